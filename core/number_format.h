@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace dirvek {
+
+// The locale facts that number formatting needs. The UI reads them from the
+// user's locale; the core never looks at a locale itself.
+struct NumberFormat {
+    std::string groupSeparator = ",";
+    std::string minusSign = "-";
+    int groupSize = 3; // 0 or less: no grouping
+};
+
+// value rounded to a whole number (halves away from zero) with the locale's
+// digit grouping, no decimal places: 1536000 -> "1,536,000", 1.46 -> "1".
+std::string formatWhole(double value, const NumberFormat& format);
+
+} // namespace dirvek

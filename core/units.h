@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace dirvek {
+
+struct Unit {
+    std::string_view name; // every name ends in "ytes": readers find the unit's end by it
+    std::uint64_t divisor;
+};
+
+// Index order is fixed: a unit's index is its position in the unit selector
+// and in saved summaries' unit line.
+inline constexpr std::array<Unit, 5> kUnits{{
+    {"Bytes", 1ULL},
+    {"Kilobytes", 1024ULL},
+    {"Megabytes", 1048576ULL},
+    {"Gigabytes", 1073741824ULL},
+    {"Terabytes", 1099511627776ULL},
+}};
+
+inline constexpr int kStartUnit = 1; // Kilobytes
+
+// The unit at index, or the start unit for an index out of range.
+const Unit& unitAt(int index);
+
+// bytes divided by the unit's divisor, not rounded.
+double toUnits(std::uint64_t bytes, int unitIndex);
+
+} // namespace dirvek

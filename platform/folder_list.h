@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/result.h"
+
+#include <string>
+#include <vector>
+
+namespace dirvek::platform {
+
+// The separator of folder paths on this system.
+char pathSeparator();
+
+// The names of the folders directly in path, sorted without regard to case.
+// Hidden folders are listed; symbolic links (also to folders) are not, since
+// the size engine does not follow them. Names are the raw bytes from the
+// file system and may not be valid UTF-8.
+Result<std::vector<std::string>> listSubfolders(const std::string& path);
+
+// Fails when path is not a folder that can be opened.
+Result<Done> checkFolder(const std::string& path);
+
+// "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
+std::string childPath(const std::string& parent, const std::string& name);
+
+// The folders from the root down to path, path included: "/a/b" -> {"/", "/a", "/a/b"}.
+std::vector<std::string> pathChain(const std::string& path);
+
+// The last component of path; the root itself for the root.
+std::string leafName(const std::string& path);
+
+} // namespace dirvek::platform
