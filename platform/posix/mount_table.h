@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/drive.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dirvek::platform {
+
+struct MountEntry {
+    std::string device;
+    std::string mountPoint; // escapes such as \040 decoded
+    std::string fsType;
+};
+
+// Parses the text of /proc/self/mounts (or /etc/mtab). Lines that are not of
+// the form "device mountpoint type ..." are skipped.
+std::vector<MountEntry> parseMountTable(const std::string& text);
+
+// What the drive list needs to know of a mount beyond the table itself.
+struct MountFacts {
+    // True when the mount's device is a block device the kernel marks removable.
+    std::function<bool(const MountEntry&)> isRemovable;
+    // The file system's capacity in bytes; 0 when it cannot be told.
+    std::function<std::uint64_t(const MountEntry&)> capacity;
+};
+
+// The drives a user would recognise as storage, sorted by mount point: kernel
+// pseudo file systems, squashfs images and the system's own tmpfs mounts
+// under /run, /dev, /sys and /proc are left out, and a mount point listed
+// twice is kept once, with the file system mounted last (the one visible).
+std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const MountFacts& facts);
+
+} // namespace dirvek::platform

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "platform/volumes.h"
+
+#include "platform/posix/mount_table.h"
+#include "platform/system_error.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace dirvek::platform {
+namespace {
+
+std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool sysfsFlagSet(const std::string& path)
+{
+    std::ifstream in(path);
+    int value = 0;
+    return (in >> value) && value != 0;
+}
+
+bool isRemovableDevice(const MountEntry& mount)
+{
+    struct stat info {};
+    if (mount.device.empty() || mount.device.front() != '/' || ::stat(mount.device.c_str(), &info) != 0
+        || !S_ISBLK(info.st_mode))
+        return false;
+    const std::string node = "/sys/dev/block/" + std::to_string(major(info.st_rdev)) + ":"
+                             + std::to_string(minor(info.st_rdev));
+    // A partition carries no flag of its own; its disk, one folder up, does.
+    return sysfsFlagSet(node + "/removable") || sysfsFlagSet(node + "/../removable");
+}
+
+// Drives that did not answer once are not waited on again in this run.
+std::mutex g_silentMutex;
+std::set<std::string> g_silentDrives;
+
+struct SpaceQuery {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    int errorNumber = 0;
+    struct statvfs info {};
+};
+
+} // namespace
+
+std::vector<Drive> listDrives()
+{
+    MountFacts facts;
+    facts.isRemovable = isRemovableDevice;
+    facts.capacity = [](const MountEntry& mount) -> std::uint64_t {
+        const Result<DriveSpace> space = driveSpace(Drive{mount.mountPoint, mount.mountPoint, 0});
+        return space ? space->total : 0;
+    };
+    std::string table = readWholeFile("/proc/self/mounts");
+    if (table.empty())
+        table = readWholeFile("/etc/mtab");
+    return drivesFromMounts(parseMountTable(table), facts);
+}
+
+Result<DriveSpace> driveSpace(const Drive& drive, std::chrono::milliseconds timeout)
+{
+    {
+        std::lock_guard lock(g_silentMutex);
+        if (g_silentDrives.count(drive.root))
+            return systemError(ETIMEDOUT, "drive did not answer:", drive.root);
+    }
+    // statvfs on a network drive that has gone away can block for minutes in
+    // the kernel; it runs on a thread of its own so that we can stop waiting.
+    auto query = std::make_shared<SpaceQuery>();
+    std::thread([query, root = drive.root] {
+        struct statvfs info {};
+        const int rc = ::statvfs(root.c_str(), &info);
+        const int errorNumber = rc == 0 ? 0 : errno;
+        std::lock_guard lock(query->mutex);
+        query->info = info;
+        query->errorNumber = errorNumber;
+        query->finished = true;
+        query->done.notify_one();
+    }).detach();
+
+    std::unique_lock lock(query->mutex);
+    if (!query->done.wait_for(lock, timeout, [&] { return query->finished; })) {
+        std::lock_guard silentLock(g_silentMutex);
+        g_silentDrives.insert(drive.root);
+        return systemError(ETIMEDOUT, "drive did not answer:", drive.root);
+    }
+    if (query->errorNumber != 0)
+        return systemError(query->errorNumber, "reading the space of", drive.root);
+    const std::uint64_t unit = query->info.f_frsize ? query->info.f_frsize : query->info.f_bsize;
+    DriveSpace space;
+    space.total = static_cast<std::uint64_t>(query->info.f_blocks) * unit;
+    space.free = static_cast<std::uint64_t>(query->info.f_bavail) * unit;
+    space.used = static_cast<std::uint64_t>(query->info.f_blocks - query->info.f_bfree) * unit;
+    return space;
+}
+
+std::string currentDirectory()
+{
+    std::string buffer(4096, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.c_str();
+}
+
+} // namespace dirvek::platform

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "core/folder_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace dirvek;
+using Kind = ProbeOutcome::Kind;
+
+namespace {
+
+const NumberFormat kEnglish{",", "-", 3};
+
+// A file system of a few folders whose measurements are counted.
+class FakeServices : public ProbeServices {
+public:
+    std::map<std::string, std::uint64_t> sizes{{"/data", 1536000}, {"/data/a", 2048}, {"/data/b", 4096}};
+    std::set<std::string> missing;
+    std::set<std::string> cancelOnce;
+    std::uint64_t rootUsed = 7ULL << 30;
+    int measures = 0;
+    int driveLookups = 0;
+
+    Result<Drive> driveOf(const std::string&) override
+    {
+        ++driveLookups;
+        return Drive{"/", "/", 2};
+    }
+    Result<Done> checkFolder(const std::string& path) override
+    {
+        if (missing.count(path))
+            return Error{2, "No such file or directory"};
+        return Done{};
+    }
+    Result<std::uint64_t> usedSpace(const Drive&) override { return rootUsed; }
+    Result<Measurement> measureFolder(const std::string& path) override
+    {
+        ++measures;
+        Measurement m;
+        if (cancelOnce.erase(path)) {
+            m.cancelled = true;
+            return m;
+        }
+        m.bytes = sizes.at(path);
+        return m;
+    }
+    bool isDriveRoot(const std::string& path) override { return path == "/"; }
+};
+
+ProbeRequest at(const std::string& path, int unit = 1, bool measuring = true,
+                ProbeTrigger trigger = ProbeTrigger::User)
+{
+    return ProbeRequest{path, measuring, unit, trigger};
+}
+
+} // namespace
+
+TEST(FolderProbe, AUnitChangeShowsTheSameBytesWithoutMeasuringAgain)
+{
+    FakeServices fs;
+    FolderProbe probe;
+    EXPECT_EQ(probe.run(at("/data", 1), fs, kEnglish).line, "1,500 Kilobytes /data");
+    EXPECT_EQ(probe.run(at("/data", 2, true, ProbeTrigger::Program), fs, kEnglish).line, "1 Megabytes /data");
+    EXPECT_DOUBLE_EQ(probe.folderUnits(), 1536000.0 / 1048576.0);
+    EXPECT_EQ(probe.run(at("/data", 0), fs, kEnglish).line, "1,536,000 Bytes /data");
+    EXPECT_EQ(fs.measures, 1);
+    EXPECT_EQ(fs.driveLookups, 3); // the drive is looked up on every call, cache hit or not
+}
+
+TEST(FolderProbe, WithMeasuringOffTheLineIsEmptyAndTickingAgainMeasuresTheFolderNowSelected)
+{
+    FakeServices fs;
+    FolderProbe probe;
+    probe.run(at("/data/a"), fs, kEnglish);
+    const ProbeOutcome off = probe.run(at("/data/a", 1, false), fs, kEnglish);
+    EXPECT_EQ(off.kind, Kind::Off);
+    EXPECT_EQ(off.line, "");
+    probe.run(at("/data/b", 1, false), fs, kEnglish); // navigating while off measures nothing
+    EXPECT_EQ(fs.measures, 1);
+    EXPECT_EQ(probe.lastMeasured(), "/data/a");
+
+    const ProbeOutcome on = probe.run(at("/data/b"), fs, kEnglish);
+    EXPECT_EQ(on.line, "4 Kilobytes /data/b");
+    EXPECT_EQ(fs.measures, 2);
+    EXPECT_EQ(probe.run(at("/data/b"), fs, kEnglish).line, "4 Kilobytes /data/b");
+    EXPECT_EQ(fs.measures, 2);
+}
+
+TEST(FolderProbe, ADriveRootShowsTheDrivesUsedSpaceWithoutAWalk)
+{
+    FakeServices fs;
+    FolderProbe probe;
+    EXPECT_EQ(probe.run(at("/", 3), fs, kEnglish).line, "7 Gigabytes /");
+    EXPECT_EQ(probe.folderSize(), 7ULL << 30);
+    EXPECT_EQ(fs.measures, 0);
+}
+
+TEST(FolderProbe, AFailureKeepsTheCacheKeySoTheSameFolderIsTriedAgain)
+{
+    FakeServices fs;
+    FolderProbe probe;
+    probe.run(at("/data/a"), fs, kEnglish);
+    fs.missing.insert("/data/b");
+    const ProbeOutcome failed = probe.run(at("/data/b"), fs, kEnglish);
+    EXPECT_EQ(failed.kind, Kind::Failed);
+    EXPECT_EQ(failed.error.code, 2);
+    EXPECT_EQ(probe.lastMeasured(), "/data/a");
+    EXPECT_EQ(probe.folderSize(), 2048u);
+    // A folder that vanished after it was measured is reported, not shown from the cache.
+    fs.missing.insert("/data/a");
+    EXPECT_EQ(probe.run(at("/data/a"), fs, kEnglish).kind, Kind::Failed);
+}
+
+TEST(FolderProbe, ACancelledMeasurementEmptiesTheLineAndOnlyTheUserMeasuresAgain)
+{
+    FakeServices fs;
+    FolderProbe probe;
+    probe.run(at("/data/a"), fs, kEnglish);
+    fs.cancelOnce.insert("/data");
+    const ProbeOutcome cancelled = probe.run(at("/data"), fs, kEnglish);
+    EXPECT_EQ(cancelled.kind, Kind::Cancelled);
+    EXPECT_EQ(cancelled.line, "");
+    EXPECT_EQ(probe.lastMeasured(), "/data/a");
+    EXPECT_EQ(probe.folderSize(), 2048u);
+    EXPECT_DOUBLE_EQ(probe.folderUnits(), 2.0);
+
+    // A unit change probes again but does not start another measurement.
+    EXPECT_EQ(probe.run(at("/data", 2, true, ProbeTrigger::Program), fs, kEnglish).kind, Kind::Cancelled);
+    EXPECT_EQ(fs.measures, 2);
+    // The user's own selection does.
+    EXPECT_EQ(probe.run(at("/data"), fs, kEnglish).line, "1,500 Kilobytes /data");
+    EXPECT_EQ(fs.measures, 3);
+}
