@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "platform/posix/engine_link_set.h"
+
+namespace dirvek::platform {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t value)
+{
+    // splitmix64's finaliser: inode numbers are often sequential, and the shard
+    // is taken from the low bits.
+    value ^= value >> 30;
+    value *= 0xbf58476d1ce4e5b9ULL;
+    value ^= value >> 27;
+    value *= 0x94d049bb133111ebULL;
+    value ^= value >> 31;
+    return value;
+}
+
+} // namespace
+
+std::size_t LinkSet::KeyHash::operator()(const Key& key) const
+{
+    return static_cast<std::size_t>(mix(key.inode ^ mix(key.device)));
+}
+
+bool LinkSet::insertFirst(std::uint64_t device, std::uint64_t inode)
+{
+    const Key key{device, inode};
+    // The shard takes the hash's top bits, the set's buckets its low ones.
+    Shard& shard = m_shards[KeyHash{}(key) >> 59 & (shardCount - 1)];
+    std::lock_guard lock(shard.mutex);
+    return shard.keys.insert(key).second;
+}
+
+} // namespace dirvek::platform

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: MIT
+#include "platform/posix/engine_walker.h"
+
+#include "platform/posix/engine_pseudo_fs.h"
+#include "platform/system_error.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <thread>
+
+namespace dirvek::platform {
+
+namespace {
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Large enough that most folders come in one getdents call, small enough for
+// sixteen workers to keep one each.
+constexpr std::size_t entryBufferSize = 64 * 1024;
+
+// With handles short, a folder is retried for about a second before it is
+// reported unreadable.
+constexpr int maxOpenAttempts = 1000;
+
+constexpr std::chrono::milliseconds showCurrentEvery{5};
+
+// The layout getdents64 writes; glibc has no public declaration of it.
+struct DirEntry64 {
+    std::uint64_t inode;
+    std::int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+bool isDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+bool vanished(int error)
+{
+    // ENOTDIR and ELOOP: the folder was replaced by a file or a symbolic link
+    // since its parent was read.
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+} // namespace
+
+FolderWalker::Folder::~Folder()
+{
+    // Only folders left queued by a cancelled walk still hold a handle here.
+    if (fd >= 0 && parent)
+        systemCalls().closeHandle(fd);
+}
+
+FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, std::string rootPath, MeasureControl& control,
+                           int threads, int fdBudget)
+    : m_calls(systemCalls())
+    , m_rootFd(rootFd)
+    , m_control(control)
+    , m_threads(threads)
+    , m_pool(threads)
+    , m_root(std::make_shared<Folder>())
+    , m_totals(static_cast<std::size_t>(threads))
+    , m_fdBudget(fdBudget)
+{
+    m_root->name = std::move(rootPath);
+    m_root->device = rootDevice;
+    m_root->fd = rootFd;
+    m_root->held = true;
+    // One more than the reader's share, so the caller's handle is never closed here.
+    m_root->pending.store(2);
+}
+
+Measurement FolderWalker::run()
+{
+    m_pool.push(0, m_root);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(m_threads));
+    for (int i = 0; i < m_threads; ++i)
+        workers.emplace_back([this, i] { work(i); });
+    for (std::thread& worker : workers)
+        worker.join();
+    m_root->fd = -1;
+
+    Measurement result;
+    for (const Totals& totals : m_totals)
+        result.bytes += totals.bytes;
+    result.cancelled = cancelled();
+    result.unreadableFolders = m_unreadable.load();
+    std::lock_guard lock(m_firstUnreadableMutex);
+    result.firstUnreadable = m_firstUnreadable;
+    result.firstUnreadableError = m_firstUnreadableError;
+    return result;
+}
+
+void FolderWalker::work(int worker)
+{
+    std::unique_ptr<char[]> buffer(new char[entryBufferSize]);
+    Task task;
+    while (m_pool.next(worker, task)) {
+        if (cancelled()) {
+            m_pool.stop();
+            break;
+        }
+        readFolder(worker, task, buffer.get(), entryBufferSize);
+        task.reset();
+        m_pool.finish();
+    }
+}
+
+void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::size_t bufferSize)
+{
+    Folder& folder = *task;
+    if (folder.parent) {
+        const int fd = openFolder(folder);
+        const int openError = errno;
+        if (folder.parent->held)
+            release(*folder.parent);
+        if (fd < 0) {
+            if (!vanished(openError))
+                reportUnreadable(folder, openError, "opening folder");
+            return;
+        }
+        struct stat info {};
+        if (m_calls.statHandle(fd, &info) != 0) {
+            reportUnreadable(folder, errno, "reading folder");
+            m_calls.closeHandle(fd);
+            return;
+        }
+        folder.device = info.st_dev;
+        // Only a mount point can change the file system, and only there is the
+        // extra fstatfs worth its cost.
+        if (folder.device != folder.parent->device) {
+            struct statfs fileSystem {};
+            if (m_calls.statFileSystem(fd, &fileSystem) == 0 && isKernelPseudoFileSystem(fileSystem.f_type)) {
+                m_calls.closeHandle(fd);
+                return;
+            }
+        }
+        folder.fd = fd;
+    }
+    maybeShowCurrent(folder);
+
+    std::uint64_t bytes = 0;
+    std::uint64_t files = 0;
+    bool entryFailed = false;
+    while (!cancelled()) {
+        const long length = m_calls.readEntries(folder.fd, buffer, bufferSize);
+        if (length == 0)
+            break;
+        if (length < 0) {
+            if (!vanished(errno))
+                reportUnreadable(folder, errno, "reading folder");
+            break;
+        }
+        for (long offset = 0; offset < length;) {
+            const auto* entry = reinterpret_cast<const DirEntry64*>(buffer + offset);
+            offset += entry->length;
+            const char* name = entry->name;
+            if (isDotOrDotDot(name))
+                continue;
+            if (entry->type == DT_DIR) {
+                queueSubfolder(worker, task, name);
+                continue;
+            }
+            // d_type saves a stat for folders and links; files need one for their size.
+            if (entry->type != DT_REG && entry->type != DT_UNKNOWN)
+                continue;
+            struct stat info {};
+            if (m_calls.statAt(folder.fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                // A folder with read but no search permission lists its names
+                // but gives no sizes: its contents are missing, say so once.
+                if (!vanished(errno) && !entryFailed) {
+                    entryFailed = true;
+                    reportUnreadable(folder, errno, "reading folder");
+                }
+                continue;
+            }
+            if (S_ISREG(info.st_mode)) {
+                if (info.st_nlink > 1 && !m_links.insertFirst(info.st_dev, info.st_ino))
+                    continue;
+                bytes += static_cast<std::uint64_t>(info.st_size);
+                ++files;
+            } else if (S_ISDIR(info.st_mode)) {
+                queueSubfolder(worker, task, name);
+            }
+        }
+    }
+
+    if (folder.held) {
+        release(folder);
+    } else {
+        m_calls.closeHandle(folder.fd);
+        folder.fd = -1;
+    }
+
+    Totals& totals = m_totals[static_cast<std::size_t>(worker)];
+    totals.bytes += bytes;
+    totals.files += files;
+    totals.folders += 1;
+    MeasureProgress& progress = m_control.progress;
+    if (bytes)
+        progress.bytes.fetch_add(bytes, std::memory_order_relaxed);
+    if (files)
+        progress.files.fetch_add(files, std::memory_order_relaxed);
+    progress.folders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void FolderWalker::queueSubfolder(int worker, const Task& parent, const char* name)
+{
+    // Decided at the first subfolder and fixed from then on, since subfolders
+    // may be opened by other workers while this folder is still being read.
+    if (!parent->holdDecided) {
+        parent->holdDecided = true;
+        if (parent->parent)
+            parent->held = holdHandle();
+    }
+    auto child = std::make_shared<Folder>();
+    child->parent = parent;
+    child->name = name;
+    if (parent->held)
+        parent->pending.fetch_add(1, std::memory_order_relaxed);
+    m_pool.push(worker, std::move(child));
+}
+
+bool FolderWalker::holdHandle()
+{
+    if (m_heldFds.fetch_add(1) < m_fdBudget.load())
+        return true;
+    m_heldFds.fetch_sub(1);
+    return false;
+}
+
+void FolderWalker::release(Folder& folder)
+{
+    if (folder.pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        m_calls.closeHandle(folder.fd);
+        folder.fd = -1;
+        m_heldFds.fetch_sub(1);
+    }
+}
+
+int FolderWalker::openFolder(const Folder& folder)
+{
+    const Folder& parent = *folder.parent;
+    for (int attempt = 1;; ++attempt) {
+        const int fd = parent.held ? m_calls.openAt(parent.fd, folder.name.c_str(), folderFlags) : openByPath(folder);
+        if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || attempt == maxOpenAttempts || cancelled())
+            return fd;
+        // Out of handles: hold fewer folders open from now on, and give the
+        // other workers (or the program around this walk) time to close some.
+        m_fdBudget.store(m_heldFds.load() / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+int FolderWalker::openByPath(const Folder& folder)
+{
+    // One folder at a time from the measured one: a single openat would follow
+    // symbolic links on the way and fail on paths longer than PATH_MAX.
+    std::vector<const Folder*> chain;
+    for (const Folder* step = &folder; step->parent; step = step->parent.get())
+        chain.push_back(step);
+    int fd = m_rootFd;
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+        const int next = m_calls.openAt(fd, (*step)->name.c_str(), folderFlags);
+        const int error = errno;
+        if (fd != m_rootFd)
+            m_calls.closeHandle(fd);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        fd = next;
+    }
+    return fd;
+}
+
+void FolderWalker::reportUnreadable(const Folder& folder, int error, const char* operation)
+{
+    m_unreadable.fetch_add(1, std::memory_order_relaxed);
+    if (m_haveFirstUnreadable.exchange(true))
+        return;
+    std::string path = pathOf(folder);
+    std::lock_guard lock(m_firstUnreadableMutex);
+    m_firstUnreadableError = systemError(error, operation, path);
+    m_firstUnreadable = std::move(path);
+}
+
+void FolderWalker::maybeShowCurrent(const Folder& folder)
+{
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    std::int64_t last = m_lastShownNs.load(std::memory_order_relaxed);
+    if (now - last < std::chrono::nanoseconds(showCurrentEvery).count())
+        return;
+    if (!m_lastShownNs.compare_exchange_strong(last, now, std::memory_order_relaxed))
+        return;
+    m_control.progress.setCurrentFolder(pathOf(folder));
+}
+
+std::string FolderWalker::pathOf(const Folder& folder) const
+{
+    std::vector<const std::string*> names;
+    std::size_t length = 0;
+    for (const Folder* step = &folder; step; step = step->parent.get()) {
+        names.push_back(&step->name);
+        length += step->name.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!path.empty() && path.back() != '/')
+            path += '/';
+        path += **name;
+    }
+    return path;
+}
+
+} // namespace dirvek::platform

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/folder_probe.h"
+#include "platform/posix/engine_link_set.h"
+#include "platform/posix/engine_work_pool.h"
+#include "platform/posix/system_calls.h"
+#include "platform/size_engine.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace dirvek::platform {
+
+// One walk of the folders below an open folder, on a fixed set of threads.
+// The walker reads folders relative to their parent's handle and keeps only
+// running totals, never the tree.
+class FolderWalker {
+public:
+    // rootFd is an open handle of the measured folder, which stays the
+    // caller's; rootPath is its path for messages. fdBudget is how many folder
+    // handles the walk may keep open beyond one per worker and two for
+    // reopening a folder by its path.
+    FolderWalker(int rootFd, dev_t rootDevice, std::string rootPath, MeasureControl& control, int threads,
+                 int fdBudget);
+
+    // Walks the whole tree (or until control.cancel) and returns what was found.
+    // cancelled is set when the walk stopped early.
+    Measurement run();
+
+private:
+    // A folder waiting to be read, or being read, or whose subfolders are waiting.
+    struct Folder {
+        std::shared_ptr<Folder> parent; // null for the measured folder
+        std::string name;               // the measured folder's own path
+        dev_t device = 0;               // valid once the folder is open
+        int fd = -1;
+        // Held folders keep fd open for their subfolders to open from, until
+        // the reader and every subfolder have let go (pending reaches 0).
+        bool held = false;
+        bool holdDecided = false; // touched only by the folder's reader
+        std::atomic<int> pending{1};
+        ~Folder();
+    };
+    using Task = std::shared_ptr<Folder>;
+
+    struct alignas(64) Totals {
+        std::uint64_t bytes = 0;
+        std::uint64_t files = 0;
+        std::uint64_t folders = 0;
+    };
+
+    void work(int worker);
+    void readFolder(int worker, const Task& folder, char* buffer, std::size_t bufferSize);
+    int openFolder(const Folder& folder);
+    int openByPath(const Folder& folder);
+    void release(Folder& folder);
+    void queueSubfolder(int worker, const Task& parent, const char* name);
+    bool holdHandle();
+    void reportUnreadable(const Folder& folder, int error, const char* operation);
+    void maybeShowCurrent(const Folder& folder);
+    std::string pathOf(const Folder& folder) const;
+    bool cancelled() const { return m_control.cancel.load(std::memory_order_relaxed); }
+
+    const SystemCalls m_calls;
+    const int m_rootFd;
+    MeasureControl& m_control;
+    const int m_threads;
+    WorkPool<Task> m_pool;
+    LinkSet m_links;
+    Task m_root;
+    std::vector<Totals> m_totals;
+
+    std::atomic<int> m_fdBudget;
+    std::atomic<int> m_heldFds{0};
+
+    std::atomic<std::uint64_t> m_unreadable{0};
+    std::atomic<bool> m_haveFirstUnreadable{false};
+    std::mutex m_firstUnreadableMutex;
+    std::string m_firstUnreadable;
+    Error m_firstUnreadableError;
+
+    std::atomic<std::int64_t> m_lastShownNs{0};
+};
+
+} // namespace dirvek::platform

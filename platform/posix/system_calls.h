@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/types.h>
+
+namespace dirvek::platform {
+
+// The few system calls the size engine makes, behind one table so that tests
+// can make a folder unreadable or vanish without changing permissions.
+// Each entry behaves like the call it names: -1 (or a negative count) with
+// errno set on failure.
+struct SystemCalls {
+    int (*openAt)(int dirFd, const char* name, int flags);
+    // getdents64: the number of bytes of entries written, 0 at the end.
+    long (*readEntries)(int fd, void* buffer, std::size_t size);
+    int (*statAt)(int dirFd, const char* name, struct stat* out, int flags);
+    int (*statHandle)(int fd, struct stat* out);
+    int (*statFileSystem)(int fd, struct statfs* out);
+    int (*closeHandle)(int fd);
+};
+
+// The calls in use; the real ones unless a test replaced them.
+const SystemCalls& systemCalls();
+
+// The real system calls.
+SystemCalls realSystemCalls();
+
+// Replaces the calls in use and returns the previous table. Not thread-safe:
+// only call it while no measurement runs.
+SystemCalls replaceSystemCalls(const SystemCalls& calls);
+
+} // namespace dirvek::platform
