@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+#include "core/totals_report.h"
+
+#include "core/line_ends.h"
+#include "core/units.h"
+
+#include <limits>
+#include <optional>
+
+namespace dirvek {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kSizeIndent = "      ";
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool isControl(char c)
+{
+    const auto code = static_cast<unsigned char>(c);
+    return code < 0x20 || code == 0x7F;
+}
+
+// The length of the " Kilobytes " that ends sizeLine, or 0 when it ends in no unit name.
+std::size_t unitSuffixLength(std::string_view sizeLine)
+{
+    for (const Unit& unit : kUnits) {
+        const std::size_t length = unit.name.size() + 2;
+        if (sizeLine.size() < length)
+            continue;
+        const std::string_view tail = sizeLine.substr(sizeLine.size() - length);
+        if (tail.front() == ' ' && tail.back() == ' ' && tail.substr(1, unit.name.size()) == unit.name)
+            return length;
+    }
+    return 0;
+}
+
+// The size an entry's size line shows, or nullopt when the line is not in the
+// entry form or its number does not fit 64 bits.
+std::optional<std::uint64_t> entrySize(std::string_view sizeLine)
+{
+    if (!sizeLine.starts_with(kSizeIndent))
+        return std::nullopt;
+    const std::size_t suffix = unitSuffixLength(sizeLine);
+    if (suffix == 0 || sizeLine.size() < kSizeIndent.size() + suffix + 1)
+        return std::nullopt;
+    const std::string_view number
+        = sizeLine.substr(kSizeIndent.size(), sizeLine.size() - kSizeIndent.size() - suffix);
+    if (!isDigit(number.front()) || !isDigit(number.back()))
+        return std::nullopt;
+
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        const char c = number[i];
+        if (isDigit(c)) {
+            const auto digit = static_cast<std::uint64_t>(c - '0');
+            if (value > (kMax - digit) / 10)
+                return std::nullopt;
+            value = value * 10 + digit;
+        } else if (isAsciiLetter(c) || isControl(c) || (c == ' ' && number[i + 1] == ' ')) {
+            // A single blank may group digits where the locale says so; a
+            // letter or a run of blanks means the line is not an entry's.
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+bool startsWithDriveRoot(std::string_view path)
+{
+    return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
+}
+
+std::string groupedTotal(std::uint64_t value, const NumberFormat& format)
+{
+    const std::string digits = std::to_string(value);
+    std::string out;
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        out += digits[i];
+        const std::size_t left = n - i - 1;
+        if (format.groupSize > 0 && left > 0 && left % static_cast<std::size_t>(format.groupSize) == 0)
+            out += format.groupSeparator;
+    }
+    return out;
+}
+
+void appendLine(std::string& report, std::string_view line)
+{
+    report += line;
+    report += kCrLf;
+}
+
+} // namespace
+
+std::size_t folderLevel(std::string_view path)
+{
+    const bool unc = path.starts_with("\\\\");
+    const char separator = (unc || startsWithDriveRoot(path)) ? '\\' : '/';
+    std::size_t names = 0;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (path[i] == separator && path[i + 1] != separator)
+            ++names;
+    }
+    // "\\server\share" is a root as a whole: its two names are not levels.
+    if (unc)
+        names = names > 2 ? names - 2 : 0;
+    return 1 + names;
+}
+
+std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText)
+{
+    // splitLines() takes text after the last line end as one more line, just
+    // as reading the text followed by one CR LF would.
+    const std::vector<std::string_view> lines = splitLines(summaryText);
+
+    std::map<std::size_t, std::uint64_t> totals;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view path = lines[i];
+        if (path.empty())
+            continue;
+        if (i + 1 == lines.size())
+            break; // a path line with no size line after it
+        const std::optional<std::uint64_t> size = entrySize(lines[++i]);
+        if (!size)
+            continue;
+        std::uint64_t& total = totals[folderLevel(path)];
+        if (total <= std::numeric_limits<std::uint64_t>::max() - *size)
+            total += *size;
+    }
+    return totals;
+}
+
+std::string summaryTotalsReport(std::string_view summaryText, const std::vector<DriveLine>& drives,
+                                int unitIndex, const NumberFormat& format, const ReportStamp& stamp)
+{
+    const std::string unitName(unitAt(unitIndex).name);
+
+    std::string report;
+    appendLine(report, stamp.title);
+    appendLine(report, stamp.versionText);
+    appendLine(report, "Summary Created " + stamp.date + " " + stamp.time);
+    appendLine(report, "");
+    appendLine(report, "Folder Level Totals in " + unitName);
+    appendLine(report, "");
+
+    // Built from the drive's fields rather than split out of its text, which
+    // a mount point named "Games and Apps (2)" would cut in the wrong places.
+    for (const DriveLine& drive : drives) {
+        appendLine(report, drive.name + drive.label);
+        if (drive.amounts) {
+            const auto& [total, used, free] = *drive.amounts;
+            appendLine(report, "    " + total);
+            appendLine(report, "    " + used + " used");
+            appendLine(report, "    " + free + " free");
+        }
+    }
+    appendLine(report, "");
+
+    for (const auto& [level, total] : levelTotals(summaryText)) {
+        if (total != 0) {
+            const std::string amount = groupedTotal(total, format);
+            appendLine(report, "Level " + std::to_string(level) + " = " + amount + " " + unitName);
+        }
+    }
+    return report;
+}
+
+} // namespace dirvek

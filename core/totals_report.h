@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/drive_line.h"
+#include "core/number_format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dirvek {
+
+// The texts at the head of a totals report that do not come from the summary.
+struct ReportStamp {
+    std::string title;       // the application title: "Dirvek"
+    std::string versionText; // "Version 1.0.1"
+    std::string date;        // today in the locale's short date format
+    std::string time;        // now: hours, minutes and seconds in the locale's format
+};
+
+// The sum of the entry sizes per folder level, for levels whose entries were
+// found; a level maps to 0 when its entries all show 0.
+//
+// summaryText is read as if followed by one CR LF, line by line (a line ends
+// at CR LF or a lone CR; a lone LF stays inside it). An empty line where a path
+// is expected is skipped; any other line is a path and the line after it, even
+// an empty one, its size line. A pair counts only when the size line has the
+// entry form: six blanks, a number starting and ending with a digit that may
+// hold grouping marks (any characters but letters, blanks other than single
+// ones, and control characters), a blank, one of the unit names, a blank. The
+// number's digits read in order give the size, whatever the grouping mark. A
+// pair that does not count (typed text, a trailing path line with no size
+// line, a number beyond 64 bits, a sum that would pass 64 bits) adds nothing;
+// nothing in the text makes the build fail.
+//
+// The level is that of the path. Paths beginning with a drive letter, ":" and
+// "\", or with "\\", have "\" as their separator; all others "/". The root
+// ("C:\", "\\server\share", "/") is level 1, and each separator followed by a
+// name one level deeper: "/home" is 2 and "/home/user/" 3. Levels have no
+// upper limit.
+std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText);
+
+// The folder level of one entry's path, as levelTotals() counts it.
+std::size_t folderLevel(std::string_view path);
+
+// The totals report, every line ended by CR LF, the last included:
+//   title, version text, "Summary Created " date " " time, an empty line,
+//   "Folder Level Totals in " unit name, an empty line,
+//   one block per drive line, in the order given,
+//   an empty line,
+//   "Level " n " = " total " " unit name, for each level with a total other
+//   than 0, in increasing order, the total grouped as format says.
+// A drive block is the drive's name and type label on one line; a drive with
+// amounts adds three lines, four blanks then the total, the used amount and
+// " used", the free amount and " free". unitIndex is the unit in force; the
+// entries' own unit words are not read, since all entries of a summary share
+// the unit in force. The result depends on its arguments alone.
+std::string summaryTotalsReport(std::string_view summaryText, const std::vector<DriveLine>& drives,
+                                int unitIndex, const NumberFormat& format, const ReportStamp& stamp);
+
+} // namespace dirvek

@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: MIT
+#include "core/totals_report.h"
+
+#include "core/folder_size_line.h"
+#include "core/line_ends.h"
+#include "core/units.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dirvek {
+namespace {
+
+using Totals = std::map<std::size_t, std::uint64_t>;
+using Amounts = std::array<std::string, 3>;
+
+std::string entry(const std::string& path, const std::string& size)
+{
+    return path + "\r\n      " + size + " Kilobytes \r\n";
+}
+
+const ReportStamp kStamp{"Dirvek", "Version 1.0.1", "12/13/2026", "9:05:07 PM"};
+
+DriveLine fixedDrive(std::string name, std::string total, std::string used, std::string free)
+{
+    return DriveLine{std::move(name), " (Fixed)", Amounts{total, used, free}};
+}
+
+TEST(TotalsReport, EmptySummaryGivesHeaderDriveBlocksAndTheEmptyLine)
+{
+    const std::vector<DriveLine> drives{
+        fixedDrive("/", "2,047 Megabytes", "1,024 Megabytes", "1,023 Megabytes"),
+        DriveLine{"/media/usb", " (Removable)", std::nullopt},
+    };
+    EXPECT_EQ(summaryTotalsReport("", drives, 2, NumberFormat{}, kStamp),
+              "Dirvek\r\n"
+              "Version 1.0.1\r\n"
+              "Summary Created 12/13/2026 9:05:07 PM\r\n"
+              "\r\n"
+              "Folder Level Totals in Megabytes\r\n"
+              "\r\n"
+              "/ (Fixed)\r\n"
+              "    2,047 Megabytes\r\n"
+              "    1,024 Megabytes used\r\n"
+              "    1,023 Megabytes free\r\n"
+              "/media/usb (Removable)\r\n"
+              "\r\n");
+}
+
+TEST(TotalsReport, LevelLinesInTheUnitInForceWithTheLocalesGrouping)
+{
+    const std::string summary = entry("/", "3.500.000") + entry("/home", "1.000") + entry("/srv", "234")
+                                + entry("/home/user", "0") + entry("/home/user/a/b", "2.147.483.648")
+                                + entry("/home/user/a/c", "2.147.483.648");
+    NumberFormat german;
+    german.groupSeparator = ".";
+    for (const int unit : {3, 4}) {
+        const std::string name(unitAt(unit).name);
+        SCOPED_TRACE(name);
+        // Level 3 holds only zeros and gets no line.
+        EXPECT_EQ(summaryTotalsReport(summary, {}, unit, german, kStamp),
+                  "Dirvek\r\nVersion 1.0.1\r\nSummary Created 12/13/2026 9:05:07 PM\r\n\r\n"
+                  "Folder Level Totals in "
+                      + name + "\r\n\r\n\r\n"
+                      + "Level 1 = 3.500.000 " + name + "\r\n"
+                      + "Level 2 = 1.234 " + name + "\r\n"
+                      + "Level 5 = 4.294.967.296 " + name + "\r\n");
+    }
+}
+
+TEST(TotalsReport, LevelTotalsPairPathAndSizeLinesAndSkipWhatIsNotAnEntry)
+{
+    struct Case {
+        const char* name;
+        std::string summary;
+        Totals totals;
+    };
+    const std::string deep = [] {
+        std::string path;
+        for (int i = 0; i < 150; ++i)
+            path += "/d";
+        return path;
+    }();
+    const std::vector<Case> cases{
+        {"empty summary", "", {}},
+        {"only line breaks and blanks", "\r\n\r\n   \r\n", {}},
+        {"root entry", entry("/", "12"), {{1, 12}}},
+        {"nested entries", entry("/home", "5") + entry("/home/user", "3") + entry("/home/user/docs", "1"),
+         {{2, 5}, {3, 3}, {4, 1}}},
+        {"two entries at one level add up", entry("/home", "5") + entry("/srv", "7"), {{2, 12}}},
+        {"grouped digits", entry("/home", "1,234,567"), {{2, 1234567}}},
+        {"trailing separator adds no level", entry("/home/user/", "4"), {{3, 4}}},
+        {"doubled separator adds no level", entry("/home//user", "4"), {{3, 4}}},
+        {"empty lines between entries",
+         "\r\n" + entry("/home", "5") + "\r\n\r\n" + entry("/srv", "7") + "\r\n", {{2, 12}}},
+        // An empty line right after a path is its size line, so the pairs shift.
+        {"empty line after a path", "/home\r\n\r\n      5 Kilobytes \r\n" + entry("/srv", "7"), {}},
+        {"typed line then an empty line", "Notes on the disk\r\n\r\n" + entry("/home", "5"), {{2, 5}}},
+        {"typed line with slashes then an empty line", "see /etc/fstab\r\n\r\n" + entry("/home", "5"),
+         {{2, 5}}},
+        {"typed line takes the next path as its size line", "Notes\r\n" + entry("/home", "5"), {}},
+        {"typed text before a path on its line", "note: " + entry("/home/user", "6"), {{3, 6}}},
+        {"trailing path line without line break", entry("/home", "5") + "/srv", {{2, 5}}},
+        {"trailing path line with line break", entry("/home", "5") + "/srv\r\n", {{2, 5}}},
+        {"last size line without line break", "/home\r\n      5 Kilobytes ", {{2, 5}}},
+        {"lone CR ends lines", "/home\r      5 Kilobytes \r/srv\r      7 Kilobytes \r", {{2, 12}}},
+        {"lone LF stays inside the path", "/home\n/x/y\r\n      5 Kilobytes \r\n", {{4, 5}}},
+        {"Windows entries on Linux",
+         entry("C:\\", "10") + entry("C:\\Windows", "20") + entry("C:\\Windows\\System", "30")
+             + entry("d:\\Games\\Old Ones", "1"),
+         {{1, 10}, {2, 20}, {3, 31}}},
+        {"network share", entry("\\\\server\\share", "2") + entry("\\\\server\\share\\docs", "3"),
+         {{1, 2}, {2, 3}}},
+        {"backslash inside a Linux name", entry("/home/a\\b", "4"), {{3, 4}}},
+        {"level deeper than 100", entry(deep, "9"), {{151, 9}}},
+        {"total above 2^31", entry("/a", "2,000,000,000") + entry("/b", "1,500,000,000"),
+         {{2, 3500000000ULL}}},
+        {"largest 64-bit size", entry("/a", "18446744073709551615"), {{2, 18446744073709551615ULL}}},
+        // Read with wrapping it would add 10.
+        {"number beyond 64 bits adds nothing", entry("/a", "18446744073709551626") + entry("/b", "3"),
+         {{2, 3}}},
+        {"sum beyond 64 bits keeps the total", entry("/a", "18446744073709551615") + entry("/b", "1"),
+         {{2, 18446744073709551615ULL}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(levelTotals(c.summary), c.totals);
+    }
+}
+
+TEST(TotalsReport, OnlySizeLinesInTheEntryFormCount)
+{
+    struct Case {
+        const char* name;
+        std::string sizeLine;
+        std::optional<std::uint64_t> size;
+    };
+    const std::vector<Case> cases{
+        {"bytes", "      17 Bytes ", 17},
+        {"terabytes", "      2 Terabytes ", 2},
+        {"comma groups", "      1,234 Kilobytes ", 1234},
+        {"dot groups", "      1.234 Kilobytes ", 1234},
+        {"apostrophe groups", "      1'234 Kilobytes ", 1234},
+        {"no-break space groups", "      1\xC2\xA0" "234 Kilobytes ", 1234},
+        {"narrow no-break space groups", "      1\xE2\x80\xAF" "234 Kilobytes ", 1234},
+        {"single blank groups", "      1 234 Kilobytes ", 1234},
+        {"leading zeros", "      007 Kilobytes ", 7},
+        {"five blanks", "     12 Kilobytes ", std::nullopt},
+        {"seven blanks", "       12 Kilobytes ", std::nullopt},
+        {"no blank after the unit", "      12 Kilobytes", std::nullopt},
+        {"two blanks after the unit", "      12 Kilobytes  ", std::nullopt},
+        {"unknown unit", "      12 Kilobyte ", std::nullopt},
+        {"unit in lower case", "      12 kilobytes ", std::nullopt},
+        {"no number", "       Kilobytes ", std::nullopt},
+        {"letters in the number", "      12a4 Kilobytes ", std::nullopt},
+        {"run of blanks in the number", "      12  4 Kilobytes ", std::nullopt},
+        {"tab in the number", "      12\t4 Kilobytes ", std::nullopt},
+        {"minus sign", "      -12 Kilobytes ", std::nullopt},
+        {"trailing grouping mark", "      12, Kilobytes ", std::nullopt},
+        {"text after the unit", "      12 Kilobytes more ", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Totals totals = levelTotals("/home\r\n" + c.sizeLine + "\r\n");
+        EXPECT_EQ(totals, (c.size ? Totals{{2, *c.size}} : Totals{}));
+    }
+}
+
+// Every unit's entry, as Add cuts it from the folder size line, is read back
+// by the totals with its number.
+TEST(TotalsReport, EntriesCutFromFolderSizeLinesCountInEveryUnit)
+{
+    const std::uint64_t bytes = 3ULL * 1099511627776ULL + 5;
+    for (int unit = 0; unit < static_cast<int>(kUnits.size()); ++unit) {
+        SCOPED_TRACE(unitAt(unit).name);
+        const std::string line = folderSizeLine(bytes, unit, "/srv/Bytes and Terabytes", NumberFormat{});
+        const std::optional<SummaryEntry> cut = cutSummaryEntry(line);
+        ASSERT_TRUE(cut);
+        const std::uint64_t shown = static_cast<std::uint64_t>(toUnits(bytes, unit) + 0.5);
+        EXPECT_EQ(levelTotals(cut->text()), (Totals{{3, shown}}));
+    }
+}
+
+// The four-line block as splitting the drive's text at ") ", " with" and
+// " and" gives it, which holds for names that contain none of them.
+std::vector<std::string> splitBlock(const std::string& text)
+{
+    if (text.find(" with") == std::string::npos)
+        return {text};
+    const std::size_t r = text.find(") ");
+    const std::size_t w = text.find(" with");
+    const std::size_t a = text.find(" and");
+    return {text.substr(0, r + 1), "    " + text.substr(r + 2, w - r - 2),
+            "    " + text.substr(w + 6, a - w - 6), "    " + text.substr(a + 5)};
+}
+
+std::vector<std::string> driveBlockLines(const std::vector<DriveLine>& drives)
+{
+    const std::string report = summaryTotalsReport("", drives, 1, NumberFormat{}, kStamp);
+    const std::vector<std::string_view> lines = splitLines(report);
+    // Between the six header lines and the empty line that ends the drive blocks.
+    return {lines.begin() + 6, lines.end() - 1};
+}
+
+TEST(TotalsReport, DriveBlocksMatchTheSplitOfOrdinaryDriveLines)
+{
+    const std::vector<DriveLine> drives{
+        fixedDrive("/", "2,047 Megabytes", "1,024 Megabytes", "1,023 Megabytes"),
+        DriveLine{"/mnt/nas", " (Network)", Amounts{"1 Terabytes", "0 Terabytes", "1 Terabytes"}},
+        DriveLine{"/dev/shm", " (RAM Disk)", Amounts{"8 Bytes", "0 Bytes", "8 Bytes"}},
+        DriveLine{"/media/usb", " (Removable)", std::nullopt},
+        DriveLine{"/media/cdrom", " (CD-ROM)", std::nullopt},
+        DriveLine{"/media/odd", "", std::nullopt},
+    };
+    std::vector<std::string> expected;
+    for (const DriveLine& drive : drives) {
+        const std::vector<std::string> block = splitBlock(drive.text());
+        expected.insert(expected.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(expected.size(), 3 * 4 + 3u);
+    EXPECT_EQ(driveBlockLines(drives), expected);
+}
+
+TEST(TotalsReport, DriveBlocksKeepMountPointsThatHoldTheSplitMarks)
+{
+    const std::vector<DriveLine> drives{
+        fixedDrive("/mnt/Games and Apps (2)", "931 Gigabytes", "700 Gigabytes", "231 Gigabytes"),
+        fixedDrive("/mnt/with) spaces", "1 Gigabytes", "0 Gigabytes", "1 Gigabytes"),
+        DriveLine{"/media/Songs with words", " (CD-ROM)", std::nullopt},
+    };
+    const std::vector<std::string> expected{
+        "/mnt/Games and Apps (2) (Fixed)",
+        "    931 Gigabytes",
+        "    700 Gigabytes used",
+        "    231 Gigabytes free",
+        "/mnt/with) spaces (Fixed)",
+        "    1 Gigabytes",
+        "    0 Gigabytes used",
+        "    1 Gigabytes free",
+        "/media/Songs with words (CD-ROM)",
+    };
+    EXPECT_EQ(driveBlockLines(drives), expected);
+}
+
+TEST(TotalsReport, BuildingTwiceDiffersOnlyInTheCreationLine)
+{
+    const std::string summary = entry("/", "9") + "typed\r\n" + entry("/home/user", "1,000");
+    const std::vector<DriveLine> drives{fixedDrive("/", "9 Kilobytes", "4 Kilobytes", "5 Kilobytes")};
+    ReportStamp later = kStamp;
+    later.date = "12/14/2026";
+    later.time = "0:00:01 AM";
+
+    const std::string first = summaryTotalsReport(summary, drives, 1, NumberFormat{}, kStamp);
+    const std::string second = summaryTotalsReport(summary, drives, 1, NumberFormat{}, later);
+    const std::vector<std::string_view> a = splitLines(first);
+    const std::vector<std::string_view> b = splitLines(second);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        if (i == 2)
+            EXPECT_EQ(b[i], "Summary Created 12/14/2026 0:00:01 AM");
+        else
+            EXPECT_EQ(a[i], b[i]);
+    }
+    EXPECT_TRUE(second.ends_with("\r\n"));
+    EXPECT_EQ(summaryTotalsReport(summary, drives, 1, NumberFormat{}, kStamp), first);
+}
+
+} // namespace
+} // namespace dirvek
