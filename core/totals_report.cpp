@@ -88,14 +88,7 @@ std::string groupedTotal(std::uint64_t value, const NumberFormat& format)
     return out;
 }
 
-void appendLine(std::string& report, std::string_view line)
-{
-    report += line;
-    report += kCrLf;
-}
-
-} // namespace
-
+// The level of an entry, from its path alone (see levelTotals()).
 std::size_t folderLevel(std::string_view path)
 {
     const bool unc = path.starts_with("\\\\");
@@ -110,6 +103,14 @@ std::size_t folderLevel(std::string_view path)
         names = names > 2 ? names - 2 : 0;
     return 1 + names;
 }
+
+void appendLine(std::string& report, std::string_view line)
+{
+    report += line;
+    report += kCrLf;
+}
+
+} // namespace
 
 std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText)
 {

@@ -43,9 +43,6 @@ struct ReportStamp {
 // upper limit.
 std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText);
 
-// The folder level of one entry's path, as levelTotals() counts it.
-std::size_t folderLevel(std::string_view path);
-
 // The totals report, every line ended by CR LF, the last included:
 //   title, version text, "Summary Created " date " " time, an empty line,
 //   "Folder Level Totals in " unit name, an empty line,
