@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "tests/platform/fault_injection.h"
+
+#include "platform/posix/system_calls.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace dirvek::test {
+
+namespace {
+
+using platform::SystemCalls;
+
+struct ActiveFault {
+    Fault fault;
+    std::atomic<int> fired{0};
+};
+
+// Plain function pointers carry no state, so the scope's state lives here.
+std::vector<std::unique_ptr<ActiveFault>> g_faults;
+std::function<void()> g_beforeReadEntries;
+SystemCalls g_real;
+std::atomic<int> g_injected{0};
+std::mutex g_handleNamesMutex;
+std::map<int, std::string> g_handleNames; // open folder handles whose reads may fail
+
+const char* baseName(const char* name)
+{
+    const char* slash = std::strrchr(name, '/');
+    return slash ? slash + 1 : name;
+}
+
+// The error to inject for this call on name, or 0.
+int faultFor(Fault::Call call, const std::string& name)
+{
+    for (const auto& active : g_faults) {
+        if (active->fault.call != call || active->fault.name != name)
+            continue;
+        if (active->fault.times > 0 && active->fired.fetch_add(1) >= active->fault.times)
+            continue;
+        g_injected.fetch_add(1);
+        return active->fault.error;
+    }
+    return 0;
+}
+
+bool hasFault(Fault::Call call, const std::string& name)
+{
+    for (const auto& active : g_faults) {
+        if (active->fault.call == call && active->fault.name == name)
+            return true;
+    }
+    return false;
+}
+
+int fakeOpenAt(int dirFd, const char* name, int flags)
+{
+    const std::string leaf = baseName(name);
+    if (const int error = faultFor(Fault::Call::openAt, leaf)) {
+        errno = error;
+        return -1;
+    }
+    const int fd = g_real.openAt(dirFd, name, flags);
+    if (fd >= 0 && hasFault(Fault::Call::readEntries, leaf)) {
+        std::lock_guard lock(g_handleNamesMutex);
+        g_handleNames[fd] = leaf;
+    }
+    return fd;
+}
+
+long fakeReadEntries(int fd, void* buffer, std::size_t size)
+{
+    if (g_beforeReadEntries)
+        g_beforeReadEntries();
+    std::string name;
+    {
+        std::lock_guard lock(g_handleNamesMutex);
+        if (const auto found = g_handleNames.find(fd); found != g_handleNames.end())
+            name = found->second;
+    }
+    if (!name.empty()) {
+        if (const int error = faultFor(Fault::Call::readEntries, name)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return g_real.readEntries(fd, buffer, size);
+}
+
+int fakeStatAt(int dirFd, const char* name, struct stat* out, int flags)
+{
+    if (const int error = faultFor(Fault::Call::statAt, baseName(name))) {
+        errno = error;
+        return -1;
+    }
+    return g_real.statAt(dirFd, name, out, flags);
+}
+
+int fakeCloseHandle(int fd)
+{
+    {
+        std::lock_guard lock(g_handleNamesMutex);
+        g_handleNames.erase(fd);
+    }
+    return g_real.closeHandle(fd);
+}
+
+} // namespace
+
+FaultScope::FaultScope(std::vector<Fault> faults, std::function<void()> beforeReadEntries)
+{
+    g_faults.clear();
+    for (Fault& fault : faults) {
+        auto active = std::make_unique<ActiveFault>();
+        active->fault = std::move(fault);
+        g_faults.push_back(std::move(active));
+    }
+    g_beforeReadEntries = std::move(beforeReadEntries);
+    g_injected.store(0);
+    g_real = platform::realSystemCalls();
+    SystemCalls fake = g_real;
+    fake.openAt = fakeOpenAt;
+    fake.readEntries = fakeReadEntries;
+    fake.statAt = fakeStatAt;
+    fake.closeHandle = fakeCloseHandle;
+    platform::replaceSystemCalls(fake);
+}
+
+FaultScope::~FaultScope()
+{
+    platform::replaceSystemCalls(g_real);
+    g_faults.clear();
+    g_beforeReadEntries = {};
+    std::lock_guard lock(g_handleNamesMutex);
+    g_handleNames.clear();
+}
+
+int FaultScope::injected() const
+{
+    return g_injected.load();
+}
+
+} // namespace dirvek::test

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dirvek::test {
+
+// One failure to inject into the size engine's system calls: every call of
+// that kind on an entry with that name fails with error, the first `times`
+// calls only when times > 0.
+struct Fault {
+    enum class Call { openAt, readEntries, statAt };
+    Call call;
+    std::string name;
+    int error;
+    int times = 0;
+};
+
+// Routes the engine's system calls through the faults (and an optional hook
+// run before every readEntries) for as long as it lives. Calls that match no
+// fault reach the real system. Only one scope may exist at a time.
+class FaultScope {
+public:
+    explicit FaultScope(std::vector<Fault> faults, std::function<void()> beforeReadEntries = {});
+    ~FaultScope();
+    FaultScope(const FaultScope&) = delete;
+    FaultScope& operator=(const FaultScope&) = delete;
+
+    // How many times the faults fired, all together.
+    int injected() const;
+};
+
+} // namespace dirvek::test

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+// The engine's totals against an independent walker (find) on trees built
+// for each case, and the edges of what gets measured.
+#include "platform/size_engine.h"
+#include "tests/platform/tree_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <sys/mount.h>
+
+namespace dirvek::test {
+namespace {
+
+using platform::EngineOptions;
+using platform::MeasureControl;
+using platform::measureFolder;
+
+constexpr std::uint64_t GiB = 1024ULL * 1024 * 1024;
+
+struct TreeCase {
+    const char* name;
+    std::function<void(const TempFolder&)> build;
+};
+
+void buildHardLinks(const TempFolder& root)
+{
+    for (const char* folder : {"a", "b", "c", "c/deeper"})
+        makeFolder(root / folder);
+    writeFile(root / "a/shared", 1000);
+    makeHardLink(root / "a/shared", root / "a/same_folder_link");
+    makeHardLink(root / "a/shared", root / "b/other_folder_link");
+    makeHardLink(root / "a/shared", root / "c/deeper/deep_link");
+    writeFile(root / "b/own", 777);
+    writeFile(root / "c/pair", 4096);
+    makeHardLink(root / "c/pair", root / "pair_at_top");
+}
+
+void buildSymlinks(const TempFolder& root)
+{
+    makeFolder(root / "real");
+    writeFile(root / "real/file", 500);
+    makeSymlink("real/file", root / "link_to_file");
+    makeSymlink("real", root / "link_to_folder");
+    makeSymlink("loop_b", root / "loop_a");
+    makeSymlink("loop_a", root / "loop_b");
+    makeSymlink(".", root / "real/self");
+    makeSymlink("..", root / "real/up");
+    makeSymlink("/usr", root / "outside");
+    makeSymlink("nowhere", root / "dangling");
+}
+
+void buildSparseFiles(const TempFolder& root)
+{
+    makeSparseFile(root / "five_gib", 5 * GiB);
+    makeFolder(root / "more");
+    makeSparseFile(root / "more/three_gib_and_a_byte", 3 * GiB + 1);
+}
+
+void buildOddNames(const TempFolder& root)
+{
+    writeFile(root / "empty", 0);
+    writeFile(root / "Ünïcödé 文件", 321);
+    makeFolder(root / "📁 папка");
+    writeFile(root / "📁 папка/ζ", 17);
+    writeFile(root / "new\nline", 12);
+    writeFile(root / "\xff\xfe not utf-8", 9);
+    makeFolder(root / ".hidden");
+    writeFile(root / ".hidden/.dotfile", 44);
+}
+
+void buildDeepChain(const TempFolder& root)
+{
+    // 5,000 levels of "level/" are 30,000 bytes of path, far beyond PATH_MAX.
+    makeChain(root.path(), "level", 5000, 3);
+}
+
+void buildWideFolder(const TempFolder& root)
+{
+    makeFolder(root / "wide");
+    for (int i = 0; i < 50000; ++i)
+        makeSparseFile(root / ("wide/f" + std::to_string(i)), static_cast<std::uint64_t>(i % 5000 + 1));
+}
+
+void buildBushyTree(const TempFolder& root)
+{
+    // Enough folders that every worker gets some and steals some.
+    for (int i = 0; i < 40; ++i) {
+        const std::string top = root / ("t" + std::to_string(i));
+        makeFolder(top);
+        for (int j = 0; j < 25; ++j) {
+            const std::string sub = top + "/s" + std::to_string(j);
+            makeFolder(sub);
+            writeFile(sub + "/f", static_cast<std::uint64_t>(i * 100 + j));
+        }
+    }
+    makeHardLink(root / "t0/s1/f", root / "t39/s24/linked");
+}
+
+void PrintTo(const TreeCase& item, std::ostream* out)
+{
+    *out << item.name;
+}
+
+class EngineTotals : public testing::TestWithParam<TreeCase> {};
+
+TEST_P(EngineTotals, MatchIndependentWalkWithAnyThreadCount)
+{
+    TempFolder root;
+    GetParam().build(root);
+    ASSERT_FALSE(HasFatalFailure());
+    const ReferenceTotals reference = referenceTotals(root.path());
+
+    for (const int threads : {1, 3, 16}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        MeasureControl control;
+        const auto result = measureFolder(root.path(), &control, EngineOptions{threads});
+        ASSERT_TRUE(result.ok()) << result.error().description;
+        EXPECT_EQ(result->bytes, reference.bytes);
+        EXPECT_FALSE(result->cancelled);
+        EXPECT_EQ(result->unreadableFolders, 0u);
+        EXPECT_EQ(control.progress.bytes.load(), reference.bytes);
+        EXPECT_EQ(control.progress.files.load(), reference.files);
+        EXPECT_EQ(control.progress.folders.load(), reference.folders);
+        EXPECT_EQ(control.progress.currentFolder().rfind(root.path(), 0), 0u) << control.progress.currentFolder();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, EngineTotals,
+                         testing::Values(TreeCase{"HardLinksInsideAndAcrossFolders", buildHardLinks},
+                                         TreeCase{"SymbolicLinksNeverFollowed", buildSymlinks},
+                                         TreeCase{"SparseFilesOfSeveralGiB", buildSparseFiles},
+                                         TreeCase{"EmptyHiddenAndOddlyNamedFiles", buildOddNames},
+                                         TreeCase{"ChainDeeperThanPathMax", buildDeepChain},
+                                         TreeCase{"FolderOf50000Files", buildWideFolder},
+                                         TreeCase{"BushyTreeWithLinkAcrossBranches", buildBushyTree}),
+                         [](const testing::TestParamInfo<TreeCase>& info) { return info.param.name; });
+
+TEST(Engine, SameTotalWhateverThePathSpelling)
+{
+    TempFolder root;
+    buildHardLinks(root);
+    const ReferenceTotals reference = referenceTotals(root.path());
+    for (const std::string& spelling :
+         {root.path(), root.path() + "/", root.path() + "/./", root.path() + "/a/..", root.path() + "//b/../"}) {
+        const auto result = measureFolder(spelling);
+        ASSERT_TRUE(result.ok()) << spelling << ": " << result.error().description;
+        EXPECT_EQ(result->bytes, reference.bytes) << spelling;
+    }
+}
+
+TEST(Engine, FolderThatCannotBeOpenedFailsWithItsErrorNumber)
+{
+    TempFolder root;
+    writeFile(root / "plain_file", 10);
+    makeSymlink("nowhere", root / "dangling");
+    struct Case {
+        std::string path;
+        int error;
+    };
+    for (const Case& item : {Case{root / "missing", ENOENT}, Case{root / "plain_file", ENOTDIR},
+                             Case{root / "dangling", ENOENT}, Case{root / "plain_file/below", ENOTDIR}}) {
+        const auto result = measureFolder(item.path);
+        ASSERT_FALSE(result.ok()) << item.path;
+        EXPECT_EQ(result.error().code, item.error) << item.path;
+        EXPECT_NE(result.error().description.find(item.path), std::string::npos) << result.error().description;
+    }
+}
+
+// Unmounts on the way out, even when an assertion ends the test early.
+class MountGuard {
+public:
+    bool mount(const std::string& source, const std::string& target, const char* type, unsigned long flags)
+    {
+        if (::mount(source.c_str(), target.c_str(), type, flags, nullptr) != 0)
+            return false;
+        m_targets.push_back(target);
+        return true;
+    }
+    ~MountGuard()
+    {
+        for (auto target = m_targets.rbegin(); target != m_targets.rend(); ++target)
+            ::umount2(target->c_str(), MNT_DETACH);
+    }
+
+private:
+    std::vector<std::string> m_targets;
+};
+
+TEST(Engine, EntersRealFileSystemsMountedBelowButNotKernelOnes)
+{
+    TempFolder root;
+    for (const char* folder : {"proc", "sys", "ram", "data", "mirror"})
+        makeFolder(root / folder);
+    const std::uint64_t top = 100, inRam = 2000, inData = 300;
+    MountGuard mounts;
+    if (!mounts.mount("proc", root / "proc", "proc", 0))
+        GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
+    ASSERT_TRUE(mounts.mount("sysfs", root / "sys", "sysfs", 0)) << std::strerror(errno);
+    ASSERT_TRUE(mounts.mount("tmpfs", root / "ram", "tmpfs", 0)) << std::strerror(errno);
+    writeFile(root / "top", top);
+    writeFile(root / "ram/file", inRam);
+    writeFile(root / "data/file", inData);
+    // A bind mount shows the same folder twice; like du, the walk counts it twice.
+    ASSERT_TRUE(mounts.mount(root / "data", root / "mirror", nullptr, MS_BIND)) << std::strerror(errno);
+
+    const auto result = measureFolder(root.path());
+    ASSERT_TRUE(result.ok()) << result.error().description;
+    EXPECT_EQ(result->bytes, top + inRam + 2 * inData);
+    EXPECT_EQ(result->unreadableFolders, 0u);
+}
+
+TEST(Engine, KernelFileSystemMeasuredDirectlyIsEmpty)
+{
+    const auto result = measureFolder("/proc");
+    ASSERT_TRUE(result.ok()) << result.error().description;
+    EXPECT_EQ(result->bytes, 0u);
+}
+
+} // namespace
+} // namespace dirvek::test

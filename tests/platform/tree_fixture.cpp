@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+#include "tests/platform/tree_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <set>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace dirvek::test {
+
+namespace {
+
+void check(bool ok, const std::string& what)
+{
+    ASSERT_TRUE(ok) << what << ": " << std::strerror(errno);
+}
+
+int runProgram(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TempFolder::TempFolder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/dirvek-test-XXXXXX";
+    if (::mkdtemp(pattern.data()))
+        m_path = pattern;
+    EXPECT_FALSE(m_path.empty()) << "mkdtemp: " << std::strerror(errno);
+}
+
+TempFolder::~TempFolder()
+{
+    if (m_path.empty())
+        return;
+    // rm walks relative to handles, so it removes chains deeper than PATH_MAX.
+    // --one-file-system: should a test leave something mounted below, rm must
+    // not empty it.
+    runProgram({"chmod", "-R", "u+rwx", m_path});
+    runProgram({"rm", "-rf", "--one-file-system", m_path});
+}
+
+ReferenceTotals referenceTotals(const std::string& path)
+{
+    ReferenceTotals totals;
+    const std::string command = "find '" + path + "' -type f -printf '%s %D:%i\\n'";
+    FILE* files = ::popen(command.c_str(), "r");
+    EXPECT_NE(files, nullptr);
+    if (!files)
+        return totals;
+    std::set<std::string> seen;
+    char line[256];
+    while (std::fgets(line, sizeof line, files)) {
+        char* key = std::strchr(line, ' ');
+        if (!key || !seen.insert(key).second)
+            continue;
+        totals.bytes += std::strtoull(line, nullptr, 10);
+        ++totals.files;
+    }
+    ::pclose(files);
+
+    FILE* folders = ::popen(("find '" + path + "' -type d -printf x").c_str(), "r");
+    EXPECT_NE(folders, nullptr);
+    if (!folders)
+        return totals;
+    while (std::fgetc(folders) == 'x')
+        ++totals.folders;
+    ::pclose(folders);
+    return totals;
+}
+
+void makeFolder(const std::string& path)
+{
+    check(::mkdir(path.c_str(), 0755) == 0, "mkdir " + path);
+}
+
+void writeFile(const std::string& path, std::uint64_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    check(fd >= 0, "open " + path);
+    std::string block(4096, 'x');
+    for (std::uint64_t written = 0; written < size;) {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - written));
+        const ssize_t count = ::write(fd, block.data(), chunk);
+        if (count <= 0)
+            break;
+        written += static_cast<std::uint64_t>(count);
+    }
+    ::close(fd);
+}
+
+void makeSparseFile(const std::string& path, std::uint64_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    check(fd >= 0, "open " + path);
+    check(::ftruncate(fd, static_cast<off_t>(size)) == 0, "ftruncate " + path);
+    ::close(fd);
+}
+
+void makeHardLink(const std::string& target, const std::string& link)
+{
+    check(::link(target.c_str(), link.c_str()) == 0, "link " + link);
+}
+
+void makeSymlink(const std::string& target, const std::string& link)
+{
+    check(::symlink(target.c_str(), link.c_str()) == 0, "symlink " + link);
+}
+
+void makeChain(const std::string& parent, const std::string& name, int depth, std::uint64_t fileSize)
+{
+    int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(fd >= 0, "open " + parent);
+    std::string block(static_cast<std::size_t>(fileSize), 'c');
+    for (int level = 0; level < depth && fd >= 0; ++level) {
+        check(::mkdirat(fd, name.c_str(), 0755) == 0, "mkdirat");
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        check(fd >= 0, "openat");
+        if (fileSize > 0 && fd >= 0) {
+            const int file = ::openat(fd, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            check(file >= 0, "openat file");
+            check(::write(file, block.data(), block.size()) == static_cast<ssize_t>(block.size()), "write");
+            ::close(file);
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+std::string runInChild(const std::function<std::string()>& body)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return "child failed";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        const std::string answer = body();
+        std::size_t sent = 0;
+        while (sent < answer.size()) {
+            const ssize_t count = ::write(pipeFds[1], answer.data() + sent, answer.size() - sent);
+            if (count <= 0)
+                break;
+            sent += static_cast<std::size_t>(count);
+        }
+        // Skip the test framework's exit handlers: they belong to the parent.
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string answer;
+    char buffer[512];
+    ssize_t count = 0;
+    while ((count = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        answer.append(buffer, static_cast<std::size_t>(count));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child failed";
+    return answer;
+}
+
+bool dropPermissionOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        const unsigned bit = 1u << (capability % 32);
+        data[capability / 32].effective &= ~bit;
+        data[capability / 32].permitted &= ~bit;
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace dirvek::test

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace dirvek::test {
+
+// A fresh folder under the system's temporary folder, removed with all its
+// contents (however deep) when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+// What an independent walker (find) sees below path: the sum of st_size of
+// regular files with each (device, inode) once, their number, and the number
+// of folders including path itself.
+struct ReferenceTotals {
+    std::uint64_t bytes = 0;
+    std::uint64_t files = 0;
+    std::uint64_t folders = 0;
+};
+ReferenceTotals referenceTotals(const std::string& path);
+
+// Fixture builders; each fails the current test on a system call error.
+void makeFolder(const std::string& path);
+void writeFile(const std::string& path, std::uint64_t size);
+void makeSparseFile(const std::string& path, std::uint64_t size);
+void makeHardLink(const std::string& target, const std::string& link);
+void makeSymlink(const std::string& target, const std::string& link);
+// depth nested folders named name below parent, made relative to handles so
+// the chain may go far deeper than PATH_MAX; each level holds one file of
+// fileSize bytes (none when 0).
+void makeChain(const std::string& parent, const std::string& name, int depth, std::uint64_t fileSize);
+
+// Runs body in a forked child and returns what it returned, so a test can
+// lower limits or drop privileges without affecting the test program.
+// Returns "child failed" when the child does not exit normally.
+std::string runInChild(const std::function<std::string()>& body);
+
+// Drops CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH, so that root obeys file
+// permissions. Returns false when the kernel refuses.
+bool dropPermissionOverride();
+
+} // namespace dirvek::test
