@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#include "ui/dialogs.h"
+
+#include "ui/app_state.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace dirvek::ui {
+namespace {
+
+QPointer<QWidget> g_owner;
+
+QMessageBox::Icon boxIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::None: return QMessageBox::NoIcon;
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class MessageBoxes : public Dialogs {
+public:
+    void message(const QString& text, Icon icon) override
+    {
+        QMessageBox box(boxIcon(icon), kAppTitle, text, QMessageBox::Ok, owner());
+        showBusyFree(box);
+    }
+
+    bool askYesNo(const QString& text, Icon icon, bool defaultNo) override
+    {
+        QMessageBox box(boxIcon(icon), kAppTitle, text, QMessageBox::Yes | QMessageBox::No, owner());
+        box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
+        return showBusyFree(box) == QMessageBox::Yes;
+    }
+
+private:
+    static QWidget* owner() { return g_owner ? g_owner.data() : QApplication::activeWindow(); }
+
+    // The hourglass of a running command must not hide the pointer over the box.
+    static int showBusyFree(QMessageBox& box)
+    {
+        int overrides = 0;
+        while (QApplication::overrideCursor()) {
+            QApplication::restoreOverrideCursor();
+            ++overrides;
+        }
+        const int answer = box.exec();
+        while (overrides-- > 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        return answer;
+    }
+};
+
+MessageBoxes g_messageBoxes;
+Dialogs* g_dialogs = &g_messageBoxes;
+
+} // namespace
+
+Dialogs& dialogs()
+{
+    return *g_dialogs;
+}
+
+void setDialogs(Dialogs* replacement)
+{
+    g_dialogs = replacement ? replacement : &g_messageBoxes;
+}
+
+void setDialogOwner(QWidget* owner)
+{
+    g_owner = owner;
+}
+
+} // namespace dirvek::ui

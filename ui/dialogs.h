@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace dirvek::ui {
+
+// Every message box of the program goes through here, so that tests can
+// answer them without a person at the screen.
+class Dialogs {
+public:
+    enum class Icon { None, Information, Warning, Question };
+    virtual ~Dialogs() = default;
+    // A box with the OK button alone; returns when it is closed.
+    virtual void message(const QString& text, Icon icon) = 0;
+    // A box with Yes and No; true for Yes. No is the default button when defaultNo.
+    virtual bool askYesNo(const QString& text, Icon icon, bool defaultNo) = 0;
+};
+
+// The dialogs in force: real message boxes unless a test has set others.
+Dialogs& dialogs();
+// Replaces the dialogs in force; nullptr restores the real ones. Not owned.
+void setDialogs(Dialogs* replacement);
+
+// The window that message boxes are owned by; nullptr for none.
+void setDialogOwner(QWidget* owner);
+
+} // namespace dirvek::ui

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/drive_line.h"
+#include "core/folder_probe.h"
+#include "core/summary_document.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolBar;
+
+namespace dirvek::ui {
+
+class DesktopProbeServices;
+class DriveListBox;
+class FolderListBox;
+class MeasurementRunner;
+class WrappingCheckBox;
+class frmSummaryTotals;
+
+// The main window: drive and folder navigation, the folder size line, the
+// drive summary list and the summary, with every command of the program.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load sequence: fills the lists, measures the current folder and
+    // clears the summary. Runs once, before the window is first shown.
+    void Load();
+
+    void setSummaryTotalsWindow(frmSummaryTotals* window) { m_summaryTotals = window; }
+
+    // The procedures other windows and tests call.
+    void ShowFolderSize(ProbeTrigger trigger = ProbeTrigger::User);
+    void FillDriveSummary();
+    void UpdateCommandState();
+    void BuildSummaryTotals();
+
+    // The summary text with CR LF line ends, as the core reads it.
+    std::string summaryText() const;
+    const SummaryDocument& document() const { return m_document; }
+    const FolderProbe& probe() const { return m_probe; }
+    MeasurementRunner& measurementRunner() { return *m_runner; }
+    const DesktopProbeServices& probeServices() const { return *m_services; }
+
+    // Controls, named as the rest of the program and its tests know them.
+    QToolBar* tbToolBar = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label2 = nullptr;
+    WrappingCheckBox* chkFolderSize = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* Label1 = nullptr;
+    DriveListBox* drvDrive = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* cboSizeType = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* cboDrive = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtDirectory = nullptr;
+    QLabel* lblSummary = nullptr;
+    FolderListBox* dirListing = nullptr;
+    QPlainTextEdit* txtSummary = nullptr;
+    QPushButton* cmdAddToSummary = nullptr;
+    QPushButton* cmdSummarizeDrive = nullptr;
+    QPushButton* cmdQuit = nullptr;
+    QPushButton* cmdClearSummary = nullptr;
+    QPushButton* cmdTotal = nullptr;
+    QLabel* sbPanel1 = nullptr; // the status bar's text panel
+    QLabel* sbPanel2 = nullptr; // today's date
+    QLabel* sbPanel3 = nullptr; // the time of day
+
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuFilePrinterSetup = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditCopySummary = nullptr;
+    QAction* mnuEditCopyTotal = nullptr;
+    QAction* mnuEditCopyAll = nullptr;
+    QAction* mnuSummaryAdd = nullptr;
+    QAction* mnuSummaryAuto = nullptr;
+    QAction* mnuSummaryTotals = nullptr;
+    QAction* mnuSummaryClear = nullptr;
+    QAction* mnuHelpReadme = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    // Toolbar buttons by their number, 1 to 7; separators included.
+    QAction* toolbarButton(int index) const;
+
+    // The toolbar's dispatch: runs the menu command of the button's key.
+    void tbToolBar_ButtonClick(const QString& key);
+
+    // The event handlers, as the controls raise them.
+    void drvDrive_Change();
+    void dirListing_Change(int index);
+    void dirListing_Click();
+    void chkFolderSize_Click();
+    void cboSizeType_Click();
+    void txtSummary_Change();
+    void cmdAddToSummary_Click();
+    void cmdClearSummary_Click();
+    void cmdTotal_Click();
+    void cmdQuit_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void setTabOrder();
+    void placeControls();
+    void setSummaryText(const std::string& crLfText);
+    void showMeasurementNotes(const Measurement& measurement);
+
+    SummaryDocument m_document;
+    FolderProbe m_probe;
+    std::unique_ptr<MeasurementRunner> m_runner;
+    std::unique_ptr<DesktopProbeServices> m_services;
+    std::vector<DriveLine> m_driveLines;
+    std::vector<QAction*> m_toolbarButtons;
+    frmSummaryTotals* m_summaryTotals = nullptr;
+    QWidget* m_client = nullptr;
+    ProbeOutcome::Kind m_lastProbe = ProbeOutcome::Kind::Shown;
+};
+
+} // namespace dirvek::ui

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "ui/frm_summary_totals.h"
+
+#include "ui/icons.h"
+#include "ui/twips.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace dirvek::ui {
+
+frmSummaryTotals::frmSummaryTotals(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSummaryTotals"));
+    setWindowTitle(QStringLiteral("Summary Totals"));
+    setWindowIcon(programIcon());
+    setFixedSize(twips(7335), twips(5865));
+
+    txtSummaryTotals = new QPlainTextEdit(this);
+    txtSummaryTotals->setObjectName(QStringLiteral("txtSummaryTotals"));
+    txtSummaryTotals->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtSummaryTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtSummaryTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtSummaryTotals->setGeometry(twipsRect(120, 360, 7095, 4935));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twipsRect(3240, 5400, 855, 375));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+void frmSummaryTotals::setReport(const QString& report)
+{
+    txtSummaryTotals->setPlainText(report);
+}
+
+QString frmSummaryTotals::report() const
+{
+    return txtSummaryTotals->toPlainText();
+}
+
+void frmSummaryTotals::showModal(QWidget* owner)
+{
+    if (owner && parentWidget() != owner)
+        setParent(owner, windowFlags());
+    setWindowModality(Qt::ApplicationModal);
+    if (owner)
+        move(owner->geometry().center() - rect().center());
+    exec();
+}
+
+} // namespace dirvek::ui
