@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "window_fixture.h"
+
+#include "ui/app_state.h"
+#include "ui/folder_list_box.h"
+#include "ui/frm_main.h"
+#include "ui/frm_summary_totals.h"
+#include "ui/probe_services.h"
+
+#include "core/units.h"
+
+#include <QFile>
+
+#include <filesystem>
+
+namespace {
+
+void writeFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.resize(size);
+}
+
+} // namespace
+
+LoadedWindow::LoadedWindow()
+{
+    const QString root = tree.path();
+    std::filesystem::create_directories((root + "/data/a").toStdString());
+    std::filesystem::create_directories((root + "/data/b").toStdString());
+    writeFile(root + "/data/big.bin", 1536000 - 2048 - 4096);
+    writeFile(root + "/data/a/f", 2048);
+    writeFile(root + "/data/b/f", 4096);
+
+    oldDirectory = std::filesystem::current_path().string();
+    std::filesystem::current_path(path("data"));
+    dirvek::ui::setDialogs(&dialogs);
+    dirvek::ui::intSizeType = dirvek::kStartUnit;
+    main = std::make_unique<dirvek::ui::frmMain>();
+    totals = new dirvek::ui::frmSummaryTotals(main.get());
+    main->setSummaryTotalsWindow(totals);
+    main->Load();
+}
+
+LoadedWindow::~LoadedWindow()
+{
+    main.reset();
+    dirvek::ui::setDialogs(nullptr);
+    std::filesystem::current_path(oldDirectory);
+}
+
+std::string LoadedWindow::path(const char* relative) const
+{
+    return std::filesystem::canonical(tree.path().toStdString()).string() + "/" + relative;
+}
+
+std::optional<int> LoadedWindow::indexOf(const std::string& wanted) const
+{
+    const dirvek::ui::FolderListBox* list = main->dirListing;
+    const int chain = list->count() - list->listCount();
+    for (int index = -chain; index < list->listCount(); ++index) {
+        if (list->list(index) == wanted)
+            return index;
+    }
+    return std::nullopt;
+}
+
+bool LoadedWindow::select(const std::string& wanted)
+{
+    const std::optional<int> index = indexOf(wanted);
+    if (!index)
+        return false;
+    // As a click or an arrow key does.
+    main->dirListing->setCurrentRow(*index + main->dirListing->count() - main->dirListing->listCount());
+    return true;
+}
+
+int LoadedWindow::measurements() const
+{
+    return main->probeServices().measurements();
+}

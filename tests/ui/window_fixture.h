@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace dirvek::ui {
+class frmMain;
+class frmSummaryTotals;
+}
+
+// Answers message boxes for the tests and remembers what they said.
+class ScriptedDialogs : public dirvek::ui::Dialogs {
+public:
+    QStringList messages;  // every text shown, in order
+    QStringList questions; // every Yes/No question asked
+    bool answer = true;    // the answer to give
+
+    void message(const QString& text, Icon) override { messages << text; }
+    bool askYesNo(const QString& text, Icon, bool) override
+    {
+        questions << text;
+        return answer;
+    }
+};
+
+// A main window loaded on a small tree of known sizes, started in its "data" folder:
+//   data/          1,536,000 bytes in big.bin, plus its subfolders
+//   data/a/        2,048 bytes
+//   data/b/        4,096 bytes
+struct LoadedWindow {
+    LoadedWindow();
+    ~LoadedWindow();
+
+    std::string path(const char* relative) const;
+    // The folder list's index of the entry whose path is path; nullopt when none is.
+    std::optional<int> indexOf(const std::string& path) const;
+    // Selects the folder list entry whose path is path (a click).
+    bool select(const std::string& path);
+    int measurements() const;
+
+    QTemporaryDir tree;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<dirvek::ui::frmMain> main;
+    dirvek::ui::frmSummaryTotals* totals = nullptr;
+    std::string oldDirectory;
+};
