@@ -18,10 +18,14 @@ namespace dirvek::ui {
 namespace {
 
 Windows g_windows;
-std::function<void()> g_exitProgram = [] {
+
+void endProcessNow()
+{
     std::fflush(nullptr);
     std::_Exit(0);
-};
+}
+
+std::function<void()> g_exitProgram = endProcessNow;
 
 void centreOnScreen(QWidget* window)
 {
@@ -68,7 +72,7 @@ void exitProgram()
 
 void setExitProgram(std::function<void()> replacement)
 {
-    g_exitProgram = std::move(replacement);
+    g_exitProgram = replacement ? std::move(replacement) : endProcessNow;
 }
 
 void unloadOtherWindows(QWidget* mainWindow)

@@ -18,12 +18,11 @@ struct Windows {
 const Windows& windows();
 
 // Start-up: shows the splash, creates and loads the windows, removes the
-// splash and shows the main window. False when there is no display to show
-// them on (the message then says so).
+// splash and shows the main window. False when start-up failed.
 bool Main();
 
 // Ends the program at once: no window is asked, no thread is waited for.
-// Tests replace it.
+// Tests replace it; an empty function restores it.
 void exitProgram();
 void setExitProgram(std::function<void()> replacement);
 
