@@ -157,6 +157,22 @@ private slots:
         QVERIFY(std::abs(used - double(before->used)) < 0.05 * double(before->total));
     }
 
+    void aDriveThatCannotBeOpenedLeavesBothListsWhereTheyWere()
+    {
+        LoadedWindow w;
+        std::vector<Drive> drives = w.main->drvDrive->drives();
+        drives.push_back(Drive{"/media/gone", "/media/gone", static_cast<int>(DriveType::Removable)});
+        const int before = w.main->drvDrive->listIndex();
+        w.main->drvDrive->setDrives(drives);
+        w.main->drvDrive->setListIndexQuietly(before);
+        w.main->drvDrive->setCurrentIndex(static_cast<int>(drives.size()) - 1);
+        w.main->drvDrive_Change();
+        QCOMPARE(w.dialogs.messages.size(), 1);
+        QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n2: ")));
+        QCOMPARE(w.main->drvDrive->listIndex(), before);
+        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+    }
+
     void aVanishedFolderShowsTheErrorBoxAndKeepsTheLine()
     {
         LoadedWindow w;
