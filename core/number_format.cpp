@@ -5,19 +5,11 @@
 #include <cstdio>
 
 namespace dirvek {
+namespace {
 
-std::string formatWhole(double value, const NumberFormat& format)
+std::string grouped(const std::string& digits, const NumberFormat& format)
 {
-    const double rounded = std::round(value);
-    const bool negative = rounded < 0;
-    // %.0f keeps every digit of values beyond 2^63 where an integer cast would not.
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(rounded));
-    const std::string digits = buffer;
-
     std::string out;
-    if (negative)
-        out += format.minusSign;
     const std::size_t n = digits.size();
     for (std::size_t i = 0; i < n; ++i) {
         out += digits[i];
@@ -26,6 +18,23 @@ std::string formatWhole(double value, const NumberFormat& format)
             out += format.groupSeparator;
     }
     return out;
+}
+
+} // namespace
+
+std::string formatCount(std::uint64_t value, const NumberFormat& format)
+{
+    return grouped(std::to_string(value), format);
+}
+
+std::string formatWhole(double value, const NumberFormat& format)
+{
+    const double rounded = std::round(value);
+    const bool negative = rounded < 0;
+    // %.0f keeps every digit of values beyond 2^63 where an integer cast would not.
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(rounded));
+    return (negative ? format.minusSign : std::string()) + grouped(buffer, format);
 }
 
 } // namespace dirvek

@@ -74,20 +74,6 @@ bool startsWithDriveRoot(std::string_view path)
     return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
 }
 
-std::string groupedTotal(std::uint64_t value, const NumberFormat& format)
-{
-    const std::string digits = std::to_string(value);
-    std::string out;
-    const std::size_t n = digits.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        out += digits[i];
-        const std::size_t left = n - i - 1;
-        if (format.groupSize > 0 && left > 0 && left % static_cast<std::size_t>(format.groupSize) == 0)
-            out += format.groupSeparator;
-    }
-    return out;
-}
-
 // The level of an entry, from its path alone (see levelTotals()).
 std::size_t folderLevel(std::string_view path)
 {
@@ -163,7 +149,7 @@ std::string summaryTotalsReport(std::string_view summaryText, const std::vector<
 
     for (const auto& [level, total] : levelTotals(summaryText)) {
         if (total != 0) {
-            const std::string amount = groupedTotal(total, format);
+            const std::string amount = formatCount(total, format);
             appendLine(report, "Level " + std::to_string(level) + " = " + amount + " " + unitName);
         }
     }

@@ -54,6 +54,13 @@ TEST(FolderSizeLine, NoGroupingWhenTheLocaleHasNone)
     EXPECT_EQ(formatWhole(-1234.6, kEnglish), "-1,235");
 }
 
+TEST(FolderSizeLine, CountsAreGroupedExactlyBeyondWhatADoubleHolds)
+{
+    EXPECT_EQ(formatCount(18446744073709551615ULL, kEnglish), "18,446,744,073,709,551,615");
+    EXPECT_EQ(formatCount(9007199254740993ULL, kGerman), "9.007.199.254.740.993");
+    EXPECT_EQ(formatCount(0, kEnglish), "0");
+}
+
 TEST(DriveLines, ShortAndLongFormsWithTheirLabels)
 {
     const std::vector<Drive> drives{
