@@ -3,6 +3,7 @@
 
 #include "ui/frm_measure_progress.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -63,7 +64,10 @@ Result<Measurement> MeasurementRunner::run(const std::string& path)
         progress = &window;
         QObject::connect(&window, &frmMeasureProgress::cancelRequested, [&] { control.cancel = true; });
         window.showProgress(control.progress);
+        // The hourglass stays over the main window; the Cancel button needs a pointer.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
         window.exec();
+        QApplication::restoreOverrideCursor();
         progress = nullptr;
     }
     poll.stop();
