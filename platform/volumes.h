@@ -5,6 +5,8 @@
 #include "core/result.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,17 @@ std::vector<Drive> listDrives();
 // on it is detached and never holds up the program's end.
 Result<DriveSpace> driveSpace(const Drive& drive,
                               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+// Replaces the system call behind driveSpace(), so that tests can make a
+// drive hang or fail; it returns 0 or an error number. An empty function
+// restores the real call, and the memory of drives that did not answer is
+// forgotten either way.
+struct SpaceFigures {
+    std::uint64_t total = 0;
+    std::uint64_t used = 0;
+    std::uint64_t free = 0;
+};
+void setSpaceQueryForTesting(std::function<int(const std::string& root, SpaceFigures& figures)> query);
 
 // The process's current directory, or "/" when it cannot be read.
 std::string currentDirectory();

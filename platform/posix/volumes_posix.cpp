@@ -57,8 +57,29 @@ struct SpaceQuery {
     std::condition_variable done;
     bool finished = false;
     int errorNumber = 0;
-    struct statvfs info {};
+    SpaceFigures figures;
 };
+
+int querySystem(const std::string& root, SpaceFigures& figures)
+{
+    struct statvfs info {};
+    if (::statvfs(root.c_str(), &info) != 0)
+        return errno;
+    const std::uint64_t unit = info.f_frsize ? info.f_frsize : info.f_bsize;
+    figures.total = static_cast<std::uint64_t>(info.f_blocks) * unit;
+    figures.free = static_cast<std::uint64_t>(info.f_bavail) * unit;
+    figures.used = static_cast<std::uint64_t>(info.f_blocks - info.f_bfree) * unit;
+    return 0;
+}
+
+std::mutex g_queryMutex;
+std::function<int(const std::string&, SpaceFigures&)> g_query = querySystem;
+
+std::function<int(const std::string&, SpaceFigures&)> currentQuery()
+{
+    std::lock_guard lock(g_queryMutex);
+    return g_query;
+}
 
 } // namespace
 
@@ -86,12 +107,11 @@ Result<DriveSpace> driveSpace(const Drive& drive, std::chrono::milliseconds time
     // statvfs on a network drive that has gone away can block for minutes in
     // the kernel; it runs on a thread of its own so that we can stop waiting.
     auto query = std::make_shared<SpaceQuery>();
-    std::thread([query, root = drive.root] {
-        struct statvfs info {};
-        const int rc = ::statvfs(root.c_str(), &info);
-        const int errorNumber = rc == 0 ? 0 : errno;
+    std::thread([query, root = drive.root, ask = currentQuery()] {
+        SpaceFigures figures;
+        const int errorNumber = ask(root, figures);
         std::lock_guard lock(query->mutex);
-        query->info = info;
+        query->figures = figures;
         query->errorNumber = errorNumber;
         query->finished = true;
         query->done.notify_one();
@@ -105,12 +125,17 @@ Result<DriveSpace> driveSpace(const Drive& drive, std::chrono::milliseconds time
     }
     if (query->errorNumber != 0)
         return systemError(query->errorNumber, "reading the space of", drive.root);
-    const std::uint64_t unit = query->info.f_frsize ? query->info.f_frsize : query->info.f_bsize;
-    DriveSpace space;
-    space.total = static_cast<std::uint64_t>(query->info.f_blocks) * unit;
-    space.free = static_cast<std::uint64_t>(query->info.f_bavail) * unit;
-    space.used = static_cast<std::uint64_t>(query->info.f_blocks - query->info.f_bfree) * unit;
-    return space;
+    return DriveSpace{query->figures.total, query->figures.used, query->figures.free};
+}
+
+void setSpaceQueryForTesting(std::function<int(const std::string&, SpaceFigures&)> query)
+{
+    {
+        std::lock_guard lock(g_queryMutex);
+        g_query = query ? std::move(query) : querySystem;
+    }
+    std::lock_guard lock(g_silentMutex);
+    g_silentDrives.clear();
 }
 
 std::string currentDirectory()

@@ -2,7 +2,10 @@
 #include "platform/posix/mount_table.h"
 #include "platform/volumes.h"
 
+#include <atomic>
 #include <cerrno>
+#include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -103,4 +106,33 @@ TEST(DriveSpace, RootHasACapacityAndAMissingDriveFailsWithItsErrorNumber)
     const auto missing = driveSpace(Drive{"/no/such/mount", "/no/such/mount", 2});
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().code, ENOENT);
+}
+
+TEST(DriveSpace, ADriveThatDoesNotAnswerFailsInTimeAndIsNotWaitedOnAgain)
+{
+    // Shared with the thread left waiting, which outlives this test.
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    setSpaceQueryForTesting([asked, release](const std::string& root, SpaceFigures& figures) {
+        ++*asked;
+        if (root == "/mnt/dead") {
+            while (!*release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        figures = {100, 60, 40};
+        return 0;
+    });
+    const Drive dead{"/mnt/dead", "/mnt/dead", 3};
+    const auto first = driveSpace(dead, std::chrono::milliseconds(50));
+    ASSERT_FALSE(first.ok());
+    EXPECT_EQ(first.error().code, ETIMEDOUT);
+    const auto second = driveSpace(dead, std::chrono::milliseconds(50));
+    EXPECT_EQ(second.error().code, ETIMEDOUT);
+    EXPECT_EQ(*asked, 1); // remembered: the second call did not wait on it again
+
+    const auto alive = driveSpace(Drive{"/mnt/alive", "/mnt/alive", 3}, std::chrono::milliseconds(1000));
+    ASSERT_TRUE(alive.ok());
+    EXPECT_EQ(alive->used, 60u);
+    *release = true;
+    setSpaceQueryForTesting(nullptr);
 }
