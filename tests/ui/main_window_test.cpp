@@ -88,6 +88,26 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
     }
 
+    void tabMovesThroughTheControlsInTheirOrder()
+    {
+        LoadedWindow w;
+        frmMain& m = *w.main;
+        const QList<QWidget*> expected{m.cmdQuit,     m.cmdAddToSummary, m.cmdClearSummary, m.cboSizeType,
+                                       m.txtSummary,  m.drvDrive,        m.dirListing,      m.chkFolderSize,
+                                       m.cboDrive,    m.txtDirectory,    m.cmdSummarizeDrive, m.cmdTotal};
+        QList<QWidget*> seen;
+        QWidget* at = m.cmdQuit;
+        for (int step = 0; step < 200 && seen.size() < expected.size(); ++step, at = at->nextInFocusChain()) {
+            for (QWidget* control : expected) {
+                const bool isControl = at == control || at->focusProxy() == control
+                                       || (control == m.cboDrive && at->parentWidget() == m.cboDrive);
+                if (isControl && !seen.contains(control))
+                    seen << control;
+            }
+        }
+        QCOMPARE(seen, expected);
+    }
+
     void aUnitChangeRewritesTheLineWithTheLocalesGroupingWithoutMeasuring_data()
     {
         QTest::addColumn<QString>("language");
