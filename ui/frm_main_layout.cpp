@@ -269,7 +269,7 @@ void frmMain::createStatusBar()
     const auto showNow = [this] {
         const QDateTime now = QDateTime::currentDateTime();
         sbPanel2->setText(shortDateText(now.date()));
-        sbPanel3->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
+        sbPanel3->setText(hoursMinutesText(now.time()));
     };
     showNow();
     auto* clock = new QTimer(this);

@@ -36,4 +36,21 @@ QString timeWithSecondsText(const QTime& time, const QLocale& locale)
     return locale.toString(time, format);
 }
 
+QString hoursMinutesText(const QTime& time, const QLocale& locale)
+{
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    const qsizetype seconds = format.indexOf(QLatin1Char('s'));
+    if (seconds >= 0) {
+        // Some locales' short format shows seconds; drop them with the
+        // separator before them.
+        const qsizetype minutesEnd = format.lastIndexOf(QLatin1Char('m'), seconds) + 1;
+        qsizetype secondsEnd = seconds;
+        while (secondsEnd < format.size() && format[secondsEnd] == QLatin1Char('s'))
+            ++secondsEnd;
+        if (minutesEnd > 0)
+            format.remove(minutesEnd, secondsEnd - minutesEnd);
+    }
+    return locale.toString(time, format);
+}
+
 } // namespace dirvek::ui

@@ -18,4 +18,7 @@ QString shortDateText(const QDate& date, const QLocale& locale = QLocale());
 // separators; the locale's short time format alone leaves the seconds out.
 QString timeWithSecondsText(const QTime& time, const QLocale& locale = QLocale());
 
+// The time with hours and minutes only, in the locale's order and separators.
+QString hoursMinutesText(const QTime& time, const QLocale& locale = QLocale());
+
 } // namespace dirvek::ui

@@ -24,6 +24,21 @@ private slots:
         QCOMPARE(timeWithSecondsText(QTime(14, 5, 9), QLocale(locale)), expected);
     }
 
+    void theStatusBarClockShowsHoursAndMinutesOnly_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("C, whose short format has seconds") << "C" << "14:05";
+        QTest::newRow("English (US)") << "en_US" << "2:05 PM";
+        QTest::newRow("German") << "de_DE" << "14:05";
+    }
+    void theStatusBarClockShowsHoursAndMinutesOnly()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        QCOMPARE(hoursMinutesText(QTime(14, 5, 9), QLocale(locale)), expected);
+    }
+
     void numbersGroupAsTheLocaleDoes_data()
     {
         QTest::addColumn<QString>("locale");
