@@ -4,6 +4,7 @@
 #include "platform/posix/engine_pseudo_fs.h"
 #include "platform/system_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -103,19 +104,21 @@ Measurement FolderWalker::run()
 void FolderWalker::work(int worker)
 {
     std::unique_ptr<char[]> buffer(new char[entryBufferSize]);
+    std::vector<FileEntry> toStat;
     Task task;
     while (m_pool.next(worker, task)) {
         if (cancelled()) {
             m_pool.stop();
             break;
         }
-        readFolder(worker, task, buffer.get(), entryBufferSize);
+        readFolder(worker, task, buffer.get(), entryBufferSize, toStat);
         task.reset();
         m_pool.finish();
     }
 }
 
-void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::size_t bufferSize)
+void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::size_t bufferSize,
+                              std::vector<FileEntry>& toStat)
 {
     Folder& folder = *task;
     if (folder.parent) {
@@ -149,7 +152,7 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
     maybeShowCurrent(folder);
 
     std::uint64_t bytes = 0;
-    std::uint64_t files = 0;
+    std::uint64_t fileCount = 0;
     bool entryFailed = false;
     while (!cancelled()) {
         const long length = m_calls.readEntries(folder.fd, buffer, bufferSize);
@@ -160,21 +163,25 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
                 reportUnreadable(folder, errno, "reading folder");
             break;
         }
+        toStat.clear();
         for (long offset = 0; offset < length;) {
             const auto* entry = reinterpret_cast<const DirEntry64*>(buffer + offset);
             offset += entry->length;
-            const char* name = entry->name;
-            if (isDotOrDotDot(name))
+            if (isDotOrDotDot(entry->name))
                 continue;
-            if (entry->type == DT_DIR) {
-                queueSubfolder(worker, task, name);
-                continue;
-            }
+            if (entry->type == DT_DIR)
+                queueSubfolder(worker, task, entry->name);
             // d_type saves a stat for folders and links; files need one for their size.
-            if (entry->type != DT_REG && entry->type != DT_UNKNOWN)
-                continue;
+            else if (entry->type == DT_REG || entry->type == DT_UNKNOWN)
+                toStat.push_back({entry->inode, entry->name});
+        }
+        // In inode order the stats walk the inode table forwards, which on a
+        // cold cache turns many small reads into a few read-ahead ones.
+        std::sort(toStat.begin(), toStat.end(),
+                  [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
+        for (const FileEntry& file : toStat) {
             struct stat info {};
-            if (m_calls.statAt(folder.fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (m_calls.statAt(folder.fd, file.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
                 // A folder with read but no search permission lists its names
                 // but gives no sizes: its contents are missing, say so once.
                 if (!vanished(errno) && !entryFailed) {
@@ -187,9 +194,9 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
                 if (info.st_nlink > 1 && !m_links.insertFirst(info.st_dev, info.st_ino))
                     continue;
                 bytes += static_cast<std::uint64_t>(info.st_size);
-                ++files;
+                ++fileCount;
             } else if (S_ISDIR(info.st_mode)) {
-                queueSubfolder(worker, task, name);
+                queueSubfolder(worker, task, file.name);
             }
         }
     }
@@ -203,13 +210,13 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
 
     Totals& totals = m_totals[static_cast<std::size_t>(worker)];
     totals.bytes += bytes;
-    totals.files += files;
+    totals.files += fileCount;
     totals.folders += 1;
     MeasureProgress& progress = m_control.progress;
     if (bytes)
         progress.bytes.fetch_add(bytes, std::memory_order_relaxed);
-    if (files)
-        progress.files.fetch_add(files, std::memory_order_relaxed);
+    if (fileCount)
+        progress.files.fetch_add(fileCount, std::memory_order_relaxed);
     progress.folders.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -55,8 +55,15 @@ private:
         std::uint64_t folders = 0;
     };
 
+    // A file named in the entry buffer, waiting for its stat.
+    struct FileEntry {
+        std::uint64_t inode;
+        const char* name;
+    };
+
     void work(int worker);
-    void readFolder(int worker, const Task& folder, char* buffer, std::size_t bufferSize);
+    void readFolder(int worker, const Task& folder, char* buffer, std::size_t bufferSize,
+                    std::vector<FileEntry>& toStat);
     int openFolder(const Folder& folder);
     int openByPath(const Folder& folder);
     void release(Folder& folder);
