@@ -11,13 +11,17 @@ namespace dirvek::platform {
 // The separator of folder paths on this system.
 char pathSeparator();
 
-// The names of the folders directly in path, sorted without regard to case.
-// Hidden folders are listed; symbolic links (also to folders) are not, since
-// the size engine does not follow them. Names are the raw bytes from the
-// file system and may not be valid UTF-8.
+// The names of the folders directly in path, sorted without regard to case
+// (ASCII letters; names equal but for case in byte order, so the order never
+// depends on the file system's). Hidden folders are listed; symbolic links
+// (also to folders) are not, since the size engine does not follow them;
+// "." and ".." never are. Names are the raw bytes from the file system and
+// may not be valid UTF-8. Fails with the system's error number when path
+// cannot be opened or read as a folder (ENOENT, EACCES, ENOTDIR, ...).
 Result<std::vector<std::string>> listSubfolders(const std::string& path);
 
-// Fails when path is not a folder that can be opened.
+// Fails, with the system's error number, when path is not a folder that can
+// be opened (ENOENT, EACCES, ENOTDIR, ...).
 Result<Done> checkFolder(const std::string& path);
 
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".

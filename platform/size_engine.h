@@ -12,13 +12,16 @@
 namespace dirvek::platform {
 
 // Running counts of a measurement, written by the engine's workers and read
-// by whoever shows progress (from any thread, at any time).
+// by whoever shows progress (from any thread, at any time). Workers add a
+// folder's counts once they have read it, so the counts grow in steps.
 class MeasureProgress {
 public:
-    std::atomic<std::uint64_t> bytes{0};
-    std::atomic<std::uint64_t> files{0};
-    std::atomic<std::uint64_t> folders{0};
+    std::atomic<std::uint64_t> bytes{0};   // bytes counted so far; at the end, the result's bytes
+    std::atomic<std::uint64_t> files{0};   // regular files counted, each file of several links once
+    std::atomic<std::uint64_t> folders{0}; // folders read, the measured one included
 
+    // The engine sets a folder a worker has just started, at most every few
+    // milliseconds; empty until the first one.
     void setCurrentFolder(const std::string& path);
     std::string currentFolder() const;
 
@@ -34,15 +37,23 @@ struct MeasureControl {
 };
 
 struct EngineOptions {
-    int threads = 0; // 0: the engine's own choice
+    // 0: the engine's own choice (12: a cold disk answers faster with many
+    // requests in flight). Fewer run when the open-files limit is low.
+    int threads = 0;
 };
 
 // The apparent size (sum of st_size) of all regular files below path.
-// Symbolic links are not followed, a file with several hard links counts once,
-// kernel pseudo file systems are not entered; other file systems mounted below
-// path are measured. Folders below path that cannot be read are counted in the
-// result and skipped; only a path that cannot be opened itself fails.
-// When control->cancel is set, the walk stops early and the result says cancelled.
+// Symbolic links below path are not followed (path itself may be one), a file
+// with several hard links counts once per measurement, kernel pseudo file
+// systems (proc, sysfs, cgroup, ...) are not entered and measure 0 when path
+// is on one; other file systems mounted below path are measured, and a folder
+// mounted twice below path (a bind mount) counts twice.
+// Folders below path that cannot be opened or read are skipped and counted in
+// unreadableFolders, the first one met with its error; entries that vanish
+// during the walk are passed over. Only a path that cannot be opened itself
+// fails, with the system's error number (ENOENT, ENOTDIR, EACCES, ...).
+// When control->cancel is set, the walk stops soon and the result has
+// cancelled = true and the bytes counted until then.
 Result<Measurement> measureFolder(const std::string& path, MeasureControl* control = nullptr,
                                   const EngineOptions& options = {});
 

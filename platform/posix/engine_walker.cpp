@@ -257,10 +257,17 @@ void FolderWalker::release(Folder& folder)
 int FolderWalker::openFolder(const Folder& folder)
 {
     const Folder& parent = *folder.parent;
+    // Once handles stayed short for a whole second, the walk stops waiting that
+    // long for each folder: it would otherwise crawl through the rest.
+    const int attempts = m_handlesExhausted.load(std::memory_order_relaxed) ? 2 : maxOpenAttempts;
     for (int attempt = 1;; ++attempt) {
         const int fd = parent.held ? m_calls.openAt(parent.fd, folder.name.c_str(), folderFlags) : openByPath(folder);
-        if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || attempt == maxOpenAttempts || cancelled())
+        if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || cancelled())
             return fd;
+        if (attempt == attempts) {
+            m_handlesExhausted.store(true, std::memory_order_relaxed);
+            return fd;
+        }
         // Out of handles: hold fewer folders open from now on, and give the
         // other workers (or the program around this walk) time to close some.
         m_fdBudget.store(m_heldFds.load() / 2);

@@ -85,6 +85,7 @@ private:
 
     std::atomic<int> m_fdBudget;
     std::atomic<int> m_heldFds{0};
+    std::atomic<bool> m_handlesExhausted{false};
 
     std::atomic<std::uint64_t> m_unreadable{0};
     std::atomic<bool> m_haveFirstUnreadable{false};

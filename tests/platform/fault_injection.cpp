@@ -17,7 +17,8 @@ using platform::SystemCalls;
 
 struct ActiveFault {
     Fault fault;
-    std::atomic<int> fired{0};
+    std::atomic<int> fired{0};    // calls that matched, counted while times limits them
+    std::atomic<int> injected{0}; // calls that failed
 };
 
 // Plain function pointers carry no state, so the scope's state lives here.
@@ -43,6 +44,7 @@ int faultFor(Fault::Call call, const std::string& name)
         if (active->fault.times > 0 && active->fired.fetch_add(1) >= active->fault.times)
             continue;
         g_injected.fetch_add(1);
+        active->injected.fetch_add(1);
         return active->fault.error;
     }
     return 0;
@@ -142,6 +144,11 @@ FaultScope::~FaultScope()
 int FaultScope::injected() const
 {
     return g_injected.load();
+}
+
+int FaultScope::injected(std::size_t index) const
+{
+    return g_faults.at(index)->injected.load();
 }
 
 } // namespace dirvek::test

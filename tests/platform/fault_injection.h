@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
 
     // How many times the faults fired, all together.
     int injected() const;
+    // How many times the fault at index (in the order given) fired.
+    int injected(std::size_t index) const;
 };
 
 } // namespace dirvek::test

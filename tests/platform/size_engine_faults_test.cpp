@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -106,6 +107,24 @@ TEST(EngineFaultCount, EveryUnreadableFolderIsCounted)
     ASSERT_TRUE(result.ok()) << result.error().description;
     EXPECT_EQ(result->unreadableFolders, 3u);
     EXPECT_EQ(result->bytes, 200u + 500u);
+}
+
+TEST(EngineFaultCount, HandlesShortForGoodDoNotStallEveryLaterFolder)
+{
+    TempFolder root;
+    buildFaultTree(root);
+    ASSERT_FALSE(HasFatalFailure());
+    FaultScope faults({{Call::openAt, "keep", EMFILE}, {Call::openAt, "inner", EMFILE}});
+    const auto result = measureFolder(root.path(), nullptr, EngineOptions{1});
+    ASSERT_TRUE(result.ok()) << result.error().description;
+    EXPECT_EQ(result->unreadableFolders, 2u);
+    EXPECT_EQ(result->bytes, 200u + 400u + 500u);
+    // The first folder is retried for a while; the second must not be, or a
+    // process out of handles would wait that long on every folder left.
+    const int first = std::max(faults.injected(0), faults.injected(1));
+    const int second = std::min(faults.injected(0), faults.injected(1));
+    EXPECT_GT(first, 10);
+    EXPECT_LE(second, 2);
 }
 
 TEST(EngineCancel, StopsBeforeTheWholeTreeIsVisited)
