@@ -46,6 +46,7 @@ def generated(dest):
 
     chain = os.path.join(dest, "chain")
     os.mkdir(chain)
+    folders += 1
     fd = os.open(chain, os.O_RDONLY | os.O_DIRECTORY)
     for level in range(400):
         os.mkdir("d", dir_fd=fd)
