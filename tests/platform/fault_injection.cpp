@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@ struct ActiveFault {
 // Plain function pointers carry no state, so the scope's state lives here.
 std::vector<std::unique_ptr<ActiveFault>> g_faults;
 std::function<void()> g_beforeReadEntries;
+bool g_hideEntryTypes = false;
 SystemCalls g_real;
 std::atomic<int> g_injected{0};
 std::mutex g_handleNamesMutex;
@@ -90,7 +92,18 @@ long fakeReadEntries(int fd, void* buffer, std::size_t size)
             return -1;
         }
     }
-    return g_real.readEntries(fd, buffer, size);
+    const long length = g_real.readEntries(fd, buffer, size);
+    if (g_hideEntryTypes) {
+        // linux_dirent64: inode (8 bytes), offset (8), record length (2), type (1), name.
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        for (long offset = 0; offset < length;) {
+            unsigned short recordLength = 0;
+            std::memcpy(&recordLength, bytes + offset + 16, sizeof recordLength);
+            bytes[offset + 18] = DT_UNKNOWN;
+            offset += recordLength;
+        }
+    }
+    return length;
 }
 
 int fakeStatAt(int dirFd, const char* name, struct stat* out, int flags)
@@ -113,8 +126,9 @@ int fakeCloseHandle(int fd)
 
 } // namespace
 
-FaultScope::FaultScope(std::vector<Fault> faults, std::function<void()> beforeReadEntries)
+FaultScope::FaultScope(std::vector<Fault> faults, std::function<void()> beforeReadEntries, bool hideEntryTypes)
 {
+    g_hideEntryTypes = hideEntryTypes;
     g_faults.clear();
     for (Fault& fault : faults) {
         auto active = std::make_unique<ActiveFault>();
@@ -137,6 +151,7 @@ FaultScope::~FaultScope()
     platform::replaceSystemCalls(g_real);
     g_faults.clear();
     g_beforeReadEntries = {};
+    g_hideEntryTypes = false;
     std::lock_guard lock(g_handleNamesMutex);
     g_handleNames.clear();
 }

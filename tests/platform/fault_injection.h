@@ -22,10 +22,13 @@ struct Fault {
 
 // Routes the engine's system calls through the faults (and an optional hook
 // run before every readEntries) for as long as it lives. Calls that match no
-// fault reach the real system. Only one scope may exist at a time.
+// fault reach the real system. With hideEntryTypes, every entry read comes
+// back as DT_UNKNOWN, as from file systems that do not fill d_type. Only one
+// scope may exist at a time.
 class FaultScope {
 public:
-    explicit FaultScope(std::vector<Fault> faults, std::function<void()> beforeReadEntries = {});
+    explicit FaultScope(std::vector<Fault> faults, std::function<void()> beforeReadEntries = {},
+                        bool hideEntryTypes = false);
     ~FaultScope();
     FaultScope(const FaultScope&) = delete;
     FaultScope& operator=(const FaultScope&) = delete;

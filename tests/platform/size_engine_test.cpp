@@ -2,6 +2,7 @@
 // The engine's totals against an independent walker (find) on trees built
 // for each case, and the edges of what gets measured.
 #include "platform/size_engine.h"
+#include "tests/platform/fault_injection.h"
 #include "tests/platform/tree_fixture.h"
 
 #include <gtest/gtest.h>
@@ -113,10 +114,15 @@ TEST_P(EngineTotals, MatchIndependentWalkWithAnyThreadCount)
     ASSERT_FALSE(HasFatalFailure());
     const ReferenceTotals reference = referenceTotals(root.path());
 
-    for (const int threads : {1, 3, 16}) {
-        SCOPED_TRACE("threads " + std::to_string(threads));
+    struct Run {
+        int threads;
+        bool hideEntryTypes; // as on file systems that leave d_type unknown
+    };
+    for (const Run run : {Run{1, false}, Run{3, false}, Run{16, false}, Run{3, true}}) {
+        SCOPED_TRACE("threads " + std::to_string(run.threads) + (run.hideEntryTypes ? ", no entry types" : ""));
+        FaultScope types({}, {}, run.hideEntryTypes);
         MeasureControl control;
-        const auto result = measureFolder(root.path(), &control, EngineOptions{threads});
+        const auto result = measureFolder(root.path(), &control, EngineOptions{run.threads});
         ASSERT_TRUE(result.ok()) << result.error().description;
         EXPECT_EQ(result->bytes, reference.bytes);
         EXPECT_FALSE(result->cancelled);
