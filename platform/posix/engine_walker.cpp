@@ -175,8 +175,9 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
             else if (entry->type == DT_REG || entry->type == DT_UNKNOWN)
                 toStat.push_back({entry->inode, entry->name});
         }
-        // In inode order the stats walk the inode table forwards, which on a
-        // cold cache turns many small reads into a few read-ahead ones.
+        // In inode order the stats walk the inode table forwards: fewer seeks
+        // on a rotating disk with a cold cache (on the virtual disk of
+        // docs/benchmarks.md it made no measurable difference either way).
         std::sort(toStat.begin(), toStat.end(),
                   [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
         for (const FileEntry& file : toStat) {
