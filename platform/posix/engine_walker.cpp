@@ -2,6 +2,7 @@
 #include "platform/posix/engine_walker.h"
 
 #include "platform/posix/engine_pseudo_fs.h"
+#include "platform/posix/engine_short_reads.h"
 #include "platform/system_error.h"
 
 #include <algorithm>
@@ -27,6 +28,10 @@ constexpr std::size_t entryBufferSize = 64 * 1024;
 // With handles short, a folder is retried for about a second before it is
 // reported unreadable.
 constexpr int maxOpenAttempts = 1000;
+
+// The longest entry getdents64 writes: its 19-byte header and a 255-byte
+// name with its terminator, rounded up to 8 bytes.
+constexpr std::size_t maxEntryLength = 280;
 
 constexpr std::chrono::milliseconds showCurrentEvery{5};
 
@@ -60,8 +65,8 @@ FolderWalker::Folder::~Folder()
         systemCalls().closeHandle(fd);
 }
 
-FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, std::string rootPath, MeasureControl& control,
-                           int threads, int fdBudget)
+FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType, std::string rootPath,
+                           MeasureControl& control, int threads, int fdBudget)
     : m_calls(systemCalls())
     , m_rootFd(rootFd)
     , m_control(control)
@@ -73,6 +78,7 @@ FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, std::string rootPath, M
 {
     m_root->name = std::move(rootPath);
     m_root->device = rootDevice;
+    m_root->shortReadMeansEnd = shortFolderReadMeansEnd(rootFileSystemType);
     m_root->fd = rootFd;
     m_root->held = true;
     // One more than the reader's share, so the caller's handle is never closed here.
@@ -138,14 +144,17 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
             return;
         }
         folder.device = info.st_dev;
+        folder.shortReadMeansEnd = folder.parent->shortReadMeansEnd;
         // Only a mount point can change the file system, and only there is the
         // extra fstatfs worth its cost.
         if (folder.device != folder.parent->device) {
             struct statfs fileSystem {};
-            if (m_calls.statFileSystem(fd, &fileSystem) == 0 && isKernelPseudoFileSystem(fileSystem.f_type)) {
+            const bool known = m_calls.statFileSystem(fd, &fileSystem) == 0;
+            if (known && isKernelPseudoFileSystem(fileSystem.f_type)) {
                 m_calls.closeHandle(fd);
                 return;
             }
+            folder.shortReadMeansEnd = known && shortFolderReadMeansEnd(fileSystem.f_type);
         }
         folder.fd = fd;
     }
@@ -154,7 +163,8 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
     std::uint64_t bytes = 0;
     std::uint64_t fileCount = 0;
     bool entryFailed = false;
-    while (!cancelled()) {
+    bool lastRead = false;
+    while (!lastRead && !cancelled()) {
         const long length = m_calls.readEntries(folder.fd, buffer, bufferSize);
         if (length == 0)
             break;
@@ -163,6 +173,9 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
                 reportUnreadable(folder, errno, "reading folder");
             break;
         }
+        // Spares the call that would return 0: one call in thirteen on the
+        // /usr copies of docs/benchmarks.md, 3 to 5% of the warm-cache time.
+        lastRead = folder.shortReadMeansEnd && length <= static_cast<long>(bufferSize - maxEntryLength);
         toStat.clear();
         for (long offset = 0; offset < length;) {
             const auto* entry = reinterpret_cast<const DirEntry64*>(buffer + offset);

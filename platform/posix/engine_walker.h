@@ -25,9 +25,9 @@ public:
     // rootFd is an open handle of the measured folder, which stays the
     // caller's; rootPath is its path for messages. fdBudget is how many folder
     // handles the walk may keep open beyond one per worker and two for
-    // reopening a folder by its path.
-    FolderWalker(int rootFd, dev_t rootDevice, std::string rootPath, MeasureControl& control, int threads,
-                 int fdBudget);
+    // reopening a folder by its path. rootFileSystemType is f_type from statfs.
+    FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType, std::string rootPath,
+                 MeasureControl& control, int threads, int fdBudget);
 
     // Walks the whole tree (or until control.cancel) and returns what was found.
     // cancelled is set when the walk stopped early.
@@ -39,6 +39,7 @@ private:
         std::shared_ptr<Folder> parent; // null for the measured folder
         std::string name;               // the measured folder's own path
         dev_t device = 0;               // valid once the folder is open
+        bool shortReadMeansEnd = false; // valid once the folder is open
         int fd = -1;
         // Held folders keep fd open for their subfolders to open from, until
         // the reader and every subfolder have let go (pending reaches 0).

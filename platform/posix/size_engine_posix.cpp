@@ -38,7 +38,8 @@ Result<Measurement> measureFolder(const std::string& path, MeasureControl* contr
         return systemError(error, "opening folder", path);
     }
     struct statfs fileSystem {};
-    if (calls.statFileSystem(fd, &fileSystem) == 0 && isKernelPseudoFileSystem(fileSystem.f_type)) {
+    const bool known = calls.statFileSystem(fd, &fileSystem) == 0;
+    if (known && isKernelPseudoFileSystem(fileSystem.f_type)) {
         calls.closeHandle(fd);
         return Measurement{};
     }
@@ -46,7 +47,8 @@ Result<Measurement> measureFolder(const std::string& path, MeasureControl* contr
     const HandleLimits limits = handleLimits(options.threads > 0 ? options.threads : defaultThreads);
     Measurement result;
     {
-        FolderWalker walker(fd, info.st_dev, path, used, limits.threads, limits.heldFolders);
+        FolderWalker walker(fd, info.st_dev, known ? fileSystem.f_type : 0, path, used, limits.threads,
+                            limits.heldFolders);
         result = walker.run();
     }
     calls.closeHandle(fd);

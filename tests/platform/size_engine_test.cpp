@@ -208,13 +208,18 @@ TEST(Engine, EntersRealFileSystemsMountedBelowButNotKernelOnes)
     ASSERT_TRUE(mounts.mount("tmpfs", root / "ram", "tmpfs", 0)) << std::strerror(errno);
     writeFile(root / "top", top);
     writeFile(root / "ram/file", inRam);
+    // Enough long names that tmpfs hands them out over several reads.
+    makeFolder(root / "ram/many");
+    const std::uint64_t manyFiles = 3000;
+    for (std::uint64_t i = 0; i < manyFiles; ++i)
+        makeSparseFile(root / ("ram/many/" + std::string(60, 'n') + std::to_string(i)), 1);
     writeFile(root / "data/file", inData);
     // A bind mount shows the same folder twice; like du, the walk counts it twice.
     ASSERT_TRUE(mounts.mount(root / "data", root / "mirror", nullptr, MS_BIND)) << std::strerror(errno);
 
     const auto result = measureFolder(root.path());
     ASSERT_TRUE(result.ok()) << result.error().description;
-    EXPECT_EQ(result->bytes, top + inRam + 2 * inData);
+    EXPECT_EQ(result->bytes, top + inRam + manyFiles + 2 * inData);
     EXPECT_EQ(result->unreadableFolders, 0u);
 }
 
