@@ -194,7 +194,7 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
         std::sort(toStat.begin(), toStat.end(),
                   [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
         for (const FileEntry& file : toStat) {
-            struct stat info {};
+            struct stat info; // not zeroed: once per file it showed in the profile
             if (m_calls.statAt(folder.fd, file.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
                 // A folder with read but no search permission lists its names
                 // but gives no sizes: its contents are missing, say so once.
