@@ -35,6 +35,8 @@ constexpr std::size_t maxEntryLength = 280;
 
 constexpr std::chrono::milliseconds showCurrentEvery{5};
 
+constexpr std::size_t cancelCheckEvery = 256;
+
 // The layout getdents64 writes; glibc has no public declaration of it.
 struct DirEntry64 {
     std::uint64_t inode;
@@ -193,7 +195,12 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
         // docs/benchmarks.md it made no measurable difference either way).
         std::sort(toStat.begin(), toStat.end(),
                   [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
+        std::size_t statted = 0;
         for (const FileEntry& file : toStat) {
+            // One read may name thousands of files, each a disk read when the
+            // cache is cold: look at the cancel flag now and then in between.
+            if (++statted % cancelCheckEvery == 0 && cancelled())
+                break;
             struct stat info; // not zeroed: once per file it showed in the profile
             if (m_calls.statAt(folder.fd, file.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
                 // A folder with read but no search permission lists its names

@@ -160,6 +160,23 @@ TEST(EngineCancel, StopsBeforeTheWholeTreeIsVisited)
     EXPECT_LT(control.progress.folders.load(), allFolders);
 }
 
+TEST(EngineCancel, StopsWithinAFolderOfManyFiles)
+{
+    TempFolder root;
+    const int fileCount = 3000;
+    for (int i = 0; i < fileCount; ++i)
+        makeSparseFile(root / ("f" + std::to_string(i)), 1);
+
+    MeasureControl control;
+    // Cancelled as the folder's first entries are read: one read names them all.
+    FaultScope faults({}, [&] { control.cancel.store(true); });
+    const auto result = measureFolder(root.path(), &control, EngineOptions{1});
+
+    ASSERT_TRUE(result.ok()) << result.error().description;
+    EXPECT_TRUE(result->cancelled);
+    EXPECT_LT(control.progress.files.load(), static_cast<std::uint64_t>(fileCount) / 2);
+}
+
 // A comb: each of 300 levels holds a file and two folders, one of them the
 // next level, so a depth-first walk keeps a folder open per level. Made
 // relative to handles: the names take the path beyond PATH_MAX.
