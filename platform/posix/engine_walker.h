@@ -43,6 +43,8 @@ private:
         int fd = -1;
         // Held folders keep fd open for their subfolders to open from, until
         // the reader and every subfolder have let go (pending reaches 0).
+        // Past the handle budget a folder is not held: its subfolders are then
+        // opened one name at a time from the measured folder, which is always open.
         bool held = false;
         bool holdDecided = false; // touched only by the folder's reader
         std::atomic<int> pending{1};
