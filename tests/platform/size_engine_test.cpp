@@ -149,8 +149,11 @@ TEST(Engine, SameTotalWhateverThePathSpelling)
     TempFolder root;
     buildHardLinks(root);
     const ReferenceTotals reference = referenceTotals(root.path());
-    for (const std::string& spelling :
-         {root.path(), root.path() + "/", root.path() + "/./", root.path() + "/a/..", root.path() + "//b/../"}) {
+    // The measured path itself may be a symbolic link: it is followed.
+    TempFolder elsewhere;
+    makeSymlink(root.path(), elsewhere / "link_to_root");
+    for (const std::string& spelling : {root.path(), root.path() + "/", root.path() + "/./", root.path() + "/a/..",
+                                        root.path() + "//b/../", elsewhere / "link_to_root"}) {
         const auto result = measureFolder(spelling);
         ASSERT_TRUE(result.ok()) << spelling << ": " << result.error().description;
         EXPECT_EQ(result->bytes, reference.bytes) << spelling;
@@ -198,7 +201,7 @@ private:
 TEST(Engine, EntersRealFileSystemsMountedBelowButNotKernelOnes)
 {
     TempFolder root;
-    for (const char* folder : {"proc", "sys", "ram", "data", "mirror"})
+    for (const char* folder : {"proc", "sys", "ram", "ramfs", "data", "mirror"})
         makeFolder(root / folder);
     const std::uint64_t top = 100, inRam = 2000, inData = 300;
     MountGuard mounts;
@@ -206,20 +209,24 @@ TEST(Engine, EntersRealFileSystemsMountedBelowButNotKernelOnes)
         GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
     ASSERT_TRUE(mounts.mount("sysfs", root / "sys", "sysfs", 0)) << std::strerror(errno);
     ASSERT_TRUE(mounts.mount("tmpfs", root / "ram", "tmpfs", 0)) << std::strerror(errno);
+    // ramfs is read until getdents returns 0, not trusted to fill every read.
+    ASSERT_TRUE(mounts.mount("ramfs", root / "ramfs", "ramfs", 0)) << std::strerror(errno);
     writeFile(root / "top", top);
     writeFile(root / "ram/file", inRam);
-    // Enough long names that tmpfs hands them out over several reads.
-    makeFolder(root / "ram/many");
+    // Enough long names that each file system hands them out over several reads.
     const std::uint64_t manyFiles = 3000;
-    for (std::uint64_t i = 0; i < manyFiles; ++i)
-        makeSparseFile(root / ("ram/many/" + std::string(60, 'n') + std::to_string(i)), 1);
+    for (const std::string many : {"ram/many", "ramfs/many"}) {
+        makeFolder(root / many);
+        for (std::uint64_t i = 0; i < manyFiles; ++i)
+            makeSparseFile(root / (many + "/" + std::string(60, 'n') + std::to_string(i)), 1);
+    }
     writeFile(root / "data/file", inData);
     // A bind mount shows the same folder twice; like du, the walk counts it twice.
     ASSERT_TRUE(mounts.mount(root / "data", root / "mirror", nullptr, MS_BIND)) << std::strerror(errno);
 
     const auto result = measureFolder(root.path());
     ASSERT_TRUE(result.ok()) << result.error().description;
-    EXPECT_EQ(result->bytes, top + inRam + manyFiles + 2 * inData);
+    EXPECT_EQ(result->bytes, top + inRam + 2 * manyFiles + 2 * inData);
     EXPECT_EQ(result->unreadableFolders, 0u);
 }
 
