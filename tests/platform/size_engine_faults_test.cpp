@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace dirvek::test {
 namespace {
@@ -40,7 +40,7 @@ void buildFaultTree(const TempFolder& root)
 struct FaultCase {
     const char* name;
     Fault fault;
-    std::string missingPart;     // below root; its bytes are missing from the total
+    std::string missingPart;     // below root, its bytes missing from the total; empty: none
     std::uint64_t unreadable;    // folders reported unreadable
     std::string firstUnreadable; // below root, when one is reported
 };
@@ -58,7 +58,8 @@ TEST_P(EngineFaults, GiveThePartialTotalAndReportWhatWasSkipped)
     TempFolder root;
     buildFaultTree(root);
     ASSERT_FALSE(HasFatalFailure());
-    const std::uint64_t expected = referenceTotals(root.path()).bytes - referenceTotals(root / item.missingPart).bytes;
+    const std::uint64_t missing = item.missingPart.empty() ? 0 : referenceTotals(root / item.missingPart).bytes;
+    const std::uint64_t expected = referenceTotals(root.path()).bytes - missing;
 
     for (const int threads : {1, 8}) {
         SCOPED_TRACE("threads " + std::to_string(threads));
@@ -91,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"FolderReplacedByFile", {Call::openAt, "gone", ENOTDIR}, "gone", 0, ""},
                     FaultCase{"FolderReplacedBySymlink", {Call::openAt, "gone", ELOOP}, "gone", 0, ""},
                     FaultCase{"FileVanished", {Call::statAt, "file_gone", ENOENT}, "file_gone", 0, ""},
-                    FaultCase{"HandlesShortForAMoment", {Call::openAt, "locked", EMFILE, 5}, "nothing", 0, ""},
-                    FaultCase{"SystemHandlesShortForAMoment", {Call::openAt, "inner", ENFILE, 3}, "nothing", 0, ""},
+                    FaultCase{"HandlesShortForAMoment", {Call::openAt, "locked", EMFILE, 5}, "", 0, ""},
+                    FaultCase{"SystemHandlesShortForAMoment", {Call::openAt, "inner", ENFILE, 3}, "", 0, ""},
                     FaultCase{"HandlesShortForGood", {Call::openAt, "inner", EMFILE}, "locked/inner", 1,
                               "locked/inner"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
