@@ -9,34 +9,24 @@ class LocaleFactsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void theTimeKeepsTheLocalesOrderAndGainsSeconds_data()
+    // The report's time gains seconds; the status bar clock loses them.
+    void timesKeepTheLocalesOrderAndSeparators_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("English (US)") << "en_US" << "2:05:09 PM";
-        QTest::newRow("German") << "de_DE" << "14:05:09";
-        QTest::newRow("Finnish, dots between") << "fi_FI" << "14.05.09";
+        QTest::addColumn<QString>("withSeconds");
+        QTest::addColumn<QString>("hoursMinutes");
+        QTest::newRow("C, whose short format has seconds") << "C" << "14:05:09" << "14:05";
+        QTest::newRow("English (US)") << "en_US" << "2:05:09 PM" << "2:05 PM";
+        QTest::newRow("German") << "de_DE" << "14:05:09" << "14:05";
+        QTest::newRow("Finnish, dots between") << "fi_FI" << "14.05.09" << "14.05";
     }
-    void theTimeKeepsTheLocalesOrderAndGainsSeconds()
+    void timesKeepTheLocalesOrderAndSeparators()
     {
         QFETCH(QString, locale);
-        QFETCH(QString, expected);
-        QCOMPARE(timeWithSecondsText(QTime(14, 5, 9), QLocale(locale)), expected);
-    }
-
-    void theStatusBarClockShowsHoursAndMinutesOnly_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("C, whose short format has seconds") << "C" << "14:05";
-        QTest::newRow("English (US)") << "en_US" << "2:05 PM";
-        QTest::newRow("German") << "de_DE" << "14:05";
-    }
-    void theStatusBarClockShowsHoursAndMinutesOnly()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QString, expected);
-        QCOMPARE(hoursMinutesText(QTime(14, 5, 9), QLocale(locale)), expected);
+        QFETCH(QString, withSeconds);
+        QFETCH(QString, hoursMinutes);
+        QCOMPARE(timeWithSecondsText(QTime(14, 5, 9), QLocale(locale)), withSeconds);
+        QCOMPARE(hoursMinutesText(QTime(14, 5, 9), QLocale(locale)), hoursMinutes);
     }
 
     void numbersGroupAsTheLocaleDoes_data()
