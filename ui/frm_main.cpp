@@ -239,7 +239,10 @@ void frmMain::dirListing_Change(int index)
     const std::string path = dirListing->list(index);
     if (path.empty())
         return;
-    if (const Result<Done> opened = dirListing->setPath(path); !opened) {
+    Result<Done> opened = m_services->checkAnswering(path);
+    if (opened)
+        opened = dirListing->setPath(path);
+    if (!opened) {
         ShowUnanticipatedError(opened.error());
         return;
     }

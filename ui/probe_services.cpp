@@ -23,8 +23,22 @@ Result<Drive> DesktopProbeServices::driveOf(const std::string& path)
     return Error{ENODEV, "No drive holds " + path};
 }
 
+Result<Done> DesktopProbeServices::checkAnswering(const std::string& path)
+{
+    const Drive* drive = driveHolding(path, m_drives.drives());
+    if (!drive || drive->type != static_cast<int>(DriveType::Network))
+        return Done{};
+    // The space query gives up after a few seconds and remembers a drive that
+    // did not answer; a folder call on a dead server would wait for minutes.
+    if (const Result<DriveSpace> space = platform::driveSpace(*drive); !space)
+        return space.error();
+    return Done{};
+}
+
 Result<Done> DesktopProbeServices::checkFolder(const std::string& path)
 {
+    if (Result<Done> answering = checkAnswering(path); !answering)
+        return answering;
     return platform::checkFolder(path);
 }
 

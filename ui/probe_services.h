@@ -23,6 +23,11 @@ public:
     Result<Measurement> measureFolder(const std::string& path) override;
     bool isDriveRoot(const std::string& path) override;
 
+    // Fails when path lies on a network drive that does not answer, so that
+    // no listing or measurement waits on a server that has gone away; any
+    // other path passes at once.
+    Result<Done> checkAnswering(const std::string& path);
+
     // How many measurements were started; tests read it.
     int measurements() const { return m_measurements; }
 

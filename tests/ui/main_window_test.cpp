@@ -22,6 +22,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <cerrno>
+#include <memory>
 #include <thread>
 
 using namespace dirvek;
@@ -191,6 +194,32 @@ private slots:
         QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n2: ")));
         QCOMPARE(w.main->drvDrive->listIndex(), before);
         QCOMPARE(w.main->dirListing->path(), w.path("data"));
+    }
+
+    void aNetworkFolderWhoseServerIsGoneIsReportedInsteadOfWaitedOn()
+    {
+        LoadedWindow w;
+        const std::string share = w.path("data/b");
+        std::vector<Drive> drives = w.main->drvDrive->drives();
+        drives.push_back(Drive{share, share, static_cast<int>(DriveType::Network)});
+        const int before = w.main->drvDrive->listIndex();
+        w.main->drvDrive->setDrives(drives);
+        w.main->drvDrive->setListIndexQuietly(before);
+        auto release = std::make_shared<std::atomic<bool>>(false); // outlives the test in the waiting thread
+        platform::setSpaceQueryForTesting([share, release](const std::string& root, platform::SpaceFigures&) {
+            while (root == share && !*release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return 0;
+        });
+        const std::optional<int> index = w.indexOf(share);
+        QVERIFY(index);
+        w.main->dirListing_Change(*index);
+        *release = true;
+        platform::setSpaceQueryForTesting(nullptr);
+        QCOMPARE(w.dialogs.messages.size(), 1);
+        QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
+        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+        QCOMPARE(w.measurements(), 1);
     }
 
     void aVanishedFolderShowsTheErrorBoxAndKeepsTheLine()
