@@ -3,6 +3,7 @@
 
 #include "core/command_state.h"
 #include "core/line_ends.h"
+#include "core/measurement_note.h"
 #include "core/totals_report.h"
 #include "core/units.h"
 #include "platform/volumes.h"
@@ -30,11 +31,6 @@
 
 namespace dirvek::ui {
 namespace {
-
-QString toQt(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString toQt(std::string_view text)
 {
@@ -132,21 +128,13 @@ void frmMain::ShowFolderSize(ProbeTrigger trigger)
 
 void frmMain::showMeasurementNotes(const Measurement& measurement)
 {
-    // A size that leaves folders out must not pass for a complete one: the
-    // status bar says so until the next measurement.
-    if (measurement.cancelled || measurement.unreadableFolders == 0) {
-        sbPanel1->clear();
-        sbPanel1->setToolTip(QString());
-        return;
-    }
-    const QString first = toQt(measurement.firstUnreadable);
-    const QString why = toQt(measurement.firstUnreadableError.description);
-    sbPanel1->setText(measurement.unreadableFolders == 1
-                          ? QStringLiteral("Size incomplete: 1 folder could not be read: %1").arg(first)
-                          : QStringLiteral("Size incomplete: %1 folders could not be read, the first: %2")
-                                .arg(QLocale().toString(static_cast<qulonglong>(measurement.unreadableFolders)))
-                                .arg(first));
-    sbPanel1->setToolTip(QStringLiteral("%1\n%2: %3").arg(first).arg(measurement.firstUnreadableError.code).arg(why));
+    const std::string note = incompleteSizeNote(measurement, numberFormat());
+    sbPanel1->setText(toQt(note));
+    sbPanel1->setToolTip(note.empty() ? QString()
+                                      : QStringLiteral("%1\n%2: %3")
+                                            .arg(toQt(measurement.firstUnreadable))
+                                            .arg(measurement.firstUnreadableError.code)
+                                            .arg(toQt(measurement.firstUnreadableError.description)));
 }
 
 void frmMain::FillDriveSummary()
