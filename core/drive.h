@@ -23,6 +23,10 @@ struct Drive {
     std::string name;
     std::string root;
     int type = 0; // a DriveType value; other values come from odd drivers
+    // Network and FUSE file systems: a call on a folder there may wait on a
+    // server or a process that no longer answers, so the drive is asked
+    // first, with a time limit.
+    bool mayHang = false;
 };
 
 // Sizes of a drive in bytes. On Linux used and free need not add up to the

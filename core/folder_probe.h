@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/drive.h"
+#include "core/measurement.h"
 #include "core/number_format.h"
 #include "core/result.h"
 
@@ -10,17 +11,6 @@
 #include <string>
 
 namespace dirvek {
-
-// What one measurement of a folder found.
-struct Measurement {
-    std::uint64_t bytes = 0;
-    bool cancelled = false; // the user stopped it; bytes then mean nothing
-    // Folders below the measured one that could not be read: their contents
-    // are missing from bytes.
-    std::uint64_t unreadableFolders = 0;
-    std::string firstUnreadable;
-    Error firstUnreadableError;
-};
 
 // The probe's window on the file system. Each call may fail; a failure is
 // shown to the user and leaves the probe's state as it was.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/folder_probe.h"
+#include "core/measurement.h"
 #include "core/number_format.h"
 
 #include <string>

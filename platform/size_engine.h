@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/folder_probe.h"
+#include "core/measurement.h"
 #include "core/result.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/folder_probe.h"
+#include "core/measurement.h"
 #include "platform/posix/engine_link_set.h"
 #include "platform/posix/engine_work_pool.h"
 #include "platform/posix/system_calls.h"
