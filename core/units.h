@@ -22,6 +22,15 @@ inline constexpr std::array<Unit, 5> kUnits{{
     {"Terabytes", 1099511627776ULL},
 }};
 
+// Readers of folder size lines find the end of the unit at the first "ytes".
+static_assert([] {
+    for (const Unit& unit : kUnits) {
+        if (!unit.name.ends_with("ytes"))
+            return false;
+    }
+    return true;
+}());
+
 inline constexpr int kStartUnit = 1; // Kilobytes
 
 // The unit at index, or the start unit for an index out of range.

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "core/drive_line.h"
+
+#include <gtest/gtest.h>
+
+using namespace dirvek;
+
+namespace {
+
+const NumberFormat kEnglish{",", "-", 3};
+
+} // namespace
+
+TEST(DriveLines, ShortAndLongFormsWithTheirLabels)
+{
+    const std::vector<Drive> drives{
+        {"/", "/", 2},          {"/media/usb", "/media/usb", 1}, {"/media/cdrom", "/media/cdrom", 4},
+        {"/mnt/nfs", "/mnt/nfs", 3}, {"/tmp", "/tmp", 5},         {"/mnt/odd", "/mnt/odd", 0},
+        {"/mnt/weird", "/mnt/weird", 9},
+    };
+    int asked = 0;
+    const auto space = [&](const Drive&) -> Result<DriveSpace> {
+        ++asked;
+        return DriveSpace{2000000000, 1500000000, 500000000};
+    };
+    const DriveLines result = buildDriveLines(drives, space, 2, kEnglish);
+    ASSERT_FALSE(result.error);
+    const char* const expected[] = {
+        "/ (Fixed) 1,907 Megabytes with 1,431 Megabytes used and 477 Megabytes free",
+        "/media/usb (Removable)",
+        "/media/cdrom (CD-ROM)",
+        "/mnt/nfs (Network) 1,907 Megabytes with 1,431 Megabytes used and 477 Megabytes free",
+        "/tmp (RAM Disk) 1,907 Megabytes with 1,431 Megabytes used and 477 Megabytes free",
+        "/mnt/odd (Unknown)",
+        // an unknown kind of drive takes the label of the one before it, and the long form
+        "/mnt/weird (Unknown) 1,907 Megabytes with 1,431 Megabytes used and 477 Megabytes free",
+    };
+    ASSERT_EQ(result.lines.size(), std::size(expected));
+    for (std::size_t i = 0; i < result.lines.size(); ++i)
+        EXPECT_EQ(result.lines[i].text(), expected[i]);
+    EXPECT_EQ(asked, 4); // drives without sizes are never asked: they may hold no medium
+}
+
+TEST(DriveLines, BytesAboveTwoGibibytesAreListedExactly)
+{
+    const auto space = [](const Drive&) -> Result<DriveSpace> {
+        return DriveSpace{5000000000000ULL, 3000000000ULL, 4000000000000ULL};
+    };
+    const DriveLines result = buildDriveLines({{"C:", "C:\\", 2}}, space, 0, kEnglish);
+    ASSERT_EQ(result.lines.size(), 1u);
+    EXPECT_EQ(result.lines[0].text(), "C: (Fixed) 5,000,000,000,000 Bytes with 3,000,000,000 Bytes used and "
+                                      "4,000,000,000,000 Bytes free");
+}
+
+TEST(DriveLines, AFailingDriveStopsTheListKeepingTheLinesBeforeIt)
+{
+    const std::vector<Drive> drives{{"/", "/", 2}, {"/media/cdrom", "/media/cdrom", 4},
+                                    {"/mnt/nfs", "/mnt/nfs", 3}, {"/tmp", "/tmp", 5}};
+    const auto space = [](const Drive& d) -> Result<DriveSpace> {
+        if (d.root == "/mnt/nfs")
+            return Error{110, "Connection timed out"};
+        return DriveSpace{1024, 512, 512};
+    };
+    const DriveLines result = buildDriveLines(drives, space, 1, kEnglish);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code, 110);
+    ASSERT_EQ(result.lines.size(), 2u);
+    EXPECT_EQ(result.lines[1].text(), "/media/cdrom (CD-ROM)");
+}
