@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/measurement.h"
-#include "platform/posix/engine_link_set.h"
-#include "platform/posix/engine_work_pool.h"
+#include "platform/engine/link_set.h"
+#include "platform/engine/work_pool.h"
 #include "platform/posix/system_calls.h"
 #include "platform/size_engine.h"
 

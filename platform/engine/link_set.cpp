@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/posix/engine_link_set.h"
+#include "platform/engine/link_set.h"
 
 namespace dirvek::platform {
 
