@@ -8,9 +8,6 @@
 
 namespace dirvek::platform {
 
-// The separator of folder paths on this system.
-char pathSeparator();
-
 // The names of the folders directly in path, sorted without regard to case
 // (ASCII letters; names equal but for case in byte order, so the order never
 // depends on the file system's). Hidden folders are listed; symbolic links

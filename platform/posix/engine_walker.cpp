@@ -62,9 +62,9 @@ bool vanished(int error)
 
 FolderWalker::Folder::~Folder()
 {
-    // Only folders left queued by a cancelled walk still hold a handle here.
+    // Only folders left queued by a stopped walk still hold a handle here.
     if (fd >= 0 && parent)
-        systemCalls().closeHandle(fd);
+        calls->closeHandle(fd);
 }
 
 FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType, std::string rootPath,
@@ -79,6 +79,7 @@ FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType
     , m_fdBudget(fdBudget)
 {
     m_root->name = std::move(rootPath);
+    m_root->calls = &m_calls;
     m_root->device = rootDevice;
     m_root->shortReadMeansEnd = shortFolderReadMeansEnd(rootFileSystemType);
     m_root->fd = rootFd;
@@ -111,63 +112,72 @@ Measurement FolderWalker::run()
 
 void FolderWalker::work(int worker)
 {
-    std::unique_ptr<char[]> buffer(new char[entryBufferSize]);
-    std::vector<FileEntry> toStat;
+    Scratch scratch{std::make_unique_for_overwrite<char[]>(entryBufferSize), {}};
     Task task;
     while (m_pool.next(worker, task)) {
         if (cancelled()) {
             m_pool.stop();
             break;
         }
-        readFolder(worker, task, buffer.get(), entryBufferSize, toStat);
+        readFolder(worker, task, scratch);
         task.reset();
         m_pool.finish();
     }
 }
 
-void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::size_t bufferSize,
-                              std::vector<FileEntry>& toStat)
+void FolderWalker::readFolder(int worker, const Task& task, Scratch& scratch)
 {
     Folder& folder = *task;
-    if (folder.parent) {
-        const int fd = openFolder(folder);
-        const int openError = errno;
-        if (folder.parent->held)
-            release(*folder.parent);
-        if (fd < 0) {
-            if (!vanished(openError))
-                reportUnreadable(folder, openError, "opening folder");
-            return;
-        }
-        struct stat info {};
-        if (m_calls.statHandle(fd, &info) != 0) {
-            reportUnreadable(folder, errno, "reading folder");
-            m_calls.closeHandle(fd);
-            return;
-        }
-        folder.device = info.st_dev;
-        folder.shortReadMeansEnd = folder.parent->shortReadMeansEnd;
-        // Only a mount point can change the file system, and only there is the
-        // extra fstatfs worth its cost.
-        if (folder.device != folder.parent->device) {
-            struct statfs fileSystem {};
-            const bool known = m_calls.statFileSystem(fd, &fileSystem) == 0;
-            if (known && isKernelPseudoFileSystem(fileSystem.f_type)) {
-                m_calls.closeHandle(fd);
-                return;
-            }
-            folder.shortReadMeansEnd = known && shortFolderReadMeansEnd(fileSystem.f_type);
-        }
-        folder.fd = fd;
-    }
+    if (folder.parent && !openSubfolder(folder))
+        return;
     maybeShowCurrent(folder);
+    const FolderCounts counts = readEntries(worker, task, scratch);
+    closeFolder(folder);
+    addCounts(worker, counts);
+}
 
-    std::uint64_t bytes = 0;
-    std::uint64_t fileCount = 0;
-    bool entryFailed = false;
+bool FolderWalker::openSubfolder(Folder& folder)
+{
+    const int fd = openFolder(folder);
+    const int openError = errno;
+    if (folder.parent->held)
+        release(*folder.parent);
+    if (fd < 0) {
+        if (!vanished(openError))
+            reportUnreadable(folder, openError, "opening folder");
+        return false;
+    }
+    folder.fd = fd;
+    struct stat info {};
+    if (m_calls.statHandle(fd, &info) != 0) {
+        reportUnreadable(folder, errno, "reading folder");
+        closeFolder(folder);
+        return false;
+    }
+    folder.device = info.st_dev;
+    folder.shortReadMeansEnd = folder.parent->shortReadMeansEnd;
+    // Only a mount point can change the file system, and only there is the
+    // extra fstatfs worth its cost.
+    if (folder.device != folder.parent->device) {
+        struct statfs fileSystem {};
+        const bool known = m_calls.statFileSystem(fd, &fileSystem) == 0;
+        if (known && isKernelPseudoFileSystem(fileSystem.f_type)) {
+            closeFolder(folder);
+            return false;
+        }
+        folder.shortReadMeansEnd = known && shortFolderReadMeansEnd(fileSystem.f_type);
+    }
+    return true;
+}
+
+FolderWalker::FolderCounts FolderWalker::readEntries(int worker, const Task& task, Scratch& scratch)
+{
+    const Folder& folder = *task;
+    char* const buffer = scratch.entries.get();
+    FolderCounts counts;
     bool lastRead = false;
     while (!lastRead && !cancelled()) {
-        const long length = m_calls.readEntries(folder.fd, buffer, bufferSize);
+        const long length = m_calls.readEntries(folder.fd, buffer, entryBufferSize);
         if (length == 0)
             break;
         if (length < 0) {
@@ -177,8 +187,8 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
         }
         // Spares the call that would return 0: one call in thirteen on the
         // /usr copies of docs/benchmarks.md, 3 to 5% of the warm-cache time.
-        lastRead = folder.shortReadMeansEnd && length <= static_cast<long>(bufferSize - maxEntryLength);
-        toStat.clear();
+        lastRead = folder.shortReadMeansEnd && length <= static_cast<long>(entryBufferSize - maxEntryLength);
+        scratch.files.clear();
         for (long offset = 0; offset < length;) {
             const auto* entry = reinterpret_cast<const DirEntry64*>(buffer + offset);
             offset += entry->length;
@@ -188,57 +198,66 @@ void FolderWalker::readFolder(int worker, const Task& task, char* buffer, std::s
                 queueSubfolder(worker, task, entry->name);
             // d_type saves a stat for folders and links; files need one for their size.
             else if (entry->type == DT_REG || entry->type == DT_UNKNOWN)
-                toStat.push_back({entry->inode, entry->name});
+                scratch.files.push_back({entry->inode, entry->name});
         }
-        // In inode order the stats walk the inode table forwards: fewer seeks
-        // on a rotating disk with a cold cache (on the virtual disk of
-        // docs/benchmarks.md it made no measurable difference either way).
-        std::sort(toStat.begin(), toStat.end(),
-                  [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
-        std::size_t statted = 0;
-        for (const FileEntry& file : toStat) {
-            // One read may name thousands of files, each a disk read when the
-            // cache is cold: look at the cancel flag now and then in between.
-            if (++statted % cancelCheckEvery == 0 && cancelled())
-                break;
-            struct stat info; // not zeroed: once per file it showed in the profile
-            if (m_calls.statAt(folder.fd, file.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-                // A folder with read but no search permission lists its names
-                // but gives no sizes: its contents are missing, say so once.
-                if (!vanished(errno) && !entryFailed) {
-                    entryFailed = true;
-                    reportUnreadable(folder, errno, "reading folder");
-                }
+        statFiles(worker, task, scratch.files, counts);
+    }
+    return counts;
+}
+
+void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry>& files, FolderCounts& counts)
+{
+    const Folder& folder = *task;
+    // In inode order the stats walk the inode table forwards: fewer seeks
+    // on a rotating disk with a cold cache (on the virtual disk of
+    // docs/benchmarks.md it made no measurable difference either way).
+    std::sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
+    std::size_t statted = 0;
+    for (const FileEntry& file : files) {
+        // One read may name thousands of files, each a disk read when the
+        // cache is cold: look at the cancel flag now and then in between.
+        if (++statted % cancelCheckEvery == 0 && cancelled())
+            break;
+        struct stat info; // not zeroed: once per file it showed in the profile
+        if (m_calls.statAt(folder.fd, file.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            // A folder with read but no search permission lists its names
+            // but gives no sizes: its contents are missing, say so once.
+            if (!vanished(errno) && !counts.statFailed) {
+                counts.statFailed = true;
+                reportUnreadable(folder, errno, "reading folder");
+            }
+            continue;
+        }
+        if (S_ISREG(info.st_mode)) {
+            if (info.st_nlink > 1 && !m_links.insertFirst(info.st_dev, info.st_ino))
                 continue;
-            }
-            if (S_ISREG(info.st_mode)) {
-                if (info.st_nlink > 1 && !m_links.insertFirst(info.st_dev, info.st_ino))
-                    continue;
-                bytes += static_cast<std::uint64_t>(info.st_size);
-                ++fileCount;
-            } else if (S_ISDIR(info.st_mode)) {
-                queueSubfolder(worker, task, file.name);
-            }
+            counts.bytes += static_cast<std::uint64_t>(info.st_size);
+            ++counts.files;
+        } else if (S_ISDIR(info.st_mode)) {
+            queueSubfolder(worker, task, file.name);
         }
     }
+}
 
+void FolderWalker::addCounts(int worker, const FolderCounts& counts)
+{
+    m_totals[static_cast<std::size_t>(worker)].bytes += counts.bytes;
+    MeasureProgress& progress = m_control.progress;
+    if (counts.bytes)
+        progress.bytes.fetch_add(counts.bytes, std::memory_order_relaxed);
+    if (counts.files)
+        progress.files.fetch_add(counts.files, std::memory_order_relaxed);
+    progress.folders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void FolderWalker::closeFolder(Folder& folder)
+{
     if (folder.held) {
         release(folder);
     } else {
         m_calls.closeHandle(folder.fd);
         folder.fd = -1;
     }
-
-    Totals& totals = m_totals[static_cast<std::size_t>(worker)];
-    totals.bytes += bytes;
-    totals.files += fileCount;
-    totals.folders += 1;
-    MeasureProgress& progress = m_control.progress;
-    if (bytes)
-        progress.bytes.fetch_add(bytes, std::memory_order_relaxed);
-    if (fileCount)
-        progress.files.fetch_add(fileCount, std::memory_order_relaxed);
-    progress.folders.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FolderWalker::queueSubfolder(int worker, const Task& parent, const char* name)
@@ -253,6 +272,7 @@ void FolderWalker::queueSubfolder(int worker, const Task& parent, const char* na
     auto child = std::make_shared<Folder>();
     child->parent = parent;
     child->name = name;
+    child->calls = &m_calls;
     if (parent->held)
         parent->pending.fetch_add(1, std::memory_order_relaxed);
     m_pool.push(worker, std::move(child));

@@ -38,6 +38,7 @@ private:
     struct Folder {
         std::shared_ptr<Folder> parent; // null for the measured folder
         std::string name;               // the measured folder's own path
+        const SystemCalls* calls = nullptr; // the walker's, to close a handle left open
         dev_t device = 0;               // valid once the folder is open
         bool shortReadMeansEnd = false; // valid once the folder is open
         int fd = -1;
@@ -52,10 +53,9 @@ private:
     };
     using Task = std::shared_ptr<Folder>;
 
+    // Each worker adds to its own, on a cache line of its own.
     struct alignas(64) Totals {
         std::uint64_t bytes = 0;
-        std::uint64_t files = 0;
-        std::uint64_t folders = 0;
     };
 
     // A file named in the entry buffer, waiting for its stat.
@@ -64,9 +64,26 @@ private:
         const char* name;
     };
 
+    // Memory a worker reuses from folder to folder.
+    struct Scratch {
+        std::unique_ptr<char[]> entries;
+        std::vector<FileEntry> files;
+    };
+
+    // What one folder adds to the totals.
+    struct FolderCounts {
+        std::uint64_t bytes = 0;
+        std::uint64_t files = 0;
+        bool statFailed = false; // a file's size could not be read; reported once per folder
+    };
+
     void work(int worker);
-    void readFolder(int worker, const Task& folder, char* buffer, std::size_t bufferSize,
-                    std::vector<FileEntry>& toStat);
+    void readFolder(int worker, const Task& folder, Scratch& scratch);
+    bool openSubfolder(Folder& folder);
+    FolderCounts readEntries(int worker, const Task& folder, Scratch& scratch);
+    void statFiles(int worker, const Task& folder, std::vector<FileEntry>& files, FolderCounts& counts);
+    void addCounts(int worker, const FolderCounts& counts);
+    void closeFolder(Folder& folder);
     int openFolder(const Folder& folder);
     int openByPath(const Folder& folder);
     void release(Folder& folder);

@@ -42,11 +42,6 @@ bool isDotOrDotDot(const char* name)
 
 } // namespace
 
-char pathSeparator()
-{
-    return '/';
-}
-
 Result<std::vector<std::string>> listSubfolders(const std::string& path)
 {
     const int fd = ::open(path.c_str(), folderFlags);

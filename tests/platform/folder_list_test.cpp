@@ -59,11 +59,6 @@ TEST(FolderList, PathsThatAreNotFoldersFailWithTheirErrorNumber)
     EXPECT_TRUE(checkFolder(root.path()).ok());
 }
 
-TEST(FolderPaths, SeparatorIsSlash)
-{
-    EXPECT_EQ(platform::pathSeparator(), '/');
-}
-
 TEST(FolderPaths, ChildPath)
 {
     struct Case {
