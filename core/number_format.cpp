@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,12 +10,25 @@ namespace {
 
 std::string grouped(const std::string& digits, const NumberFormat& format)
 {
+    // Mark where each group starts, counting digits from the right.
+    std::vector<bool> groupStart(digits.size() + 1, false);
+    std::size_t fromRight = 0;
+    for (std::size_t i = 0; !format.grouping.empty(); ++i) {
+        const int size = format.grouping[std::min(i, format.grouping.size() - 1)];
+        if (size <= 0)
+            break;
+        fromRight += static_cast<std::size_t>(size);
+        if (fromRight >= digits.size())
+            break;
+        groupStart[fromRight] = true;
+    }
+
     std::string out;
     const std::size_t n = digits.size();
     for (std::size_t i = 0; i < n; ++i) {
         out += digits[i];
         const std::size_t left = n - i - 1;
-        if (format.groupSize > 0 && left > 0 && left % static_cast<std::size_t>(format.groupSize) == 0)
+        if (groupStart[left])
             out += format.groupSeparator;
     }
     return out;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dirvek {
 
@@ -11,15 +12,21 @@ namespace dirvek {
 struct NumberFormat {
     std::string groupSeparator = ",";
     std::string minusSign = "-";
-    int groupSize = 3; // 0 or less: no grouping
+    // The sizes of the digit groups, the rightmost group first and each group
+    // further left after it; the last size repeats for every group beyond the
+    // list. {3} writes 12,345,678 and {3, 2} (Indian English) 1,23,45,678.
+    // Empty: no grouping. A size of 0 or less leaves every digit left of the
+    // groups before it ungrouped.
+    std::vector<int> grouping{3};
 };
 
-// value rounded to a whole number (halves away from zero) with the locale's
-// digit grouping, no decimal places: 1536000 -> "1,536,000", 1.46 -> "1".
-std::string formatWhole(double value, const NumberFormat& format);
-
 // A whole number with the locale's digit grouping, exact to the last digit
-// however large: 18446744073709551615 -> "18,446,744,073,709,551,615".
+// however large: 18446744073709551615 -> "18,446,744,073,709,551,615". Every
+// grouped number the program writes (sizes, totals, counts) comes from here.
 std::string formatCount(std::uint64_t value, const NumberFormat& format);
+
+// value rounded to a whole number (halves away from zero) and grouped as
+// formatCount() does, led by the minus sign below zero: 1.46 -> "1".
+std::string formatWhole(double value, const NumberFormat& format);
 
 } // namespace dirvek

@@ -1,15 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "ui/locale_facts.h"
 
+#include <limits>
+
 namespace dirvek::ui {
 
 NumberFormat numberFormat(const QLocale& locale)
 {
     NumberFormat format;
-    const bool grouping = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
-    format.groupSeparator = grouping ? locale.groupSeparator().toStdString() : std::string();
-    format.groupSize = grouping ? 3 : 0;
     format.minusSign = locale.negativeSign().toStdString();
+    format.grouping.clear();
+    format.groupSeparator.clear();
+    if (locale.numberOptions() & QLocale::OmitGroupSeparator || locale.groupSeparator().isEmpty())
+        return format;
+    format.groupSeparator = locale.groupSeparator().toStdString();
+
+    // Qt does not tell the group sizes, so read them off the longest number
+    // it writes: every group but the leftmost, which may be cut short, is a
+    // full one. Sizes count code points, since some scripts' digits lie
+    // beyond the 16-bit range.
+    const QString longest = locale.toString(std::numeric_limits<qulonglong>::max());
+    const QStringList parts = longest.split(locale.groupSeparator());
+    for (qsizetype i = parts.size() - 1; i > 0; --i)
+        format.grouping.push_back(static_cast<int>(parts[i].toUcs4().size()));
+    while (format.grouping.size() > 1 && format.grouping.back() == format.grouping[format.grouping.size() - 2])
+        format.grouping.pop_back();
     return format;
 }
 

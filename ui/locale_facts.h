@@ -8,7 +8,10 @@
 
 namespace dirvek::ui {
 
-// The digit grouping of the user's locale, for the core's number formatting.
+// The digit grouping of the user's locale, for the core's number formatting:
+// its group separator and its group sizes, the rightmost first ({3, 2} for
+// Indian English). A locale set to omit the group separator, as the C locale
+// is, gives no separator and no grouping.
 NumberFormat numberFormat(const QLocale& locale = QLocale());
 
 // The date in the locale's short format.

@@ -7,7 +7,7 @@ using namespace dirvek;
 
 namespace {
 
-const NumberFormat kEnglish{",", "-", 3};
+const NumberFormat kEnglish{",", "-", {3}};
 
 } // namespace
 
@@ -41,15 +41,28 @@ TEST(DriveLines, ShortAndLongFormsWithTheirLabels)
     EXPECT_EQ(asked, 4); // drives without sizes are never asked: they may hold no medium
 }
 
-TEST(DriveLines, BytesAboveTwoGibibytesAreListedExactly)
+TEST(DriveLines, AmountsAreExactAndFollowTheLocalesGrouping)
 {
+    struct Case {
+        const char* name;
+        NumberFormat format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"English", {",", "-", {3}},
+         "C: (Fixed) 5,000,000,000,000 Bytes with 3,000,000,000 Bytes used and 4,000,000,000,000 Bytes free"},
+        {"Indian English", {",", "-", {3, 2}},
+         "C: (Fixed) 50,00,00,00,00,000 Bytes with 3,00,00,00,000 Bytes used and 40,00,00,00,00,000 Bytes free"},
+    };
     const auto space = [](const Drive&) -> Result<DriveSpace> {
         return DriveSpace{5000000000000ULL, 3000000000ULL, 4000000000000ULL};
     };
-    const DriveLines result = buildDriveLines({{"C:", "C:\\", 2}}, space, 0, kEnglish);
-    ASSERT_EQ(result.lines.size(), 1u);
-    EXPECT_EQ(result.lines[0].text(), "C: (Fixed) 5,000,000,000,000 Bytes with 3,000,000,000 Bytes used and "
-                                      "4,000,000,000,000 Bytes free");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DriveLines result = buildDriveLines({{"C:", "C:\\", 2}}, space, 0, c.format);
+        ASSERT_EQ(result.lines.size(), 1u);
+        EXPECT_EQ(result.lines[0].text(), c.expected);
+    }
 }
 
 TEST(DriveLines, AFailingDriveStopsTheListKeepingTheLinesBeforeIt)

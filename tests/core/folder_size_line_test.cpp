@@ -7,8 +7,9 @@ using namespace dirvek;
 
 namespace {
 
-const NumberFormat kEnglish{",", "-", 3};
-const NumberFormat kGerman{".", "-", 3};
+const NumberFormat kEnglish{",", "-", {3}};
+const NumberFormat kGerman{".", "-", {3}};
+const NumberFormat kIndian{",", "-", {3, 2}};
 
 } // namespace
 
@@ -29,6 +30,8 @@ TEST(FolderSizeLine, NumberInTheUnitWithTheLocalesGrouping)
         {3ULL << 40, 4, &kEnglish, "3 Terabytes /data/photos"},
         {1536000, 0, &kGerman, "1.536.000 Bytes /data/photos"},
         {1234567890123, 1, &kGerman, "1.205.632.705 Kilobytes /data/photos"},
+        {1536000, 0, &kIndian, "15,36,000 Bytes /data/photos"},
+        {1234567890123, 1, &kIndian, "1,20,56,32,705 Kilobytes /data/photos"},
         {999, 0, &kEnglish, "999 Bytes /data/photos"},
         {0, 1, &kEnglish, "0 Kilobytes /data/photos"},
         {~0ULL, 0, &kEnglish, "18,446,744,073,709,551,616 Bytes /data/photos"}, // as a double

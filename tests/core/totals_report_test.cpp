@@ -53,22 +53,33 @@ TEST(TotalsReport, EmptySummaryGivesHeaderDriveBlocksAndTheEmptyLine)
 
 TEST(TotalsReport, LevelLinesInTheUnitInForceWithTheLocalesGrouping)
 {
+    // The entries' own grouping marks do not matter: their digits are read in order.
     const std::string summary = entry("/", "3.500.000") + entry("/home", "1.000") + entry("/srv", "234")
                                 + entry("/home/user", "0") + entry("/home/user/a/b", "2.147.483.648")
                                 + entry("/home/user/a/c", "2.147.483.648");
-    NumberFormat german;
-    german.groupSeparator = ".";
-    for (const int unit : {3, 4}) {
-        const std::string name(unitAt(unit).name);
-        SCOPED_TRACE(name);
-        // Level 3 holds only zeros and gets no line.
-        EXPECT_EQ(summaryTotalsReport(summary, {}, unit, german, kStamp),
-                  "Dirvek\r\nVersion 1.0.1\r\nSummary Created 12/13/2026 9:05:07 PM\r\n\r\n"
-                  "Folder Level Totals in "
-                      + name + "\r\n\r\n\r\n"
-                      + "Level 1 = 3.500.000 " + name + "\r\n"
-                      + "Level 2 = 1.234 " + name + "\r\n"
-                      + "Level 5 = 4.294.967.296 " + name + "\r\n");
+    struct Case {
+        const char* name;
+        NumberFormat format;
+        const char* level1;
+        const char* level2;
+        const char* level5;
+    };
+    const Case cases[] = {
+        {"German", {".", "-", {3}}, "3.500.000", "1.234", "4.294.967.296"},
+        {"Indian English", {",", "-", {3, 2}}, "35,00,000", "1,234", "4,29,49,67,296"},
+    };
+    for (const Case& c : cases) {
+        for (const int unit : {3, 4}) {
+            const std::string name(unitAt(unit).name);
+            SCOPED_TRACE(std::string(c.name) + " " + name);
+            // Level 3 holds only zeros and gets no line.
+            EXPECT_EQ(summaryTotalsReport(summary, {}, unit, c.format, kStamp),
+                      "Dirvek\r\nVersion 1.0.1\r\nSummary Created 12/13/2026 9:05:07 PM\r\n\r\n"
+                      "Folder Level Totals in "
+                          + name + "\r\n\r\n\r\n" + "Level 1 = " + c.level1 + " " + name + "\r\n"
+                          + "Level 2 = " + c.level2 + " " + name + "\r\n" + "Level 5 = " + c.level5 + " "
+                          + name + "\r\n");
+        }
     }
 }
 

@@ -29,22 +29,34 @@ private slots:
         QCOMPARE(hoursMinutesText(QTime(14, 5, 9), QLocale(locale)), hoursMinutes);
     }
 
+    // Qt's own formatting is the reference answer for every row.
     void numbersGroupAsTheLocaleDoes_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("omitGroups");
+        QTest::addColumn<qulonglong>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("English") << "en_US" << "1,234,567";
-        QTest::newRow("German") << "de_DE" << "1.234.567";
-        QTest::newRow("Swiss German") << "de_CH" << QString::fromUtf8("1’234’567");
+        QTest::newRow("English") << "en_US" << false << 1234567ULL << "1,234,567";
+        QTest::newRow("German") << "de_DE" << false << 1234567ULL << "1.234.567";
+        QTest::newRow("Swiss German") << "de_CH" << false << 1234567ULL << QString::fromUtf8("1’234’567");
+        QTest::newRow("Indian English") << "en_IN" << false << 12345678ULL << "1,23,45,678";
+        QTest::newRow("Indian English, largest")
+            << "en_IN" << false << 18446744073709551615ULL << "1,84,46,74,40,73,70,95,51,615";
+        QTest::newRow("English without group separators") << "en_US" << true << 12345678ULL << "12345678";
+        QTest::newRow("C") << "C" << false << 12345678ULL << "12345678";
     }
     void numbersGroupAsTheLocaleDoes()
     {
         QFETCH(QString, locale);
+        QFETCH(bool, omitGroups);
+        QFETCH(qulonglong, value);
         QFETCH(QString, expected);
-        const QLocale qtLocale(locale);
-        QCOMPARE(QString::fromStdString(dirvek::formatWhole(1234567, numberFormat(qtLocale))), expected);
-        QCOMPARE(QString::fromStdString(dirvek::formatWhole(1234567, numberFormat(qtLocale))),
-                 qtLocale.toString(1234567));
+        QLocale qtLocale(locale);
+        if (omitGroups)
+            qtLocale.setNumberOptions(qtLocale.numberOptions() | QLocale::OmitGroupSeparator);
+        const QString written = QString::fromStdString(dirvek::formatCount(value, numberFormat(qtLocale)));
+        QCOMPARE(written, expected);
+        QCOMPARE(written, qtLocale.toString(value));
     }
 };
 
