@@ -3,6 +3,7 @@
 
 #include "platform/posix/engine_pseudo_fs.h"
 #include "platform/posix/engine_short_reads.h"
+#include "platform/posix/folder_entries.h"
 #include "platform/system_error.h"
 
 #include <algorithm>
@@ -29,27 +30,9 @@ constexpr std::size_t entryBufferSize = 64 * 1024;
 // reported unreadable.
 constexpr int maxOpenAttempts = 1000;
 
-// The longest entry getdents64 writes: its 19-byte header and a 255-byte
-// name with its terminator, rounded up to 8 bytes.
-constexpr std::size_t maxEntryLength = 280;
-
 constexpr std::chrono::milliseconds showCurrentEvery{5};
 
 constexpr std::size_t cancelCheckEvery = 256;
-
-// The layout getdents64 writes; glibc has no public declaration of it.
-struct DirEntry64 {
-    std::uint64_t inode;
-    std::int64_t offset;
-    unsigned short length;
-    unsigned char type;
-    char name[1];
-};
-
-bool isDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 bool vanished(int error)
 {
@@ -187,19 +170,15 @@ FolderWalker::FolderCounts FolderWalker::readEntries(int worker, const Task& tas
         }
         // Spares the call that would return 0: one call in thirteen on the
         // /usr copies of docs/benchmarks.md, 3 to 5% of the warm-cache time.
-        lastRead = folder.shortReadMeansEnd && length <= static_cast<long>(entryBufferSize - maxEntryLength);
+        lastRead = folder.shortReadMeansEnd && length <= static_cast<long>(entryBufferSize - maxFolderEntryLength);
         scratch.files.clear();
-        for (long offset = 0; offset < length;) {
-            const auto* entry = reinterpret_cast<const DirEntry64*>(buffer + offset);
-            offset += entry->length;
-            if (isDotOrDotDot(entry->name))
-                continue;
-            if (entry->type == DT_DIR)
-                queueSubfolder(worker, task, entry->name);
+        forEachFolderEntry(buffer, length, [&](const FolderEntry& entry) {
+            if (entry.type == DT_DIR)
+                queueSubfolder(worker, task, entry.name);
             // d_type saves a stat for folders and links; files need one for their size.
-            else if (entry->type == DT_REG || entry->type == DT_UNKNOWN)
-                scratch.files.push_back({entry->inode, entry->name});
-        }
+            else if (entry.type == DT_REG || entry.type == DT_UNKNOWN)
+                scratch.files.push_back({entry.inode, entry.name});
+        });
         statFiles(worker, task, scratch.files, counts);
     }
     return counts;

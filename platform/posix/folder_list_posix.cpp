@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "platform/folder_list.h"
 
+#include "platform/posix/folder_entries.h"
+#include "platform/posix/system_calls.h"
 #include "platform/system_error.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace dirvek::platform {
 
 namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+constexpr std::size_t entryBufferSize = 32 * 1024;
 
 unsigned char foldAscii(unsigned char c)
 {
@@ -35,55 +39,64 @@ bool lessIgnoringCase(const std::string& a, const std::string& b)
     return a < b;
 }
 
-bool isDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
+// Closes the handle through the seam it was opened with, however the listing ends.
+struct OpenFolder {
+    OpenFolder(const SystemCalls& calls, int fd)
+        : calls(calls)
+        , fd(fd)
+    {
+    }
+    ~OpenFolder()
+    {
+        if (fd >= 0)
+            calls.closeHandle(fd);
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    const SystemCalls& calls;
+    const int fd;
+};
 
 } // namespace
 
 Result<std::vector<std::string>> listSubfolders(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), folderFlags);
-    if (fd < 0)
+    const SystemCalls& calls = systemCalls();
+    const OpenFolder folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
+    if (folder.fd < 0)
         return systemError(errno, "opening folder", path);
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return systemError(error, "opening folder", path);
-    }
 
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (isDotOrDotDot(entry->d_name))
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            // Some file systems (older XFS, some network ones) do not fill d_type.
-            struct stat info {};
-            isFolder = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-        }
-        if (isFolder)
-            names.emplace_back(entry->d_name);
-        errno = 0;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(entryBufferSize);
+    for (;;) {
+        const long length = calls.readEntries(folder.fd, buffer.get(), entryBufferSize);
+        if (length == 0)
+            break;
+        if (length < 0)
+            return systemError(errno, "reading folder", path);
+        forEachFolderEntry(buffer.get(), length, [&](const FolderEntry& entry) {
+            bool isFolder = entry.type == DT_DIR;
+            if (entry.type == DT_UNKNOWN) {
+                // Some file systems (older XFS, some network ones) do not fill d_type.
+                struct stat info {};
+                isFolder = calls.statAt(folder.fd, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                           && S_ISDIR(info.st_mode);
+            }
+            if (isFolder)
+                names.emplace_back(entry.name);
+        });
     }
-    const int readError = errno;
-    ::closedir(dir);
-    if (readError != 0)
-        return systemError(readError, "reading folder", path);
-
     std::sort(names.begin(), names.end(), lessIgnoringCase);
     return names;
 }
 
 Result<Done> checkFolder(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), folderFlags);
-    if (fd < 0)
+    const SystemCalls& calls = systemCalls();
+    const OpenFolder folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
+    if (folder.fd < 0)
         return systemError(errno, "opening folder", path);
-    ::close(fd);
     return Done{};
 }
 

@@ -8,8 +8,9 @@
 
 namespace dirvek::platform {
 
-// The few system calls the size engine makes, behind one table so that tests
-// can make a folder unreadable or vanish without changing permissions.
+// The few system calls the size engine and the folder listing make, behind
+// one table so that tests can make a folder unreadable or vanish without
+// changing permissions, and count the calls made.
 // Each entry behaves like the call it names: -1 (or a negative count) with
 // errno set on failure.
 struct SystemCalls {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace dirvek::test {
 
@@ -28,6 +29,8 @@ std::function<void()> g_beforeReadEntries;
 bool g_hideEntryTypes = false;
 SystemCalls g_real;
 std::atomic<int> g_injected{0};
+std::atomic<int> g_calls{0};
+std::atomic<int> g_openHandles{0};
 std::mutex g_handleNamesMutex;
 std::map<int, std::string> g_handleNames; // open folder handles whose reads may fail
 
@@ -37,9 +40,10 @@ const char* baseName(const char* name)
     return slash ? slash + 1 : name;
 }
 
-// The error to inject for this call on name, or 0.
+// The error to inject for this call on name, or 0; throws for a fault that throws.
 int faultFor(Fault::Call call, const std::string& name)
 {
+    g_calls.fetch_add(1);
     for (const auto& active : g_faults) {
         if (active->fault.call != call || active->fault.name != name)
             continue;
@@ -47,6 +51,8 @@ int faultFor(Fault::Call call, const std::string& name)
             continue;
         g_injected.fetch_add(1);
         active->injected.fetch_add(1);
+        if (active->fault.throws)
+            throw std::bad_alloc();
         return active->fault.error;
     }
     return 0;
@@ -69,6 +75,8 @@ int fakeOpenAt(int dirFd, const char* name, int flags)
         return -1;
     }
     const int fd = g_real.openAt(dirFd, name, flags);
+    if (fd >= 0)
+        g_openHandles.fetch_add(1);
     if (fd >= 0 && hasFault(Fault::Call::readEntries, leaf)) {
         std::lock_guard lock(g_handleNamesMutex);
         g_handleNames[fd] = leaf;
@@ -91,6 +99,8 @@ long fakeReadEntries(int fd, void* buffer, std::size_t size)
             errno = error;
             return -1;
         }
+    } else {
+        g_calls.fetch_add(1);
     }
     const long length = g_real.readEntries(fd, buffer, size);
     if (g_hideEntryTypes) {
@@ -115,8 +125,22 @@ int fakeStatAt(int dirFd, const char* name, struct stat* out, int flags)
     return g_real.statAt(dirFd, name, out, flags);
 }
 
+int fakeStatHandle(int fd, struct stat* out)
+{
+    g_calls.fetch_add(1);
+    return g_real.statHandle(fd, out);
+}
+
+int fakeStatFileSystem(int fd, struct statfs* out)
+{
+    g_calls.fetch_add(1);
+    return g_real.statFileSystem(fd, out);
+}
+
 int fakeCloseHandle(int fd)
 {
+    g_calls.fetch_add(1);
+    g_openHandles.fetch_sub(1);
     {
         std::lock_guard lock(g_handleNamesMutex);
         g_handleNames.erase(fd);
@@ -137,11 +161,15 @@ FaultScope::FaultScope(std::vector<Fault> faults, std::function<void()> beforeRe
     }
     g_beforeReadEntries = std::move(beforeReadEntries);
     g_injected.store(0);
+    g_calls.store(0);
+    g_openHandles.store(0);
     g_real = platform::realSystemCalls();
     SystemCalls fake = g_real;
     fake.openAt = fakeOpenAt;
     fake.readEntries = fakeReadEntries;
     fake.statAt = fakeStatAt;
+    fake.statHandle = fakeStatHandle;
+    fake.statFileSystem = fakeStatFileSystem;
     fake.closeHandle = fakeCloseHandle;
     platform::replaceSystemCalls(fake);
 }
@@ -164,6 +192,16 @@ int FaultScope::injected() const
 int FaultScope::injected(std::size_t index) const
 {
     return g_faults.at(index)->injected.load();
+}
+
+int FaultScope::calls() const
+{
+    return g_calls.load();
+}
+
+int FaultScope::openHandles() const
+{
+    return g_openHandles.load();
 }
 
 } // namespace dirvek::test

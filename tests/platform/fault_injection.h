@@ -9,18 +9,20 @@
 
 namespace dirvek::test {
 
-// One failure to inject into the size engine's system calls: every call of
-// that kind on an entry with that name fails with error, the first `times`
-// calls only when times > 0.
+// One failure to inject into the platform layer's system calls: every call
+// of that kind on an entry with that name fails with error, the first `times`
+// calls only when times > 0. With throws, the call throws std::bad_alloc
+// instead, as a failed allocation inside it would.
 struct Fault {
     enum class Call { openAt, readEntries, statAt };
     Call call;
     std::string name;
     int error;
     int times = 0;
+    bool throws = false;
 };
 
-// Routes the engine's system calls through the faults (and an optional hook
+// Routes the platform layer's system calls through the faults (and an optional hook
 // run before every readEntries) for as long as it lives. Calls that match no
 // fault reach the real system. With hideEntryTypes, every entry read comes
 // back as DT_UNKNOWN, as from file systems that do not fill d_type. Only one
@@ -37,6 +39,10 @@ public:
     int injected() const;
     // How many times the fault at index (in the order given) fired.
     int injected(std::size_t index) const;
+    // How many system calls went through the table, of every kind.
+    int calls() const;
+    // Handles opened through the table and not yet closed through it.
+    int openHandles() const;
 };
 
 } // namespace dirvek::test

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/folder_list.h"
+#include "tests/platform/fault_injection.h"
 #include "tests/platform/tree_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,20 @@ TEST(FolderList, SubfoldersInCaseInsensitiveOrderWithHiddenOnesAndNoLinks)
     makeSymlink("alpha", root / "link_to_folder");
     makeSymlink("a_file", root / "link_to_file");
     makeSymlink("nowhere", root / "dangling");
-
-    const auto names = listSubfolders(root.path());
-    ASSERT_TRUE(names.ok()) << names.error().description;
     // "Alpha" and "alpha" differ only in case: their raw bytes settle the order.
     const std::vector<std::string> expected{".hidden", "10", "_under", "Alpha", "alpha", "beta", "Zeta",
                                             "\xff\xfe raw bytes"};
-    EXPECT_EQ(*names, expected);
+
+    // Without entry types, as some file systems read, each entry is looked up.
+    for (const bool hideEntryTypes : {false, true}) {
+        SCOPED_TRACE(hideEntryTypes ? "no entry types" : "entry types");
+        FaultScope seam({}, {}, hideEntryTypes);
+        const auto names = listSubfolders(root.path());
+        ASSERT_TRUE(names.ok()) << names.error().description;
+        EXPECT_EQ(*names, expected);
+        EXPECT_GT(seam.calls(), 0); // the listing goes through the system-call table
+        EXPECT_EQ(seam.openHandles(), 0);
+    }
 }
 
 TEST(FolderList, EmptyFolderHasNoSubfolders)
@@ -57,6 +65,35 @@ TEST(FolderList, PathsThatAreNotFoldersFailWithTheirErrorNumber)
         EXPECT_NE(check.error().description.find(item.path), std::string::npos) << check.error().description;
     }
     EXPECT_TRUE(checkFolder(root.path()).ok());
+}
+
+TEST(FolderList, FailuresOfTheSystemCallsReachTheCaller)
+{
+    TempFolder root;
+    makeFolder(root / "listed");
+    makeFolder(root / "listed/sub");
+    const std::string path = root / "listed";
+    struct Case {
+        const char* name;
+        Fault fault;
+        int listError; // 0: the listing succeeds
+        int checkError;
+    };
+    using Call = Fault::Call;
+    for (const Case& item : {Case{"OpenDenied", {Call::openAt, "listed", EACCES}, EACCES, EACCES},
+                             Case{"ReadFails", {Call::readEntries, "listed", EIO}, EIO, 0}}) {
+        SCOPED_TRACE(item.name);
+        FaultScope faults({item.fault});
+        const auto names = listSubfolders(path);
+        EXPECT_EQ(names.ok() ? 0 : names.error().code, item.listError);
+        if (!names.ok()) {
+            EXPECT_NE(names.error().description.find(path), std::string::npos) << names.error().description;
+        }
+        const auto check = checkFolder(path);
+        EXPECT_EQ(check.ok() ? 0 : check.error().code, item.checkError);
+        EXPECT_GT(faults.injected(), 0);
+        EXPECT_EQ(faults.openHandles(), 0);
+    }
 }
 
 TEST(FolderPaths, ChildPath)
