@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/drive_line.h"
 
-#include "core/units.h"
+#include "core/size_text.h"
 
 namespace dirvek {
 
@@ -22,11 +22,6 @@ bool driveLineHasSizes(int type)
 {
     const auto kind = static_cast<DriveType>(type);
     return kind != DriveType::Unknown && kind != DriveType::Removable && kind != DriveType::CdRom;
-}
-
-std::string formatAmount(std::uint64_t bytes, int unitIndex, const NumberFormat& format)
-{
-    return formatWhole(toUnits(bytes, unitIndex), format) + " " + std::string(unitAt(unitIndex).name);
 }
 
 std::string DriveLine::text() const
@@ -54,9 +49,9 @@ DriveLines buildDriveLines(const std::vector<Drive>& drives,
                 return result;
             }
             line.amounts = std::array<std::string, 3>{
-                formatAmount(sizes->total, unitIndex, format),
-                formatAmount(sizes->used, unitIndex, format),
-                formatAmount(sizes->free, unitIndex, format),
+                formatSize(sizes->total, unitIndex, format),
+                formatSize(sizes->used, unitIndex, format),
+                formatSize(sizes->free, unitIndex, format),
             };
         }
         result.lines.push_back(std::move(line));

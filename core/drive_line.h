@@ -25,8 +25,8 @@ bool driveLineHasSizes(int type);
 struct DriveLine {
     std::string name;  // the drive's name: "/home" or "C:"
     std::string label; // " (Fixed)"; may be empty (an odd type as the first drive)
-    // total, "used" amount and "free" amount, each already formatted with the
-    // unit name: "1,907 Megabytes". Absent in the short form.
+    // total, "used" amount and "free" amount, each as formatSize() writes it:
+    // "1,907 Megabytes". Absent in the short form.
     std::optional<std::array<std::string, 3>> amounts;
 
     // "C: (Fixed) 1,907 Megabytes with 1,431 Megabytes used and 477 Megabytes free"
@@ -43,8 +43,5 @@ struct DriveLines {
 DriveLines buildDriveLines(const std::vector<Drive>& drives,
                            const std::function<Result<DriveSpace>(const Drive&)>& space,
                            int unitIndex, const NumberFormat& format);
-
-// "1,907 Megabytes": bytes in the unit, rounded, grouped, followed by the unit's name.
-std::string formatAmount(std::uint64_t bytes, int unitIndex, const NumberFormat& format);
 
 } // namespace dirvek

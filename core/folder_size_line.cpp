@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "core/folder_size_line.h"
 
-#include "core/units.h"
+#include "core/size_text.h"
 
 namespace dirvek {
 
 std::string folderSizeLine(std::uint64_t bytes, int unitIndex, const std::string& path,
                            const NumberFormat& format)
 {
-    return formatWhole(toUnits(bytes, unitIndex), format) + " " + std::string(unitAt(unitIndex).name) + " "
-           + path;
+    return formatSize(bytes, unitIndex, format) + " " + path;
 }
 
 std::string SummaryEntry::text() const

@@ -9,8 +9,8 @@
 
 namespace dirvek {
 
-// The folder size line: "1,500 Kilobytes /home/user" (number in the unit,
-// rounded and grouped; one blank; unit name; one blank; the path as given).
+// The folder size line: "1,500 Kilobytes /home/user" (the size as
+// formatSize() writes it, one blank, the path as given).
 std::string folderSizeLine(std::uint64_t bytes, int unitIndex, const std::string& path,
                            const NumberFormat& format);
 

@@ -2,8 +2,6 @@
 #include "core/number_format.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 namespace dirvek {
 namespace {
@@ -39,16 +37,6 @@ std::string grouped(const std::string& digits, const NumberFormat& format)
 std::string formatCount(std::uint64_t value, const NumberFormat& format)
 {
     return grouped(std::to_string(value), format);
-}
-
-std::string formatWhole(double value, const NumberFormat& format)
-{
-    const double rounded = std::round(value);
-    const bool negative = rounded < 0;
-    // %.0f keeps every digit of values beyond 2^63 where an integer cast would not.
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(rounded));
-    return (negative ? format.minusSign : std::string()) + grouped(buffer, format);
 }
 
 } // namespace dirvek

@@ -11,7 +11,6 @@ namespace dirvek {
 // user's locale; the core never looks at a locale itself.
 struct NumberFormat {
     std::string groupSeparator = ",";
-    std::string minusSign = "-";
     // The sizes of the digit groups, the rightmost group first and each group
     // further left after it; the last size repeats for every group beyond the
     // list. {3} writes 12,345,678 and {3, 2} (Indian English) 1,23,45,678.
@@ -24,9 +23,5 @@ struct NumberFormat {
 // however large: 18446744073709551615 -> "18,446,744,073,709,551,615". Every
 // grouped number the program writes (sizes, totals, counts) comes from here.
 std::string formatCount(std::uint64_t value, const NumberFormat& format);
-
-// value rounded to a whole number (halves away from zero) and grouped as
-// formatCount() does, led by the minus sign below zero: 1.46 -> "1".
-std::string formatWhole(double value, const NumberFormat& format);
 
 } // namespace dirvek

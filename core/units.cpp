@@ -10,6 +10,14 @@ const Unit& unitAt(int index)
     return kUnits[static_cast<std::size_t>(index)];
 }
 
+std::uint64_t wholeUnits(std::uint64_t bytes, int unitIndex)
+{
+    const std::uint64_t divisor = unitAt(unitIndex).divisor;
+    const std::uint64_t remainder = bytes % divisor;
+    // remainder >= divisor / 2, written so that odd divisors round as well.
+    return bytes / divisor + (remainder >= divisor - remainder ? 1 : 0);
+}
+
 double toUnits(std::uint64_t bytes, int unitIndex)
 {
     return static_cast<double>(bytes) / static_cast<double>(unitAt(unitIndex).divisor);

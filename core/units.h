@@ -36,7 +36,13 @@ inline constexpr int kStartUnit = 1; // Kilobytes
 // The unit at index, or the start unit for an index out of range.
 const Unit& unitAt(int index);
 
-// bytes divided by the unit's divisor, not rounded.
+// bytes in the unit at unitIndex (the start unit for an index out of range),
+// rounded from the exact quotient with halves up: 1.5 units give 2, 1.46 give 1.
+// Exact for every 64-bit value; 2^64 - 1 bytes give 2^54 Kilobytes.
+std::uint64_t wholeUnits(std::uint64_t bytes, int unitIndex);
+
+// bytes divided by the unit's divisor, not rounded; for fractions only, never
+// for a size the user reads, since a double cannot hold every 64-bit value.
 double toUnits(std::uint64_t bytes, int unitIndex);
 
 } // namespace dirvek

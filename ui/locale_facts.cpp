@@ -8,7 +8,6 @@ namespace dirvek::ui {
 NumberFormat numberFormat(const QLocale& locale)
 {
     NumberFormat format;
-    format.minusSign = locale.negativeSign().toStdString();
     format.grouping.clear();
     format.groupSeparator.clear();
     if (locale.numberOptions() & QLocale::OmitGroupSeparator || locale.groupSeparator().isEmpty())

@@ -7,7 +7,7 @@ using namespace dirvek;
 
 namespace {
 
-const NumberFormat kEnglish{",", "-", {3}};
+const NumberFormat kEnglish{",", {3}};
 
 } // namespace
 
@@ -49,9 +49,9 @@ TEST(DriveLines, AmountsAreExactAndFollowTheLocalesGrouping)
         const char* expected;
     };
     const Case cases[] = {
-        {"English", {",", "-", {3}},
+        {"English", {",", {3}},
          "C: (Fixed) 5,000,000,000,000 Bytes with 3,000,000,000 Bytes used and 4,000,000,000,000 Bytes free"},
-        {"Indian English", {",", "-", {3, 2}},
+        {"Indian English", {",", {3, 2}},
          "C: (Fixed) 50,00,00,00,00,000 Bytes with 3,00,00,00,000 Bytes used and 40,00,00,00,00,000 Bytes free"},
     };
     const auto space = [](const Drive&) -> Result<DriveSpace> {

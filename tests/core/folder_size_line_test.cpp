@@ -7,9 +7,9 @@ using namespace dirvek;
 
 namespace {
 
-const NumberFormat kEnglish{",", "-", {3}};
-const NumberFormat kGerman{".", "-", {3}};
-const NumberFormat kIndian{",", "-", {3, 2}};
+const NumberFormat kEnglish{",", {3}};
+const NumberFormat kGerman{".", {3}};
+const NumberFormat kIndian{",", {3, 2}};
 
 } // namespace
 
@@ -34,7 +34,7 @@ TEST(FolderSizeLine, NumberInTheUnitWithTheLocalesGrouping)
         {1234567890123, 1, &kIndian, "1,20,56,32,705 Kilobytes /data/photos"},
         {999, 0, &kEnglish, "999 Bytes /data/photos"},
         {0, 1, &kEnglish, "0 Kilobytes /data/photos"},
-        {~0ULL, 0, &kEnglish, "18,446,744,073,709,551,616 Bytes /data/photos"}, // as a double
+        {~0ULL, 0, &kEnglish, "18,446,744,073,709,551,615 Bytes /data/photos"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -12,7 +12,7 @@ using Kind = ProbeOutcome::Kind;
 
 namespace {
 
-const NumberFormat kEnglish{",", "-", {3}};
+const NumberFormat kEnglish{",", {3}};
 
 // A file system of a few folders whose measurements are counted.
 class FakeServices : public ProbeServices {

@@ -65,8 +65,8 @@ TEST(TotalsReport, LevelLinesInTheUnitInForceWithTheLocalesGrouping)
         const char* level5;
     };
     const Case cases[] = {
-        {"German", {".", "-", {3}}, "3.500.000", "1.234", "4.294.967.296"},
-        {"Indian English", {",", "-", {3, 2}}, "35,00,000", "1,234", "4,29,49,67,296"},
+        {"German", {".", {3}}, "3.500.000", "1.234", "4.294.967.296"},
+        {"Indian English", {",", {3, 2}}, "35,00,000", "1,234", "4,29,49,67,296"},
     };
     for (const Case& c : cases) {
         for (const int unit : {3, 4}) {
@@ -186,14 +186,16 @@ TEST(TotalsReport, OnlySizeLinesInTheEntryFormCount)
 // by the totals with its number.
 TEST(TotalsReport, EntriesCutFromFolderSizeLinesCountInEveryUnit)
 {
-    const std::uint64_t bytes = 3ULL * 1099511627776ULL + 5;
+    // 3.5 Terabytes and half a Kilobyte: the halves round up in both units.
+    const std::uint64_t bytes = 3848290697728ULL;
+    const std::uint64_t shown[] = {3848290697728ULL, 3758096385ULL, 3670016ULL, 3584ULL, 4ULL};
+    static_assert(std::size(shown) == kUnits.size());
     for (int unit = 0; unit < static_cast<int>(kUnits.size()); ++unit) {
         SCOPED_TRACE(unitAt(unit).name);
         const std::string line = folderSizeLine(bytes, unit, "/srv/Bytes and Terabytes", NumberFormat{});
         const std::optional<SummaryEntry> cut = cutSummaryEntry(line);
         ASSERT_TRUE(cut);
-        const std::uint64_t shown = static_cast<std::uint64_t>(toUnits(bytes, unit) + 0.5);
-        EXPECT_EQ(levelTotals(cut->text()), (Totals{{3, shown}}));
+        EXPECT_EQ(levelTotals(cut->text()), (Totals{{3, shown[unit]}}));
     }
 }
 
