@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/drive_line.h"
 
+#include "core/display_text.h"
 #include "core/size_text.h"
 
 namespace dirvek {
@@ -26,7 +27,7 @@ bool driveLineHasSizes(int type)
 
 std::string DriveLine::text() const
 {
-    std::string out = name + label;
+    std::string out = shownPath(name) + label;
     if (amounts)
         out += " " + (*amounts)[0] + " with " + (*amounts)[1] + " used and " + (*amounts)[2] + " free";
     return out;

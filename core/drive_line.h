@@ -23,13 +23,14 @@ bool driveLineHasSizes(int type);
 // One line of the drive summary list, kept in its parts so that readers need
 // not split the text again (a mount point may itself hold " with" or ") ").
 struct DriveLine {
-    std::string name;  // the drive's name: "/home" or "C:"
+    std::string name;  // the drive's name as the system gives it: "/home" or "C:"
     std::string label; // " (Fixed)"; may be empty (an odd type as the first drive)
     // total, "used" amount and "free" amount, each as formatSize() writes it:
     // "1,907 Megabytes". Absent in the short form.
     std::optional<std::array<std::string, 3>> amounts;
 
-    // "C: (Fixed) 1,907 Megabytes with 1,431 Megabytes used and 477 Megabytes free"
+    // "C: (Fixed) 1,907 Megabytes with 1,431 Megabytes used and 477 Megabytes free",
+    // the name as shownPath() shows it: a mount point may hold a line feed.
     std::string text() const;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/folder_size_line.h"
 
+#include "core/display_text.h"
 #include "core/size_text.h"
 
 namespace dirvek {
@@ -8,7 +9,7 @@ namespace dirvek {
 std::string folderSizeLine(std::uint64_t bytes, int unitIndex, const std::string& path,
                            const NumberFormat& format)
 {
-    return formatSize(bytes, unitIndex, format) + " " + path;
+    return formatSize(bytes, unitIndex, format) + " " + shownPath(path);
 }
 
 std::string SummaryEntry::text() const

@@ -10,7 +10,9 @@
 namespace dirvek {
 
 // The folder size line: "1,500 Kilobytes /home/user" (the size as
-// formatSize() writes it, one blank, the path as given).
+// formatSize() writes it, one blank, the path as shownPath() shows it, so
+// that a name holding a line feed cannot carry a line of its own into the
+// summary).
 std::string folderSizeLine(std::uint64_t bytes, int unitIndex, const std::string& path,
                            const NumberFormat& format);
 

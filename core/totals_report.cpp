@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/totals_report.h"
 
+#include "core/display_text.h"
 #include "core/line_ends.h"
 #include "core/units.h"
 
@@ -137,7 +138,7 @@ std::string summaryTotalsReport(std::string_view summaryText, const std::vector<
     // Built from the drive's fields rather than split out of its text, which
     // a mount point named "Games and Apps (2)" would cut in the wrong places.
     for (const DriveLine& drive : drives) {
-        appendLine(report, drive.name + drive.label);
+        appendLine(report, shownPath(drive.name) + drive.label);
         if (drive.amounts) {
             const auto& [total, used, free] = *drive.amounts;
             appendLine(report, "    " + total);

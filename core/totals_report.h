@@ -50,9 +50,9 @@ std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText);
 //   an empty line,
 //   "Level " n " = " total " " unit name, for each level with a total other
 //   than 0, in increasing order, the total grouped as format says.
-// A drive block is the drive's name and type label on one line; a drive with
-// amounts adds three lines, four blanks then the total, the used amount and
-// " used", the free amount and " free". unitIndex is the unit in force; the
+// A drive block is the drive's name, as shownPath() shows it, and its type
+// label on one line; a drive with amounts adds three lines, four blanks then
+// the total, the used amount and " used", the free amount and " free". unitIndex is the unit in force; the
 // entries' own unit words are not read, since all entries of a summary share
 // the unit in force. The result depends on its arguments alone.
 std::string summaryTotalsReport(std::string_view summaryText, const std::vector<DriveLine>& drives,

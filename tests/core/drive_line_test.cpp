@@ -65,6 +65,17 @@ TEST(DriveLines, AmountsAreExactAndFollowTheLocalesGrouping)
     }
 }
 
+TEST(DriveLines, ControlCharactersInTheMountPointShowAsQuestionMarks)
+{
+    const auto space = [](const Drive&) -> Result<DriveSpace> { return DriveSpace{2048, 1024, 1024}; };
+    const DriveLines result
+        = buildDriveLines({{"/mnt/usb\nstick\t1", "/mnt/usb\nstick\t1", 2}}, space, 1, kEnglish);
+    ASSERT_EQ(result.lines.size(), 1u);
+    EXPECT_EQ(result.lines[0].name, "/mnt/usb\nstick\t1"); // kept exact for whoever opens it
+    EXPECT_EQ(result.lines[0].text(),
+              "/mnt/usb?stick?1 (Fixed) 2 Kilobytes with 1 Kilobytes used and 1 Kilobytes free");
+}
+
 TEST(DriveLines, AFailingDriveStopsTheListKeepingTheLinesBeforeIt)
 {
     const std::vector<Drive> drives{{"/", "/", 2}, {"/media/cdrom", "/media/cdrom", 4},

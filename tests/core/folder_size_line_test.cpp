@@ -41,3 +41,9 @@ TEST(FolderSizeLine, NumberInTheUnitWithTheLocalesGrouping)
         EXPECT_EQ(folderSizeLine(c.bytes, c.unit, "/data/photos", *c.format), c.expected);
     }
 }
+
+TEST(FolderSizeLine, ControlCharactersInThePathShowAsQuestionMarks)
+{
+    EXPECT_EQ(folderSizeLine(2048, 1, "/data/two\nlines\tand a tab", kEnglish),
+              "2 Kilobytes /data/two?lines?and a tab");
+}

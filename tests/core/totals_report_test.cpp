@@ -260,6 +260,22 @@ TEST(TotalsReport, DriveBlocksKeepMountPointsThatHoldTheSplitMarks)
     EXPECT_EQ(driveBlockLines(drives), expected);
 }
 
+TEST(TotalsReport, DriveBlocksShowControlCharactersAsQuestionMarks)
+{
+    const std::vector<DriveLine> drives{
+        fixedDrive("/mnt/usb\nstick\t1", "1 Gigabytes", "0 Gigabytes", "1 Gigabytes"),
+        DriveLine{"/media/cd\r\nrom", " (CD-ROM)", std::nullopt},
+    };
+    const std::vector<std::string> expected{
+        "/mnt/usb?stick?1 (Fixed)",
+        "    1 Gigabytes",
+        "    0 Gigabytes used",
+        "    1 Gigabytes free",
+        "/media/cd??rom (CD-ROM)",
+    };
+    EXPECT_EQ(driveBlockLines(drives), expected);
+}
+
 TEST(TotalsReport, BuildingTwiceDiffersOnlyInTheCreationLine)
 {
     const std::string summary = entry("/", "9") + "typed\r\n" + entry("/home/user", "1,000");
