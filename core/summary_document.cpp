@@ -2,7 +2,7 @@
 #include "core/summary_document.h"
 
 #include "core/command_state.h"
-#include "core/folder_size_line.h"
+#include "core/summary_entry.h"
 
 namespace dirvek {
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "core/summary_entry.h"
+
 #include "core/folder_size_line.h"
 #include "core/units.h"
 
@@ -48,6 +50,76 @@ TEST(SummaryEntry, NoEntryFromALineWithoutAUnit)
     for (const char* line : {"", "/home/user", "12 Kilobyte /home", "12 Kilobytes"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(cutSummaryEntry(line), std::nullopt);
+    }
+}
+
+// Auto Summary writes entries without a folder size line; they must be the
+// ones Add would cut from it.
+TEST(SummaryEntry, BuiltFromTheSizeAsAddWouldCutIt)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t bytes;
+        std::string path;
+        NumberFormat format;
+    };
+    const std::vector<Case> cases{
+        {"English, rounding up", 3848290697728ULL, "/srv/photos", {",", {3}}},
+        {"Indian English, largest", 18446744073709551615ULL, "/srv/photos", {",", {3, 2}}},
+        {"no grouping, zero", 0, "/", {"", {}}},
+        {"unit names in the path", 1536000, "/srv/Bytes/Kilobytes ytes", {".", {3}}},
+        {"control characters in the path", 1536000, "/srv/a\nb\tc", {",", {3}}},
+        {"narrow no-break space groups", 123456789, "C:\\Data", {"\xE2\x80\xAF", {3}}},
+    };
+    for (const Case& c : cases) {
+        for (int unit = 0; unit < static_cast<int>(kUnits.size()); ++unit) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::string(unitAt(unit).name));
+            EXPECT_EQ(cutSummaryEntry(folderSizeLine(c.bytes, unit, c.path, c.format)),
+                      summaryEntryFor(c.bytes, unit, c.path, c.format));
+        }
+    }
+    EXPECT_EQ(summaryEntryFor(1536000, 1, "/srv/a\nb", {",", {3}}),
+              (SummaryEntry{"/srv/a?b", "      1,500 Kilobytes "}));
+}
+
+TEST(EntrySize, OnlyLinesInTheEntrysSizeFormHaveASize)
+{
+    struct Case {
+        const char* name;
+        std::string sizeLine;
+        std::optional<std::uint64_t> size;
+    };
+    const std::vector<Case> cases{
+        {"bytes", "      17 Bytes ", 17},
+        {"terabytes", "      2 Terabytes ", 2},
+        {"comma groups", "      1,234 Kilobytes ", 1234},
+        {"dot groups", "      1.234 Kilobytes ", 1234},
+        {"apostrophe groups", "      1'234 Kilobytes ", 1234},
+        {"no-break space groups", "      1\xC2\xA0" "234 Kilobytes ", 1234},
+        {"narrow no-break space groups", "      1\xE2\x80\xAF" "234 Kilobytes ", 1234},
+        {"single blank groups", "      1 234 Kilobytes ", 1234},
+        {"leading zeros", "      007 Kilobytes ", 7},
+        {"largest 64-bit size", "      18,446,744,073,709,551,615 Bytes ", 18446744073709551615ULL},
+        // Read with wrapping it would give 10.
+        {"number beyond 64 bits", "      18,446,744,073,709,551,626 Bytes ", std::nullopt},
+        {"five blanks", "     12 Kilobytes ", std::nullopt},
+        {"seven blanks", "       12 Kilobytes ", std::nullopt},
+        {"no blank after the unit", "      12 Kilobytes", std::nullopt},
+        {"two blanks after the unit", "      12 Kilobytes  ", std::nullopt},
+        {"unknown unit", "      12 Kilobyte ", std::nullopt},
+        {"unit in lower case", "      12 kilobytes ", std::nullopt},
+        {"no number", "       Kilobytes ", std::nullopt},
+        {"letters in the number", "      12a4 Kilobytes ", std::nullopt},
+        {"run of blanks in the number", "      12  4 Kilobytes ", std::nullopt},
+        {"tab in the number", "      12\t4 Kilobytes ", std::nullopt},
+        {"minus sign", "      -12 Kilobytes ", std::nullopt},
+        {"trailing grouping mark", "      12, Kilobytes ", std::nullopt},
+        {"text after the unit", "      12 Kilobytes more ", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(entrySize(c.sizeLine), c.size);
     }
 }
 

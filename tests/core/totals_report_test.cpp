@@ -3,6 +3,7 @@
 
 #include "core/folder_size_line.h"
 #include "core/line_ends.h"
+#include "core/summary_entry.h"
 #include "core/units.h"
 
 #include <gtest/gtest.h>
@@ -140,45 +141,6 @@ TEST(TotalsReport, LevelTotalsPairPathAndSizeLinesAndSkipWhatIsNotAnEntry)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(levelTotals(c.summary), c.totals);
-    }
-}
-
-TEST(TotalsReport, OnlySizeLinesInTheEntryFormCount)
-{
-    struct Case {
-        const char* name;
-        std::string sizeLine;
-        std::optional<std::uint64_t> size;
-    };
-    const std::vector<Case> cases{
-        {"bytes", "      17 Bytes ", 17},
-        {"terabytes", "      2 Terabytes ", 2},
-        {"comma groups", "      1,234 Kilobytes ", 1234},
-        {"dot groups", "      1.234 Kilobytes ", 1234},
-        {"apostrophe groups", "      1'234 Kilobytes ", 1234},
-        {"no-break space groups", "      1\xC2\xA0" "234 Kilobytes ", 1234},
-        {"narrow no-break space groups", "      1\xE2\x80\xAF" "234 Kilobytes ", 1234},
-        {"single blank groups", "      1 234 Kilobytes ", 1234},
-        {"leading zeros", "      007 Kilobytes ", 7},
-        {"five blanks", "     12 Kilobytes ", std::nullopt},
-        {"seven blanks", "       12 Kilobytes ", std::nullopt},
-        {"no blank after the unit", "      12 Kilobytes", std::nullopt},
-        {"two blanks after the unit", "      12 Kilobytes  ", std::nullopt},
-        {"unknown unit", "      12 Kilobyte ", std::nullopt},
-        {"unit in lower case", "      12 kilobytes ", std::nullopt},
-        {"no number", "       Kilobytes ", std::nullopt},
-        {"letters in the number", "      12a4 Kilobytes ", std::nullopt},
-        {"run of blanks in the number", "      12  4 Kilobytes ", std::nullopt},
-        {"tab in the number", "      12\t4 Kilobytes ", std::nullopt},
-        {"minus sign", "      -12 Kilobytes ", std::nullopt},
-        {"trailing grouping mark", "      12, Kilobytes ", std::nullopt},
-        {"text after the unit", "      12 Kilobytes more ", std::nullopt},
-        {"empty", "", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Totals totals = levelTotals("/home\r\n" + c.sizeLine + "\r\n");
-        EXPECT_EQ(totals, (c.size ? Totals{{2, *c.size}} : Totals{}));
     }
 }
 
