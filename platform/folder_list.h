@@ -14,7 +14,8 @@ namespace dirvek::platform {
 // (also to folders) are not, since the size engine does not follow them;
 // "." and ".." never are. Names are the raw bytes from the file system and
 // may not be valid UTF-8. Fails with the system's error number when path
-// cannot be opened or read as a folder (ENOENT, EACCES, ENOTDIR, ...).
+// cannot be opened or read as a folder (ENOENT, EACCES, ENOTDIR, ...), and
+// with ENOMEM when memory runs out.
 Result<std::vector<std::string>> listSubfolders(const std::string& path);
 
 // Fails, with the system's error number, when path is not a folder that can

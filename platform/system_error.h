@@ -3,12 +3,21 @@
 
 #include "core/result.h"
 
-#include <string>
+#include <exception>
+#include <string_view>
 
 namespace dirvek::platform {
 
 // An Error for a failed system call: the error number, its text, what was
 // being done and to which path: {13, "Permission denied (opening folder /root)"}.
-Error systemError(int errorNumber, const std::string& operation, const std::string& path);
+// Every error the platform layer gives is made here. Never throws: should
+// even the text not fit in memory, the description is empty.
+Error systemError(int errorNumber, std::string_view operation, std::string_view path) noexcept;
+
+// The Error for an exception caught where it must not go further (a function
+// that returns a Result, a thread's body): ENOMEM for a failed allocation, the
+// error number a std::system_error carries (EAGAIN for a thread the system
+// would not start), EIO for any other. Worded as systemError words it.
+Error exceptionError(const std::exception_ptr& exception, std::string_view operation, std::string_view path) noexcept;
 
 } // namespace dirvek::platform

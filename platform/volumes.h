@@ -13,13 +13,17 @@
 namespace dirvek::platform {
 
 // The machine's drives in a stable order: on POSIX systems the mounted file
-// systems a user would call storage, sorted by mount point.
-std::vector<Drive> listDrives();
+// systems a user would call storage, sorted by mount point. A drive whose
+// capacity cannot be read (its query failed or timed out) is listed as
+// DriveType::Unknown. Fails only when the list itself cannot be made (ENOMEM).
+Result<std::vector<Drive>> listDrives();
 
 // Total, used and free space of a drive. A drive that has not answered within
 // timeout fails with ETIMEDOUT and is remembered as not answering, so later
 // calls for it fail at once instead of waiting again. The thread left waiting
-// on it is detached and never holds up the program's end.
+// on it is detached and never holds up the program's end. Fails with EAGAIN
+// when that thread cannot be started and ENOMEM when memory runs out; neither
+// is remembered against the drive.
 Result<DriveSpace> driveSpace(const Drive& drive,
                               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 

@@ -5,6 +5,7 @@
 #include "platform/posix/engine_short_reads.h"
 #include "platform/posix/folder_entries.h"
 #include "platform/system_error.h"
+#include "platform/thread_start.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -71,16 +72,29 @@ FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType
     m_root->pending.store(2);
 }
 
-Measurement FolderWalker::run()
+Result<Measurement> FolderWalker::run()
 {
     m_pool.push(0, m_root);
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(m_threads));
-    for (int i = 0; i < m_threads; ++i)
-        workers.emplace_back([this, i] { work(i); });
+    Error refused;
+    for (int i = 0; i < m_threads; ++i) {
+        try {
+            workers.push_back(startThread([this, i] { work(i); }));
+        } catch (...) {
+            // The workers already running share out every folder between
+            // them (each steals from the others), so the walk goes on.
+            refused = exceptionError(std::current_exception(), "starting a thread to measure", m_root->name);
+            break;
+        }
+    }
     for (std::thread& worker : workers)
         worker.join();
     m_root->fd = -1;
+    if (workers.empty())
+        return refused;
+    if (m_failed.load())
+        return m_failure;
 
     Measurement result;
     for (const Totals& totals : m_totals)
@@ -95,17 +109,37 @@ Measurement FolderWalker::run()
 
 void FolderWalker::work(int worker)
 {
-    Scratch scratch{std::make_unique_for_overwrite<char[]>(entryBufferSize), {}};
     Task task;
-    while (m_pool.next(worker, task)) {
-        if (cancelled()) {
-            m_pool.stop();
-            break;
+    try {
+        Scratch scratch{std::make_unique_for_overwrite<char[]>(entryBufferSize), {}};
+        while (m_pool.next(worker, task)) {
+            if (cancelled()) {
+                m_pool.stop();
+                break;
+            }
+            readFolder(worker, task, scratch);
+            task.reset();
+            m_pool.finish();
         }
-        readFolder(worker, task, scratch);
-        task.reset();
-        m_pool.finish();
+    } catch (...) {
+        // Nothing may leave a thread's body. Handles the unfinished folders
+        // hold are closed as the folders are dropped with the pool.
+        fail(std::current_exception(), task);
+        m_pool.stop();
     }
+}
+
+void FolderWalker::fail(const std::exception_ptr& exception, const Task& task) noexcept
+{
+    if (m_failed.exchange(true))
+        return;
+    std::string path;
+    try {
+        path = task ? pathOf(*task) : m_root->name;
+    } catch (...) {
+        // Out of memory for the path too: the error still says why.
+    }
+    m_failure = exceptionError(exception, task ? "reading folder" : "measuring folder", path);
 }
 
 void FolderWalker::readFolder(int worker, const Task& task, Scratch& scratch)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/measurement.h"
+#include "core/result.h"
 #include "platform/engine/link_set.h"
 #include "platform/engine/work_pool.h"
 #include "platform/posix/system_calls.h"
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,8 +32,12 @@ public:
                  MeasureControl& control, int threads, int fdBudget);
 
     // Walks the whole tree (or until control.cancel) and returns what was found.
-    // cancelled is set when the walk stopped early.
-    Measurement run();
+    // cancelled is set when the walk stopped early. Runs on as many of the
+    // threads as could be started, and fails with EAGAIN when none could.
+    // A worker meeting an exception (a failed allocation) stops the walk,
+    // which then fails with that error. May throw std::bad_alloc before any
+    // worker starts.
+    Result<Measurement> run();
 
 private:
     // A folder waiting to be read, or being read, or whose subfolders are waiting.
@@ -78,6 +84,7 @@ private:
     };
 
     void work(int worker);
+    void fail(const std::exception_ptr& exception, const Task& task) noexcept;
     void readFolder(int worker, const Task& folder, Scratch& scratch);
     bool openSubfolder(Folder& folder);
     FolderCounts readEntries(int worker, const Task& folder, Scratch& scratch);
@@ -114,6 +121,10 @@ private:
     Error m_firstUnreadableError;
 
     std::atomic<std::int64_t> m_lastShownNs{0};
+
+    // The first exception a worker met; read once every worker has ended.
+    std::atomic<bool> m_failed{false};
+    Error m_failure;
 };
 
 } // namespace dirvek::platform

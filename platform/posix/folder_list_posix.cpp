@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -58,9 +59,7 @@ struct OpenFolder {
     const int fd;
 };
 
-} // namespace
-
-Result<std::vector<std::string>> listSubfolders(const std::string& path)
+Result<std::vector<std::string>> readSubfolders(const std::string& path)
 {
     const SystemCalls& calls = systemCalls();
     const OpenFolder folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
@@ -91,13 +90,28 @@ Result<std::vector<std::string>> listSubfolders(const std::string& path)
     return names;
 }
 
+} // namespace
+
+Result<std::vector<std::string>> listSubfolders(const std::string& path)
+{
+    try {
+        return readSubfolders(path);
+    } catch (...) {
+        return exceptionError(std::current_exception(), "reading folder", path);
+    }
+}
+
 Result<Done> checkFolder(const std::string& path)
 {
-    const SystemCalls& calls = systemCalls();
-    const OpenFolder folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
-    if (folder.fd < 0)
-        return systemError(errno, "opening folder", path);
-    return Done{};
+    try {
+        const SystemCalls& calls = systemCalls();
+        const OpenFolder folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
+        if (folder.fd < 0)
+            return systemError(errno, "opening folder", path);
+        return Done{};
+    } catch (...) {
+        return exceptionError(std::current_exception(), "opening folder", path);
+    }
 }
 
 std::string childPath(const std::string& parent, const std::string& name)

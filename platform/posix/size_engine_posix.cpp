@@ -8,6 +8,7 @@
 #include "platform/system_error.h"
 
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -20,39 +21,61 @@ namespace {
 // many requests in flight, and on a warm cache more threads only add switching.
 constexpr int defaultThreads = 12;
 
-} // namespace
+// The measured folder's handle, closed however the measurement ends.
+class RootHandle {
+public:
+    RootHandle(const SystemCalls& calls, int fd)
+        : m_calls(calls)
+        , m_fd(fd)
+    {
+    }
+    ~RootHandle()
+    {
+        if (m_fd >= 0)
+            m_calls.closeHandle(m_fd);
+    }
+    RootHandle(const RootHandle&) = delete;
+    RootHandle& operator=(const RootHandle&) = delete;
 
-Result<Measurement> measureFolder(const std::string& path, MeasureControl* control, const EngineOptions& options)
+    int fd() const { return m_fd; }
+
+private:
+    const SystemCalls& m_calls;
+    const int m_fd;
+};
+
+Result<Measurement> measure(const std::string& path, MeasureControl* control, const EngineOptions& options)
 {
     MeasureControl ownControl;
     MeasureControl& used = control ? *control : ownControl;
     const SystemCalls& calls = systemCalls();
 
-    const int fd = calls.openAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const RootHandle root(calls, calls.openAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.fd() < 0)
         return systemError(errno, "opening folder", path);
     struct stat info {};
-    if (calls.statHandle(fd, &info) != 0) {
-        const int error = errno;
-        calls.closeHandle(fd);
-        return systemError(error, "opening folder", path);
-    }
+    if (calls.statHandle(root.fd(), &info) != 0)
+        return systemError(errno, "opening folder", path);
     struct statfs fileSystem {};
-    const bool known = calls.statFileSystem(fd, &fileSystem) == 0;
-    if (known && isKernelPseudoFileSystem(fileSystem.f_type)) {
-        calls.closeHandle(fd);
+    const bool known = calls.statFileSystem(root.fd(), &fileSystem) == 0;
+    if (known && isKernelPseudoFileSystem(fileSystem.f_type))
         return Measurement{};
-    }
 
     const HandleLimits limits = handleLimits(options.threads > 0 ? options.threads : defaultThreads);
-    Measurement result;
-    {
-        FolderWalker walker(fd, info.st_dev, known ? fileSystem.f_type : 0, path, used, limits.threads,
-                            limits.heldFolders);
-        result = walker.run();
+    FolderWalker walker(root.fd(), info.st_dev, known ? fileSystem.f_type : 0, path, used, limits.threads,
+                        limits.heldFolders);
+    return walker.run();
+}
+
+} // namespace
+
+Result<Measurement> measureFolder(const std::string& path, MeasureControl* control, const EngineOptions& options)
+{
+    try {
+        return measure(path, control, options);
+    } catch (...) {
+        return exceptionError(std::current_exception(), "measuring folder", path);
     }
-    calls.closeHandle(fd);
-    return result;
 }
 
 } // namespace dirvek::platform

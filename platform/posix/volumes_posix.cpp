@@ -3,9 +3,11 @@
 
 #include "platform/posix/mount_table.h"
 #include "platform/system_error.h"
+#include "platform/thread_start.h"
 
 #include <cerrno>
 #include <condition_variable>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -72,6 +74,11 @@ int querySystem(const std::string& root, SpaceFigures& figures)
     return 0;
 }
 
+Error silentError(const Drive& drive)
+{
+    return systemError(ETIMEDOUT, "drive did not answer:", drive.root);
+}
+
 std::mutex g_queryMutex;
 std::function<int(const std::string&, SpaceFigures&)> g_query = querySystem;
 
@@ -81,35 +88,24 @@ std::function<int(const std::string&, SpaceFigures&)> currentQuery()
     return g_query;
 }
 
-} // namespace
-
-std::vector<Drive> listDrives()
-{
-    MountFacts facts;
-    facts.isRemovable = isRemovableDevice;
-    facts.capacity = [](const MountEntry& mount) -> std::uint64_t {
-        const Result<DriveSpace> space = driveSpace(Drive{mount.mountPoint, mount.mountPoint, 0});
-        return space ? space->total : 0;
-    };
-    std::string table = readWholeFile("/proc/self/mounts");
-    if (table.empty())
-        table = readWholeFile("/etc/mtab");
-    return drivesFromMounts(parseMountTable(table), facts);
-}
-
-Result<DriveSpace> driveSpace(const Drive& drive, std::chrono::milliseconds timeout)
+Result<DriveSpace> askForSpace(const Drive& drive, std::chrono::milliseconds timeout)
 {
     {
         std::lock_guard lock(g_silentMutex);
         if (g_silentDrives.count(drive.root))
-            return systemError(ETIMEDOUT, "drive did not answer:", drive.root);
+            return silentError(drive);
     }
     // statvfs on a network drive that has gone away can block for minutes in
     // the kernel; it runs on a thread of its own so that we can stop waiting.
     auto query = std::make_shared<SpaceQuery>();
-    std::thread([query, root = drive.root, ask = currentQuery()] {
+    startThread([query, root = drive.root, ask = currentQuery()] {
         SpaceFigures figures;
-        const int errorNumber = ask(root, figures);
+        int errorNumber = 0;
+        try {
+            errorNumber = ask(root, figures);
+        } catch (...) {
+            errorNumber = exceptionError(std::current_exception(), {}, {}).code;
+        }
         std::lock_guard lock(query->mutex);
         query->figures = figures;
         query->errorNumber = errorNumber;
@@ -121,11 +117,42 @@ Result<DriveSpace> driveSpace(const Drive& drive, std::chrono::milliseconds time
     if (!query->done.wait_for(lock, timeout, [&] { return query->finished; })) {
         std::lock_guard silentLock(g_silentMutex);
         g_silentDrives.insert(drive.root);
-        return systemError(ETIMEDOUT, "drive did not answer:", drive.root);
+        return silentError(drive);
     }
     if (query->errorNumber != 0)
         return systemError(query->errorNumber, "reading the space of", drive.root);
     return DriveSpace{query->figures.total, query->figures.used, query->figures.free};
+}
+
+} // namespace
+
+Result<std::vector<Drive>> listDrives()
+{
+    try {
+        MountFacts facts;
+        facts.isRemovable = isRemovableDevice;
+        facts.capacity = [](const MountEntry& mount) -> std::uint64_t {
+            const Result<DriveSpace> space = driveSpace(Drive{mount.mountPoint, mount.mountPoint, 0});
+            return space ? space->total : 0;
+        };
+        std::string table = readWholeFile("/proc/self/mounts");
+        if (table.empty())
+            table = readWholeFile("/etc/mtab");
+        return drivesFromMounts(parseMountTable(table), facts);
+    } catch (...) {
+        return exceptionError(std::current_exception(), "listing the drives", {});
+    }
+}
+
+Result<DriveSpace> driveSpace(const Drive& drive, std::chrono::milliseconds timeout)
+{
+    try {
+        return askForSpace(drive, timeout);
+    } catch (...) {
+        // A thread that could not start or memory that ran out says nothing
+        // of the drive: it is not remembered as silent.
+        return exceptionError(std::current_exception(), "reading the space of", drive.root);
+    }
 }
 
 void setSpaceQueryForTesting(std::function<int(const std::string&, SpaceFigures&)> query)

@@ -81,7 +81,9 @@ TEST(FolderList, FailuresOfTheSystemCallsReachTheCaller)
     };
     using Call = Fault::Call;
     for (const Case& item : {Case{"OpenDenied", {Call::openAt, "listed", EACCES}, EACCES, EACCES},
-                             Case{"ReadFails", {Call::readEntries, "listed", EIO}, EIO, 0}}) {
+                             Case{"ReadFails", {Call::readEntries, "listed", EIO}, EIO, 0},
+                             Case{"AllocationFailsInOpen", {Call::openAt, "listed", 0, 0, true}, ENOMEM, ENOMEM},
+                             Case{"AllocationFailsInRead", {Call::readEntries, "listed", 0, 0, true}, ENOMEM, 0}}) {
         SCOPED_TRACE(item.name);
         FaultScope faults({item.fault});
         const auto names = listSubfolders(path);

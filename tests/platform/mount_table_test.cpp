@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/posix/mount_table.h"
+#include "platform/thread_start.h"
 #include "platform/volumes.h"
 
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -87,8 +89,10 @@ TEST(MountTable, KeepsStorageAndGivesEachItsType)
 
 TEST(MountTable, ThisMachinesDrivesHoldTheRootAndNoKernelFileSystem)
 {
+    const auto drives = listDrives();
+    ASSERT_TRUE(drives.ok()) << drives.error().description;
     bool hasRoot = false;
-    for (const Drive& drive : listDrives()) {
+    for (const Drive& drive : *drives) {
         hasRoot = hasRoot || drive.root == "/";
         EXPECT_NE(drive.root, "/proc");
         EXPECT_NE(drive.root, "/sys");
@@ -134,5 +138,38 @@ TEST(DriveSpace, ADriveThatDoesNotAnswerFailsInTimeAndIsNotWaitedOnAgain)
     ASSERT_TRUE(alive.ok());
     EXPECT_EQ(alive->used, 60u);
     *release = true;
+    setSpaceQueryForTesting(nullptr);
+}
+
+TEST(DriveSpace, AThreadThatCannotStartOrAFailedAllocationFailsAndIsNotRemembered)
+{
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    setSpaceQueryForTesting([asked](const std::string& root, SpaceFigures& figures) {
+        ++*asked;
+        if (root == "/mnt/no_memory")
+            throw std::bad_alloc();
+        figures = {100, 60, 40};
+        return 0;
+    });
+    const Drive drive{"/mnt/share", "/mnt/share", 3};
+    refuseThreadsForTesting(0);
+    const auto refused = driveSpace(drive, std::chrono::milliseconds(1000));
+    // The drive list does without capacities: the drives are still listed.
+    const auto drives = listDrives();
+    refuseThreadsForTesting(-1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, EAGAIN);
+    EXPECT_NE(refused.error().description.find(drive.root), std::string::npos) << refused.error().description;
+    EXPECT_EQ(*asked, 0);
+    ASSERT_TRUE(drives.ok()) << drives.error().description;
+    EXPECT_FALSE(drives->empty());
+
+    const auto later = driveSpace(drive, std::chrono::milliseconds(1000));
+    ASSERT_TRUE(later.ok()) << later.error().description;
+    EXPECT_EQ(later->used, 60u);
+
+    const auto noMemory = driveSpace(Drive{"/mnt/no_memory", "/mnt/no_memory", 3}, std::chrono::milliseconds(1000));
+    ASSERT_FALSE(noMemory.ok());
+    EXPECT_EQ(noMemory.error().code, ENOMEM);
     setSpaceQueryForTesting(nullptr);
 }

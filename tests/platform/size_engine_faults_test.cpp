@@ -4,6 +4,7 @@
 // made real in a child process with lowered limits or privileges.
 #include "platform/folder_list.h"
 #include "platform/size_engine.h"
+#include "platform/thread_start.h"
 #include "tests/platform/fault_injection.h"
 #include "tests/platform/tree_fixture.h"
 
@@ -128,6 +129,66 @@ TEST(EngineFaultCount, HandlesShortForGoodDoNotStallEveryLaterFolder)
     EXPECT_LE(second, 2);
 }
 
+TEST(EngineFailure, AFailedAllocationFailsTheMeasurementAndLeavesNoHandleOpen)
+{
+    TempFolder root;
+    buildFaultTree(root);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::string folder; // below root, named in the error; empty: root itself
+    };
+    for (const Case& item : {Case{"OpeningAFolder", {Call::openAt, "locked", 0, 0, true}, "locked"},
+                             Case{"ReadingAFolder", {Call::readEntries, "inner", 0, 0, true}, "locked/inner"},
+                             Case{"StattingAFile", {Call::statAt, "b", 0, 0, true}, "locked"},
+                             Case{"OpeningTheMeasuredFolder", {Call::openAt, platform::leafName(root.path()), 0, 0, true},
+                                  ""}}) {
+        for (const int threads : {1, 8}) {
+            SCOPED_TRACE(std::string(item.name) + ", threads " + std::to_string(threads));
+            FaultScope faults({item.fault});
+            const auto result = measureFolder(root.path(), nullptr, EngineOptions{threads});
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().code, ENOMEM);
+            const std::string folder = item.folder.empty() ? root.path() : root / item.folder;
+            EXPECT_NE(result.error().description.find(folder), std::string::npos) << result.error().description;
+            EXPECT_EQ(faults.openHandles(), 0);
+        }
+    }
+}
+
+// Lets only so many more threads start while it lives.
+class ThreadLimit {
+public:
+    explicit ThreadLimit(int allowed) { platform::refuseThreadsForTesting(allowed); }
+    ~ThreadLimit() { platform::refuseThreadsForTesting(-1); }
+    ThreadLimit(const ThreadLimit&) = delete;
+    ThreadLimit& operator=(const ThreadLimit&) = delete;
+};
+
+TEST(EngineFailure, RunsOnTheThreadsThatStartAndFailsWhenNoneDoes)
+{
+    TempFolder root;
+    buildFaultTree(root);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::uint64_t expected = referenceTotals(root.path()).bytes;
+    for (const int allowed : {0, 1, 3}) {
+        SCOPED_TRACE("threads that start: " + std::to_string(allowed));
+        FaultScope seam({});
+        const ThreadLimit limit(allowed);
+        const auto result = measureFolder(root.path(), nullptr, EngineOptions{8});
+        if (allowed == 0) {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().code, EAGAIN);
+            EXPECT_NE(result.error().description.find(root.path()), std::string::npos) << result.error().description;
+        } else {
+            ASSERT_TRUE(result.ok()) << result.error().description;
+            EXPECT_EQ(result->bytes, expected);
+        }
+        EXPECT_EQ(seam.openHandles(), 0);
+    }
+}
+
 TEST(EngineCancel, StopsBeforeTheWholeTreeIsVisited)
 {
     TempFolder root;
@@ -159,6 +220,8 @@ TEST(EngineCancel, StopsBeforeTheWholeTreeIsVisited)
     EXPECT_TRUE(result->cancelled);
     EXPECT_GE(control.progress.folders.load(), 20u);
     EXPECT_LT(control.progress.folders.load(), allFolders);
+    // Folders still queued hold their parents' handles: all are closed.
+    EXPECT_EQ(faults.openHandles(), 0);
 }
 
 TEST(EngineCancel, StopsWithinAFolderOfManyFiles)
