@@ -51,15 +51,15 @@ std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText)
     // as reading the text followed by one CR LF would.
     const std::vector<std::string_view> lines = splitLines(summaryText);
 
+    // Each size line finds its own path rather than lines being taken two by
+    // two, so that one typed line cannot shift every later entry out of step.
     std::map<std::size_t, std::uint64_t> totals;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view path = lines[i];
-        if (path.empty())
-            continue;
-        if (i + 1 == lines.size())
-            break; // a path line with no size line after it
-        const std::optional<std::uint64_t> size = entrySize(lines[++i]);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::optional<std::uint64_t> size = entrySize(lines[i]);
         if (!size)
+            continue;
+        const std::string_view path = lines[i - 1];
+        if (path.empty() || entrySize(path))
             continue;
         std::uint64_t& total = totals[folderLevel(path)];
         if (total <= std::numeric_limits<std::uint64_t>::max() - *size)

@@ -25,16 +25,15 @@ struct ReportStamp {
 // found; a level maps to 0 when its entries all show 0.
 //
 // summaryText is read as if followed by one CR LF, line by line (a line ends
-// at CR LF or a lone CR; a lone LF stays inside it). An empty line where a path
-// is expected is skipped; any other line is a path and the line after it, even
-// an empty one, its size line. A pair counts only when the size line has the
-// entry form: six blanks, a number starting and ending with a digit that may
-// hold grouping marks (any characters but letters, blanks other than single
-// ones, and control characters), a blank, one of the unit names, a blank. The
-// number's digits read in order give the size, whatever the grouping mark. A
-// pair that does not count (typed text, a trailing path line with no size
-// line, a number beyond 64 bits, a sum that would pass 64 bits) adds nothing;
-// nothing in the text makes the build fail.
+// at CR LF or a lone CR; a lone LF stays inside it). Each line in the entry's
+// size form (one that entrySize() reads a size from) counts, with the line
+// just above it as its path; every other line is left out. A size line also
+// is left out when it is the first line, or when the line above it is empty
+// or is itself in the size form. So a line typed anywhere costs no entry
+// around it, and text typed at the end of the last line, without a line
+// break, becomes the start of the path line that the next Add appends there.
+// A number beyond 64 bits, or one that would take its level's sum beyond 64
+// bits, adds nothing; nothing in the text makes the build fail.
 //
 // The level is that of the path. Paths beginning with a drive letter, ":" and
 // "\", or with "\\", have "\" as their separator; all others "/". The root

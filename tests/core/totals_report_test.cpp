@@ -84,7 +84,7 @@ TEST(TotalsReport, LevelLinesInTheUnitInForceWithTheLocalesGrouping)
     }
 }
 
-TEST(TotalsReport, LevelTotalsPairPathAndSizeLinesAndSkipWhatIsNotAnEntry)
+TEST(TotalsReport, LevelTotalsCountEachSizeLineWithThePathAboveIt)
 {
     struct Case {
         const char* name;
@@ -109,13 +109,23 @@ TEST(TotalsReport, LevelTotalsPairPathAndSizeLinesAndSkipWhatIsNotAnEntry)
         {"doubled separator adds no level", entry("/home//user", "4"), {{3, 4}}},
         {"empty lines between entries",
          "\r\n" + entry("/home", "5") + "\r\n\r\n" + entry("/srv", "7") + "\r\n", {{2, 12}}},
-        // An empty line right after a path is its size line, so the pairs shift.
-        {"empty line after a path", "/home\r\n\r\n      5 Kilobytes \r\n" + entry("/srv", "7"), {}},
+        {"size line below an empty line", "/home\r\n\r\n      5 Kilobytes \r\n" + entry("/srv", "7"),
+         {{2, 7}}},
+        {"size line as the first line", "      5 Kilobytes \r\n" + entry("/srv", "7"), {{2, 7}}},
+        {"size line below a size line", entry("/home", "5") + "      9 Kilobytes \r\n" + entry("/srv", "7"),
+         {{2, 12}}},
         {"typed line then an empty line", "Notes on the disk\r\n\r\n" + entry("/home", "5"), {{2, 5}}},
         {"typed line with slashes then an empty line", "see /etc/fstab\r\n\r\n" + entry("/home", "5"),
          {{2, 5}}},
-        {"typed line takes the next path as its size line", "Notes\r\n" + entry("/home", "5"), {}},
-        {"typed text before a path on its line", "note: " + entry("/home/user", "6"), {{3, 6}}},
+        {"note line right before an entry", "Notes\r\n" + entry("/home", "5"), {{2, 5}}},
+        {"note between entries", entry("/home", "5") + "see /etc/fstab\r\n" + entry("/srv", "7"), {{2, 12}}},
+        // An Add appends its entry to a last line typed without a line break.
+        {"note continuing an entry's path line", entry("/home", "5") + "note: " + entry("/srv/data", "6"),
+         {{2, 5}, {3, 6}}},
+        {"no entry after a note is lost",
+         "one note\r\n" + entry("/a", "1") + entry("/b", "2") + "\r\n" + entry("/c/d", "3")
+             + entry("/e", "4"),
+         {{2, 7}, {3, 3}}},
         {"trailing path line without line break", entry("/home", "5") + "/srv", {{2, 5}}},
         {"trailing path line with line break", entry("/home", "5") + "/srv\r\n", {{2, 5}}},
         {"last size line without line break", "/home\r\n      5 Kilobytes ", {{2, 5}}},
