@@ -57,7 +57,8 @@ std::optional<SummaryEntry> cutSummaryEntry(const std::string& line)
 SummaryEntry summaryEntryFor(std::uint64_t bytes, int unitIndex, const std::string& path,
                              const NumberFormat& format)
 {
-    return SummaryEntry{shownPath(path), std::string(kSizeIndent) + formatSize(bytes, unitIndex, format) + " "};
+    return SummaryEntry{shownPath(path),
+                        std::string(kSizeIndent) + formatSize(bytes, unitIndex, format) + " "};
 }
 
 std::optional<std::uint64_t> entrySize(std::string_view sizeLine)

@@ -22,8 +22,9 @@ NumberFormat numberFormat(const QLocale& locale)
     const QStringList parts = longest.split(locale.groupSeparator());
     for (qsizetype i = parts.size() - 1; i > 0; --i)
         format.grouping.push_back(static_cast<int>(parts[i].toUcs4().size()));
-    while (format.grouping.size() > 1 && format.grouping.back() == format.grouping[format.grouping.size() - 2])
-        format.grouping.pop_back();
+    std::vector<int>& sizes = format.grouping;
+    while (sizes.size() > 1 && sizes.back() == sizes[sizes.size() - 2])
+        sizes.pop_back();
     return format;
 }
 

@@ -52,7 +52,8 @@ TEST(DriveLines, AmountsAreExactAndFollowTheLocalesGrouping)
         {"English", {",", {3}},
          "C: (Fixed) 5,000,000,000,000 Bytes with 3,000,000,000 Bytes used and 4,000,000,000,000 Bytes free"},
         {"Indian English", {",", {3, 2}},
-         "C: (Fixed) 50,00,00,00,00,000 Bytes with 3,00,00,00,000 Bytes used and 40,00,00,00,00,000 Bytes free"},
+         "C: (Fixed) 50,00,00,00,00,000 Bytes with 3,00,00,00,000 Bytes used and "
+         "40,00,00,00,00,000 Bytes free"},
     };
     const auto space = [](const Drive&) -> Result<DriveSpace> {
         return DriveSpace{5000000000000ULL, 3000000000ULL, 4000000000000ULL};

@@ -32,7 +32,8 @@ TEST(SizeText, ExactBytesAndOtherUnitsRoundedHalfUpFromTheExactValue)
         {"less than half a unit is 0", 511, 1, "0 Kilobytes"},
         // 2^53 + 0.5 Kilobytes: through a double both would give 2^53.
         {"a half beyond what a double holds", kTwoTo63 + 512, 1, "9,007,199,254,740,993 Kilobytes"},
-        {"just under a half beyond what a double holds", kTwoTo63 + 511, 1, "9,007,199,254,740,992 Kilobytes"},
+        {"just under a half beyond what a double holds", kTwoTo63 + 511, 1,
+         "9,007,199,254,740,992 Kilobytes"},
         {"unit out of range is the start unit", 1536000, 7, "1,500 Kilobytes"},
     };
     for (const Case& c : cases) {
