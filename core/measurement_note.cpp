@@ -4,15 +4,44 @@
 #include "core/display_text.h"
 
 namespace dirvek {
+namespace {
+
+bool leftFoldersOut(const Measurement& measurement)
+{
+    return !measurement.cancelled && measurement.unreadableFolders != 0;
+}
+
+std::string unreadablePart(const Measurement& measurement, std::string_view where, const NumberFormat& format)
+{
+    const std::string path = shownPath(measurement.firstUnreadable);
+    if (measurement.unreadableFolders == 1)
+        return "1 folder" + std::string(where) + " could not be read: " + path;
+    return formatCount(measurement.unreadableFolders, format) + " folders" + std::string(where)
+           + " could not be read, the first: " + path;
+}
+
+} // namespace
 
 std::string incompleteSizeNote(const Measurement& measurement, const NumberFormat& format)
 {
-    if (measurement.cancelled || measurement.unreadableFolders == 0)
+    if (!leftFoldersOut(measurement))
         return {};
-    if (measurement.unreadableFolders == 1)
-        return "Size incomplete: 1 folder could not be read: " + shownPath(measurement.firstUnreadable);
-    return "Size incomplete: " + formatCount(measurement.unreadableFolders, format)
-           + " folders could not be read, the first: " + shownPath(measurement.firstUnreadable);
+    return "Size incomplete: " + unreadablePart(measurement, "", format);
+}
+
+std::string cancelledSizeNote(const Measurement& measurement, std::string_view measuredPath)
+{
+    if (!measurement.cancelled)
+        return {};
+    return "Measurement cancelled: the size of " + shownPath(measuredPath) + " is unknown.";
+}
+
+std::string incompleteAddQuestion(const Measurement& measurement, const NumberFormat& format)
+{
+    if (!leftFoldersOut(measurement))
+        return {};
+    return "The size of this folder is incomplete: " + unreadablePart(measurement, " below it", format)
+           + ". Add it to the summary anyway?";
 }
 
 } // namespace dirvek

@@ -5,13 +5,34 @@
 #include "core/number_format.h"
 
 #include <string>
+#include <string_view>
 
 namespace dirvek {
+
+// The texts that tell the user a measured size is not the whole one. Counts
+// are grouped as format says; paths are shown through shownPath().
 
 // What the status bar says after a measurement, so that a size that leaves
 // folders out never passes for a complete one: empty for a complete or
 // cancelled measurement, else how many folders could not be read and the
-// first of them, as shownPath() shows it.
+// first of them:
+//   "Size incomplete: 1 folder could not be read: PATH"
+//   "Size incomplete: N folders could not be read, the first: PATH"
 std::string incompleteSizeNote(const Measurement& measurement, const NumberFormat& format);
+
+// What the status bar says after a cancelled measurement of the folder at
+// measuredPath: "Measurement cancelled: the size of PATH is unknown." Empty
+// when the measurement was not cancelled.
+std::string cancelledSizeNote(const Measurement& measurement, std::string_view measuredPath);
+
+// The question Add asks, with Yes and No, before it adds the entry of a
+// measurement that left folders out:
+//   "The size of this folder is incomplete: 1 folder below it could not be
+//    read: PATH. Add it to the summary anyway?"
+//   "The size of this folder is incomplete: N folders below it could not be
+//    read, the first: PATH. Add it to the summary anyway?"
+// (each on one line). Empty when the measurement left nothing out or was
+// cancelled: then there is nothing to ask.
+std::string incompleteAddQuestion(const Measurement& measurement, const NumberFormat& format);
 
 } // namespace dirvek

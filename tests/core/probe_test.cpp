@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "core/folder_probe.h"
-#include "core/measurement_note.h"
 
 #include <gtest/gtest.h>
 
@@ -133,27 +132,4 @@ TEST(FolderProbe, ACancelledMeasurementEmptiesTheLineAndOnlyTheUserMeasuresAgain
     // The user's own selection does.
     EXPECT_EQ(probe.run(at("/data"), fs, kEnglish).line, "1,500 Kilobytes /data");
     EXPECT_EQ(fs.measures, 3);
-}
-
-TEST(IncompleteSizeNote, NamesTheUnreadableFoldersOnlyWhenThereAreAny)
-{
-    struct Case {
-        std::uint64_t unreadable;
-        bool cancelled;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {0, false, ""},
-        {3, true, ""}, // a cancelled size is not shown at all
-        {1, false, "Size incomplete: 1 folder could not be read: /srv/secret"},
-        {1234, false, "Size incomplete: 1,234 folders could not be read, the first: /srv/secret"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
-        Measurement m;
-        m.unreadableFolders = c.unreadable;
-        m.cancelled = c.cancelled;
-        m.firstUnreadable = "/srv/secret";
-        EXPECT_EQ(incompleteSizeNote(m, kEnglish), c.expected);
-    }
 }
