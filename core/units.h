@@ -22,7 +22,6 @@ inline constexpr std::array<Unit, 5> kUnits{{
     {"Terabytes", 1099511627776ULL},
 }};
 
-// Readers of folder size lines find the end of the unit at the first "ytes".
 static_assert([] {
     for (const Unit& unit : kUnits) {
         if (!unit.name.ends_with("ytes"))
