@@ -27,10 +27,23 @@ Result<std::vector<Drive>> listDrives();
 Result<DriveSpace> driveSpace(const Drive& drive,
                               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
+// Whether a folder on drive can be opened without the risk of waiting for
+// minutes on a server or a FUSE process that stopped answering; asked before
+// listing or measuring a folder there.
+// - A drive remembered as not answering (driveSpace timed out on it earlier in
+//   this run, whatever its type, such as a drive listed as Unknown because its
+//   capacity did not come) fails at once with the ETIMEDOUT error driveSpace
+//   gives, with no call into its file system.
+// - A drive with mayHang is asked for its space within timeout, as driveSpace
+//   asks, and fails with driveSpace's error (ETIMEDOUT when it did not answer,
+//   and it is then remembered) or passes.
+// - Any other drive passes at once, with no call at all.
+Result<Done> checkAnswering(const Drive& drive, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
 // Replaces the system call behind driveSpace(), so that tests can make a
-// drive hang or fail; it returns 0 or an error number. An empty function
-// restores the real call, and the memory of drives that did not answer is
-// forgotten either way.
+// drive hang or fail (checkAnswering() and listDrives() ask through it too);
+// it returns 0 or an error number. An empty function restores the real call,
+// and the memory of drives that did not answer is forgotten either way.
 struct SpaceFigures {
     std::uint64_t total = 0;
     std::uint64_t used = 0;

@@ -48,6 +48,13 @@ const std::set<std::string>& networkFileSystems()
     return names;
 }
 
+// A call there may wait on a server or on the process behind a FUSE mount.
+bool mayHang(const std::string& fsType)
+{
+    return networkFileSystems().count(fsType) || fsType == "fuse" || fsType == "fuseblk"
+           || fsType.rfind("fuse.", 0) == 0;
+}
+
 bool isUnder(const std::string& path, const std::string& folder)
 {
     return path == folder || path.rfind(folder + "/", 0) == 0;
@@ -109,7 +116,8 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const
     for (const auto& [mountPoint, mount] : visible) {
         if (pseudoFileSystems().count(mount.fsType) || isSystemTmpfs(mount))
             continue;
-        drives.push_back(Drive{mountPoint, mountPoint, static_cast<int>(typeOf(mount, facts))});
+        const int type = static_cast<int>(typeOf(mount, facts));
+        drives.push_back(Drive{mountPoint, mountPoint, type, mayHang(mount.fsType)});
     }
     return drives;
 }

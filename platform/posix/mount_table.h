@@ -32,6 +32,8 @@ struct MountFacts {
 // pseudo file systems, squashfs images and the system's own tmpfs mounts
 // under /run, /dev, /sys and /proc are left out, and a mount point listed
 // twice is kept once, with the file system mounted last (the one visible).
+// mayHang is set for the network file systems known here and for every FUSE
+// mount (types "fuse", "fuse.*" and "fuseblk").
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const MountFacts& facts);
 
 } // namespace dirvek::platform

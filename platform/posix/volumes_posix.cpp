@@ -88,13 +88,16 @@ std::function<int(const std::string&, SpaceFigures&)> currentQuery()
     return g_query;
 }
 
+bool isSilent(const Drive& drive)
+{
+    std::lock_guard lock(g_silentMutex);
+    return g_silentDrives.count(drive.root) > 0;
+}
+
 Result<DriveSpace> askForSpace(const Drive& drive, std::chrono::milliseconds timeout)
 {
-    {
-        std::lock_guard lock(g_silentMutex);
-        if (g_silentDrives.count(drive.root))
-            return silentError(drive);
-    }
+    if (isSilent(drive))
+        return silentError(drive);
     // statvfs on a network drive that has gone away can block for minutes in
     // the kernel; it runs on a thread of its own so that we can stop waiting.
     auto query = std::make_shared<SpaceQuery>();
@@ -153,6 +156,21 @@ Result<DriveSpace> driveSpace(const Drive& drive, std::chrono::milliseconds time
         // of the drive: it is not remembered as silent.
         return exceptionError(std::current_exception(), "reading the space of", drive.root);
     }
+}
+
+Result<Done> checkAnswering(const Drive& drive, std::chrono::milliseconds timeout)
+{
+    try {
+        if (isSilent(drive))
+            return silentError(drive);
+    } catch (...) {
+        return exceptionError(std::current_exception(), "reading the space of", drive.root);
+    }
+    if (!drive.mayHang)
+        return Done{};
+    if (const Result<DriveSpace> space = driveSpace(drive, timeout); !space)
+        return space.error();
+    return Done{};
 }
 
 void setSpaceQueryForTesting(std::function<int(const std::string&, SpaceFigures&)> query)
