@@ -29,10 +29,8 @@ std::string incompleteSizeNote(const Measurement& measurement, const NumberForma
     return "Size incomplete: " + unreadablePart(measurement, "", format);
 }
 
-std::string cancelledSizeNote(const Measurement& measurement, std::string_view measuredPath)
+std::string cancelledMeasurementNote(std::string_view measuredPath)
 {
-    if (!measurement.cancelled)
-        return {};
     return "Measurement cancelled: the size of " + shownPath(measuredPath) + " is unknown.";
 }
 

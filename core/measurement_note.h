@@ -20,10 +20,10 @@ namespace dirvek {
 //   "Size incomplete: N folders could not be read, the first: PATH"
 std::string incompleteSizeNote(const Measurement& measurement, const NumberFormat& format);
 
-// What the status bar says after a cancelled measurement of the folder at
-// measuredPath: "Measurement cancelled: the size of PATH is unknown." Empty
-// when the measurement was not cancelled.
-std::string cancelledSizeNote(const Measurement& measurement, std::string_view measuredPath);
+// What the status bar says, in place of incompleteSizeNote(), after the
+// measurement of the folder at measuredPath was cancelled:
+// "Measurement cancelled: the size of PATH is unknown."
+std::string cancelledMeasurementNote(std::string_view measuredPath);
 
 // The question Add asks, with Yes and No, before it adds the entry of a
 // measurement that left folders out:
