@@ -13,7 +13,9 @@
 namespace dirvek::platform {
 
 // The machine's drives in a stable order: on POSIX systems the mounted file
-// systems a user would call storage, sorted by mount point. A drive whose
+// systems a user would call storage, sorted by mount point; a file mounted
+// over a file is not a drive. Network and FUSE mount points are listed
+// without being looked at, since they may not answer. A drive whose
 // capacity cannot be read (its query failed or timed out) is listed as
 // DriveType::Unknown. Fails only when the list itself cannot be made (ENOMEM).
 Result<std::vector<Drive>> listDrives();

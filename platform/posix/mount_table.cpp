@@ -116,8 +116,11 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const
     for (const auto& [mountPoint, mount] : visible) {
         if (pseudoFileSystems().count(mount.fsType) || isSystemTmpfs(mount))
             continue;
+        const bool hangs = mayHang(mount.fsType);
+        if (!hangs && facts.isFolder && !facts.isFolder(mount))
+            continue;
         const int type = static_cast<int>(typeOf(mount, facts));
-        drives.push_back(Drive{mountPoint, mountPoint, type, mayHang(mount.fsType)});
+        drives.push_back(Drive{mountPoint, mountPoint, type, hangs});
     }
     return drives;
 }

@@ -26,12 +26,18 @@ struct MountFacts {
     std::function<bool(const MountEntry&)> isRemovable;
     // The file system's capacity in bytes; 0 when it cannot be told.
     std::function<std::uint64_t(const MountEntry&)> capacity;
+    // False when the mount point is known not to be a folder: container
+    // runtimes bind-mount single files (/etc/hosts, /etc/resolv.conf). Never
+    // asked for a mount that may hang, since the answer could take minutes.
+    std::function<bool(const MountEntry&)> isFolder;
 };
 
 // The drives a user would recognise as storage, sorted by mount point: kernel
-// pseudo file systems, squashfs images and the system's own tmpfs mounts
-// under /run, /dev, /sys and /proc are left out, and a mount point listed
-// twice is kept once, with the file system mounted last (the one visible).
+// pseudo file systems, squashfs images, the system's own tmpfs mounts under
+// /run, /dev, /sys and /proc, and mount points that are not folders are left
+// out, and a mount point listed twice is kept once, with the file system
+// mounted last (the one visible). Facts left empty are not used: every mount
+// then counts as a folder, none as removable, and none has a capacity.
 // mayHang is set for the network file systems known here and for every FUSE
 // mount (types "fuse", "fuse.*" and "fuseblk").
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const MountFacts& facts);

@@ -2,6 +2,7 @@
 #include "platform/volumes.h"
 
 #include "platform/posix/mount_table.h"
+#include "platform/posix/system_calls.h"
 #include "platform/system_error.h"
 #include "platform/thread_start.h"
 
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -137,6 +139,12 @@ Result<std::vector<Drive>> listDrives()
         facts.capacity = [](const MountEntry& mount) -> std::uint64_t {
             const Result<DriveSpace> space = driveSpace(Drive{mount.mountPoint, mount.mountPoint, 0});
             return space ? space->total : 0;
+        };
+        facts.isFolder = [&calls = systemCalls()](const MountEntry& mount) {
+            struct stat info {};
+            // A mount point that cannot be looked at is kept: the user then
+            // learns why when opening it.
+            return calls.statAt(AT_FDCWD, mount.mountPoint.c_str(), &info, 0) != 0 || S_ISDIR(info.st_mode);
         };
         std::string table = readWholeFile("/proc/self/mounts");
         if (table.empty())

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "platform/posix/mount_table.h"
 #include "platform/volumes.h"
-
+#include "tests/platform/tree_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
-using namespace dirvek;
-using namespace dirvek::platform;
-
+namespace dirvek::test {
 namespace {
+
+using namespace platform;
 
 const char* const kTable = R"(sysfs /sys sysfs rw,nosuid 0 0
 proc /proc proc rw 0 0
@@ -32,6 +37,8 @@ user@host:/ /mnt/ssh fuse.sshfs rw 0 0
 none /mnt/empty fuse.unknownfs rw 0 0
 /dev/sde1 /mnt/windows fuseblk rw 0 0
 /dev/fuse /mnt/plain fuse rw 0 0
+/dev/vda1 /etc/hosts ext4 rw 0 0
+/dev/vda1 /etc/resolv.conf ext4 rw 0 0
 binfmt_misc /proc/sys/fs/binfmt_misc binfmt_misc rw 0 0
 malformed-line
 )";
@@ -41,15 +48,18 @@ MountFacts fakeFacts()
     MountFacts facts;
     facts.isRemovable = [](const MountEntry& m) { return m.device == "/dev/sdc1"; };
     facts.capacity = [](const MountEntry& m) -> std::uint64_t { return m.mountPoint == "/mnt/empty" ? 0 : 1000; };
+    // Files bind-mounted by a container runtime. Everything below /mnt would
+    // be a file too, were it asked: it may hang, and must never be.
+    facts.isFolder = [](const MountEntry& m) {
+        return m.mountPoint.rfind("/etc/", 0) != 0 && m.mountPoint.rfind("/mnt/", 0) != 0;
+    };
     return facts;
 }
-
-} // namespace
 
 TEST(MountTable, DecodesEscapedNamesAndSkipsMalformedLines)
 {
     const auto mounts = parseMountTable(kTable);
-    ASSERT_EQ(mounts.size(), 22u);
+    ASSERT_EQ(mounts.size(), 24u);
     EXPECT_EQ(mounts[11].mountPoint, "/media/usb stick");
     EXPECT_EQ(mounts[14].mountPoint, "/mnt/games and apps");
     EXPECT_EQ(mounts[14].device, "//nas/share");
@@ -87,16 +97,45 @@ TEST(MountTable, KeepsStorageAndGivesEachItsType)
     }
 }
 
-TEST(MountTable, ThisMachinesDrivesHoldTheRootAndNoKernelFileSystem)
+TEST(MountTable, ThisMachinesDrivesAreFoldersWithTheRootAndNoKernelFileSystem)
 {
     const auto drives = listDrives();
     ASSERT_TRUE(drives.ok()) << drives.error().description;
     bool hasRoot = false;
     for (const Drive& drive : *drives) {
+        SCOPED_TRACE(drive.root);
         hasRoot = hasRoot || drive.root == "/";
         EXPECT_NE(drive.root, "/proc");
         EXPECT_NE(drive.root, "/sys");
         EXPECT_NE(drive.root, "/dev/pts");
+        // In a container, /etc/hosts and its kind are mounts of their own.
+        struct stat info {};
+        if (!drive.mayHang && ::stat(drive.root.c_str(), &info) == 0) {
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+        }
     }
     EXPECT_TRUE(hasRoot);
 }
+
+TEST(MountTable, AFileMountedOverAFileIsNotADrive)
+{
+    TempFolder root;
+    writeFile(root / "hosts", 10);
+    writeFile(root / "hosts_of_the_container", 20);
+    makeFolder(root / "folder");
+    MountGuard mounts;
+    if (!mounts.mount(root / "hosts_of_the_container", root / "hosts", nullptr, MS_BIND))
+        GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
+    ASSERT_TRUE(mounts.mount(root / "folder", root / "folder", nullptr, MS_BIND)) << std::strerror(errno);
+
+    const auto drives = listDrives();
+    ASSERT_TRUE(drives.ok()) << drives.error().description;
+    const auto listed = [&](const std::string& path) {
+        return std::any_of(drives->begin(), drives->end(), [&](const Drive& drive) { return drive.root == path; });
+    };
+    EXPECT_FALSE(listed(root / "hosts"));
+    EXPECT_TRUE(listed(root / "folder"));
+}
+
+} // namespace
+} // namespace dirvek::test

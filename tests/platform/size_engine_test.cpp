@@ -178,26 +178,6 @@ TEST(Engine, FolderThatCannotBeOpenedFailsWithItsErrorNumber)
     }
 }
 
-// Unmounts on the way out, even when an assertion ends the test early.
-class MountGuard {
-public:
-    bool mount(const std::string& source, const std::string& target, const char* type, unsigned long flags)
-    {
-        if (::mount(source.c_str(), target.c_str(), type, flags, nullptr) != 0)
-            return false;
-        m_targets.push_back(target);
-        return true;
-    }
-    ~MountGuard()
-    {
-        for (auto target = m_targets.rbegin(); target != m_targets.rend(); ++target)
-            ::umount2(target->c_str(), MNT_DETACH);
-    }
-
-private:
-    std::vector<std::string> m_targets;
-};
-
 TEST(Engine, EntersRealFileSystemsMountedBelowButNotKernelOnes)
 {
     TempFolder root;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <linux/capability.h>
 #include <set>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -152,6 +154,29 @@ void makeChain(const std::string& parent, const std::string& name, int depth, st
     }
     if (fd >= 0)
         ::close(fd);
+}
+
+MountGuard::~MountGuard()
+{
+    for (auto target = m_targets.rbegin(); target != m_targets.rend(); ++target)
+        ::umount2(target->c_str(), MNT_DETACH);
+}
+
+bool MountGuard::mount(const std::string& source, const std::string& target, const char* type, unsigned long flags)
+{
+    if (::mount(source.c_str(), target.c_str(), type, flags, nullptr) != 0)
+        return false;
+    m_targets.push_back(target);
+    return true;
+}
+
+bool MountGuard::unmount(const std::string& target)
+{
+    if (::umount2(target.c_str(), 0) != 0)
+        return false;
+    if (const auto found = std::find(m_targets.begin(), m_targets.end(), target); found != m_targets.end())
+        m_targets.erase(found);
+    return true;
 }
 
 std::string runInChild(const std::function<std::string()>& body)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dirvek::test {
 
@@ -43,6 +44,24 @@ void makeSymlink(const std::string& target, const std::string& link);
 // the chain may go far deeper than PATH_MAX; each level holds one file of
 // fileSize bytes (none when 0).
 void makeChain(const std::string& parent, const std::string& name, int depth, std::uint64_t fileSize);
+
+// Mounts for a test and unmounts them (lazily, last first) when it goes, even
+// when an assertion ends the test early.
+class MountGuard {
+public:
+    MountGuard() = default;
+    ~MountGuard();
+    MountGuard(const MountGuard&) = delete;
+    MountGuard& operator=(const MountGuard&) = delete;
+
+    // mount(2) with no data; false, with errno set, when the system refuses.
+    bool mount(const std::string& source, const std::string& target, const char* type, unsigned long flags);
+    // Unmounts target now; false, with errno set, when the system refuses.
+    bool unmount(const std::string& target);
+
+private:
+    std::vector<std::string> m_targets;
+};
 
 // Runs body in a forked child and returns what it returned, so a test can
 // lower limits or drop privileges without affecting the test program.
