@@ -51,7 +51,8 @@ Error systemError(int errorNumber, std::string_view operation, std::string_view 
     }
 }
 
-Error exceptionError(const std::exception_ptr& exception, std::string_view operation, std::string_view path) noexcept
+Error exceptionError(const std::exception_ptr& exception, std::string_view operation,
+                     std::string_view path) noexcept
 {
     return systemError(errorNumberOf(exception), operation, path);
 }

@@ -40,7 +40,8 @@ Result<DriveSpace> driveSpace(const Drive& drive,
 //   asks, and fails with driveSpace's error (ETIMEDOUT when it did not answer,
 //   and it is then remembered) or passes.
 // - Any other drive passes at once, with no call at all.
-Result<Done> checkAnswering(const Drive& drive, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+Result<Done> checkAnswering(const Drive& drive,
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
 // Replaces the system call behind driveSpace(), so that tests can make a
 // drive hang or fail (checkAnswering() and listDrives() ask through it too);

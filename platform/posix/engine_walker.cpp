@@ -204,7 +204,8 @@ FolderWalker::FolderCounts FolderWalker::readEntries(int worker, const Task& tas
         }
         // Spares the call that would return 0: one call in thirteen on the
         // /usr copies of docs/benchmarks.md, 3 to 5% of the warm-cache time.
-        lastRead = folder.shortReadMeansEnd && length <= static_cast<long>(entryBufferSize - maxFolderEntryLength);
+        lastRead = folder.shortReadMeansEnd
+                   && length <= static_cast<long>(entryBufferSize - maxFolderEntryLength);
         scratch.files.clear();
         forEachFolderEntry(buffer, length, [&](const FolderEntry& entry) {
             if (entry.type == DT_DIR)
@@ -218,13 +219,15 @@ FolderWalker::FolderCounts FolderWalker::readEntries(int worker, const Task& tas
     return counts;
 }
 
-void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry>& files, FolderCounts& counts)
+void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry>& files,
+                             FolderCounts& counts)
 {
     const Folder& folder = *task;
     // In inode order the stats walk the inode table forwards: fewer seeks
     // on a rotating disk with a cold cache (on the virtual disk of
     // docs/benchmarks.md it made no measurable difference either way).
-    std::sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
+    std::sort(files.begin(), files.end(),
+              [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
     std::size_t statted = 0;
     for (const FileEntry& file : files) {
         // One read may name thousands of files, each a disk read when the

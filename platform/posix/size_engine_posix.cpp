@@ -69,7 +69,8 @@ Result<Measurement> measure(const std::string& path, MeasureControl* control, co
 
 } // namespace
 
-Result<Measurement> measureFolder(const std::string& path, MeasureControl* control, const EngineOptions& options)
+Result<Measurement> measureFolder(const std::string& path, MeasureControl* control,
+                                  const EngineOptions& options)
 {
     try {
         return measure(path, control, options);

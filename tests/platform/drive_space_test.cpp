@@ -140,7 +140,8 @@ TEST(CheckAnswering, ADriveThatDidNotAnswerFailsAtOnceWhateverItsType)
         int type;
         bool mayHang;
     };
-    for (const Case item : {Case{network, true}, Case{fixed, false}, Case{unknown, false}, Case{unknown, true}}) {
+    for (const Case item : {Case{network, true}, Case{fixed, false}, Case{unknown, false},
+                            Case{unknown, true}}) {
         SCOPED_TRACE("type " + std::to_string(item.type) + (item.mayHang ? ", may hang" : ""));
         FaultScope seam({});
         const auto answer = checkAnswering(Drive{"/mnt/dead", "/mnt/dead", item.type, item.mayHang}, 50ms);
@@ -157,7 +158,8 @@ TEST(CheckAnswering, ADriveListedAsUnknownBecauseItsCapacityDidNotComeFailsAtOnc
     FakeSpaceQuery fake({"/"}, {});
     const auto drives = listDrives(); // waits the capacity query's time on "/"
     ASSERT_TRUE(drives.ok()) << drives.error().description;
-    const auto root = std::find_if(drives->begin(), drives->end(), [](const Drive& d) { return d.root == "/"; });
+    const auto root
+        = std::find_if(drives->begin(), drives->end(), [](const Drive& drive) { return drive.root == "/"; });
     ASSERT_NE(root, drives->end());
     EXPECT_EQ(root->type, unknown);
     const int asked = fake.asked();
@@ -178,11 +180,15 @@ TEST(CheckAnswering, OnlyADriveThatMayHangIsAskedAndThenWithinTheTimeout)
         int error; // 0: passes
         int asked;
     };
-    // Every drive but the answering one would hang or fail if it were asked.
-    for (const Case& item : {Case{"LocalDrive", {"/mnt/hangs", "/mnt/hangs", fixed, false}, 0, 0},
-                             Case{"FuseDriveThatHangs", {"/mnt/hangs", "/mnt/hangs", unknown, true}, ETIMEDOUT, 1},
-                             Case{"NetworkDriveThatFails", {"/mnt/fails", "/mnt/fails", network, true}, ENOTCONN, 1},
-                             Case{"NetworkDriveThatAnswers", {"/mnt/nfs", "/mnt/nfs", network, true}, 0, 1}}) {
+    const Drive local{"/mnt/hangs", "/mnt/hangs", fixed, false};
+    const Drive hangingFuse{"/mnt/hangs", "/mnt/hangs", unknown, true};
+    const Drive failingShare{"/mnt/fails", "/mnt/fails", network, true};
+    const Drive share{"/mnt/nfs", "/mnt/nfs", network, true};
+    // Every drive but the share would hang or fail if it were asked.
+    for (const Case& item : {Case{"LocalDrive", local, 0, 0},
+                             Case{"FuseDriveThatHangs", hangingFuse, ETIMEDOUT, 1},
+                             Case{"NetworkDriveThatFails", failingShare, ENOTCONN, 1},
+                             Case{"NetworkDriveThatAnswers", share, 0, 1}}) {
         SCOPED_TRACE(item.name);
         FakeSpaceQuery fake({"/mnt/hangs"}, {{"/mnt/fails", ENOTCONN}});
         FaultScope seam({});

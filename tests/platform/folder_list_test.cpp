@@ -82,8 +82,8 @@ TEST(FolderList, FailuresOfTheSystemCallsReachTheCaller)
     using Call = Fault::Call;
     for (const Case& item : {Case{"OpenDenied", {Call::openAt, "listed", EACCES}, EACCES, EACCES},
                              Case{"ReadFails", {Call::readEntries, "listed", EIO}, EIO, 0},
-                             Case{"AllocationFailsInOpen", {Call::openAt, "listed", 0, 0, true}, ENOMEM, ENOMEM},
-                             Case{"AllocationFailsInRead", {Call::readEntries, "listed", 0, 0, true}, ENOMEM, 0}}) {
+                             Case{"OpenRunsOutOfMemory", {Call::openAt, "listed", 0, 0, true}, ENOMEM, ENOMEM},
+                             Case{"ReadRunsOutOfMemory", {Call::readEntries, "listed", 0, 0, true}, ENOMEM, 0}}) {
         SCOPED_TRACE(item.name);
         FaultScope faults({item.fault});
         const auto names = listSubfolders(path);

@@ -131,7 +131,8 @@ TEST(MountTable, AFileMountedOverAFileIsNotADrive)
     const auto drives = listDrives();
     ASSERT_TRUE(drives.ok()) << drives.error().description;
     const auto listed = [&](const std::string& path) {
-        return std::any_of(drives->begin(), drives->end(), [&](const Drive& drive) { return drive.root == path; });
+        return std::any_of(drives->begin(), drives->end(),
+                           [&](const Drive& drive) { return drive.root == path; });
     };
     EXPECT_FALSE(listed(root / "hosts"));
     EXPECT_TRUE(listed(root / "folder"));

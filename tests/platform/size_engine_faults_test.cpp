@@ -139,11 +139,11 @@ TEST(EngineFailure, AFailedAllocationFailsTheMeasurementAndLeavesNoHandleOpen)
         Fault fault;
         std::string folder; // below root, named in the error; empty: root itself
     };
+    const std::string rootName = platform::leafName(root.path());
     for (const Case& item : {Case{"OpeningAFolder", {Call::openAt, "locked", 0, 0, true}, "locked"},
                              Case{"ReadingAFolder", {Call::readEntries, "inner", 0, 0, true}, "locked/inner"},
                              Case{"StattingAFile", {Call::statAt, "b", 0, 0, true}, "locked"},
-                             Case{"OpeningTheMeasuredFolder", {Call::openAt, platform::leafName(root.path()), 0, 0, true},
-                                  ""}}) {
+                             Case{"OpeningTheMeasuredFolder", {Call::openAt, rootName, 0, 0, true}, ""}}) {
         for (const int threads : {1, 8}) {
             SCOPED_TRACE(std::string(item.name) + ", threads " + std::to_string(threads));
             FaultScope faults({item.fault});
@@ -151,7 +151,8 @@ TEST(EngineFailure, AFailedAllocationFailsTheMeasurementAndLeavesNoHandleOpen)
             ASSERT_FALSE(result.ok());
             EXPECT_EQ(result.error().code, ENOMEM);
             const std::string folder = item.folder.empty() ? root.path() : root / item.folder;
-            EXPECT_NE(result.error().description.find(folder), std::string::npos) << result.error().description;
+            const std::string& description = result.error().description;
+            EXPECT_NE(description.find(folder), std::string::npos) << description;
             EXPECT_EQ(faults.openHandles(), 0);
         }
     }
@@ -180,7 +181,8 @@ TEST(EngineFailure, RunsOnTheThreadsThatStartAndFailsWhenNoneDoes)
         if (allowed == 0) {
             ASSERT_FALSE(result.ok());
             EXPECT_EQ(result.error().code, EAGAIN);
-            EXPECT_NE(result.error().description.find(root.path()), std::string::npos) << result.error().description;
+            const std::string& description = result.error().description;
+            EXPECT_NE(description.find(root.path()), std::string::npos) << description;
         } else {
             ASSERT_TRUE(result.ok()) << result.error().description;
             EXPECT_EQ(result->bytes, expected);

@@ -162,7 +162,8 @@ MountGuard::~MountGuard()
         ::umount2(target->c_str(), MNT_DETACH);
 }
 
-bool MountGuard::mount(const std::string& source, const std::string& target, const char* type, unsigned long flags)
+bool MountGuard::mount(const std::string& source, const std::string& target, const char* type,
+                       unsigned long flags)
 {
     if (::mount(source.c_str(), target.c_str(), type, flags, nullptr) != 0)
         return false;
