@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/size_engine.h"
+#include "platform/engine/measure_progress.h"
 
 namespace dirvek::platform {
 

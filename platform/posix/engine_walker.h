@@ -4,9 +4,9 @@
 #include "core/measurement.h"
 #include "core/result.h"
 #include "platform/engine/link_set.h"
+#include "platform/engine/measure_progress.h"
 #include "platform/engine/work_pool.h"
 #include "platform/posix/system_calls.h"
-#include "platform/size_engine.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,11 +42,11 @@ public:
 private:
     // A folder waiting to be read, or being read, or whose subfolders are waiting.
     struct Folder {
-        std::shared_ptr<Folder> parent; // null for the measured folder
-        std::string name;               // the measured folder's own path
+        std::shared_ptr<Folder> parent;     // null for the measured folder
+        std::string name;                   // the measured folder's own path
         const SystemCalls* calls = nullptr; // the walker's, to close a handle left open
-        dev_t device = 0;               // valid once the folder is open
-        bool shortReadMeansEnd = false; // valid once the folder is open
+        dev_t device = 0;                   // valid once the folder is open
+        bool shortReadMeansEnd = false;     // valid once the folder is open
         int fd = -1;
         // Held folders keep fd open for their subfolders to open from, until
         // the reader and every subfolder have let go (pending reaches 0).
