@@ -6,7 +6,6 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    if (!dirvek::ui::Main())
-        return 1;
+    dirvek::ui::Main();
     return QApplication::exec();
 }

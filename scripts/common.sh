@@ -22,8 +22,12 @@ dirvek_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# dirvek_build [cmake --build options]: configures once (the build itself
+# configures again when a CMakeLists.txt changes), then builds.
 dirvek_build() {
-    cmake -S "$DIRVEK_ROOT" -B "$DIRVEK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DDIRVEK_WARNINGS_AS_ERRORS=ON "$@"
-    cmake --build "$DIRVEK_BUILD" -j "$(nproc)"
+    if [ ! -f "$DIRVEK_BUILD/build.ninja" ]; then
+        cmake -S "$DIRVEK_ROOT" -B "$DIRVEK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DDIRVEK_WARNINGS_AS_ERRORS=ON
+    fi
+    cmake --build "$DIRVEK_BUILD" -j "$(nproc)" "$@"
 }

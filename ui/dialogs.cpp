@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs.h"
 
+#include "core/display_text.h"
 #include "ui/app_state.h"
 
 #include <QApplication>
@@ -11,6 +12,16 @@ namespace dirvek::ui {
 namespace {
 
 QPointer<QWidget> g_owner;
+
+// A path beyond the system's limit would make a box wider and taller than
+// the screen, with its buttons out of reach.
+constexpr std::size_t kBoxColumns = 100;
+constexpr std::size_t kBoxLines = 24;
+
+QString fitted(const QString& text)
+{
+    return QString::fromStdString(wrappedForBox(text.toStdString(), kBoxColumns, kBoxLines));
+}
 
 QMessageBox::Icon boxIcon(Dialogs::Icon icon)
 {
@@ -27,13 +38,13 @@ class MessageBoxes : public Dialogs {
 public:
     void message(const QString& text, Icon icon) override
     {
-        QMessageBox box(boxIcon(icon), kAppTitle, text, QMessageBox::Ok, owner());
+        QMessageBox box(boxIcon(icon), kAppTitle, fitted(text), QMessageBox::Ok, owner());
         showBusyFree(box);
     }
 
     bool askYesNo(const QString& text, Icon icon, bool defaultNo) override
     {
-        QMessageBox box(boxIcon(icon), kAppTitle, text, QMessageBox::Yes | QMessageBox::No, owner());
+        QMessageBox box(boxIcon(icon), kAppTitle, fitted(text), QMessageBox::Yes | QMessageBox::No, owner());
         box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
         return showBusyFree(box) == QMessageBox::Yes;
     }

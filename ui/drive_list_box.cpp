@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/drive_list_box.h"
 
+#include "core/display_text.h"
 #include "core/path_rules.h"
 
 #include <QSignalBlocker>
@@ -26,7 +27,7 @@ void DriveListBox::setDrives(std::vector<Drive> drives)
     clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     for (const Drive& drive : m_drives)
-        addItem(icon, QString::fromUtf8(drive.name.c_str()));
+        addItem(icon, QString::fromStdString(shownPath(drive.name)));
     m_lastIndex = currentIndex();
 }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/folder_list_box.h"
 
+#include "core/display_text.h"
 #include "platform/folder_list.h"
 
+#include <QAbstractListModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace dirvek::ui {
+
 namespace {
 
 constexpr int kLevelRole = Qt::UserRole + 1;
@@ -30,77 +33,172 @@ public:
     }
 };
 
-QString shownName(const std::string& path)
+QString shownName(const std::string& name)
 {
-    // Names that are not valid UTF-8 show replacement characters; the entry
-    // keeps the real bytes for opening and measuring.
-    return QString::fromUtf8(platform::leafName(path).c_str());
+    // Names that are not valid UTF-8 show replacement characters, control
+    // characters a "?"; the entry keeps the real bytes for opening and measuring.
+    return QString::fromStdString(shownPath(name));
 }
 
 } // namespace
 
+// The rows of the folder list: the chain first, then the subfolders. Texts
+// and icons are made when the view asks for them.
+class FolderListModel : public QAbstractListModel {
+public:
+    explicit FolderListModel(QObject* parent, QIcon openIcon, QIcon closedIcon)
+        : QAbstractListModel(parent)
+        , m_openIcon(std::move(openIcon))
+        , m_closedIcon(std::move(closedIcon))
+    {
+    }
+
+    void show(const std::string& path, std::vector<std::string> names)
+    {
+        beginResetModel();
+        m_path = path;
+        m_chain = platform::pathChain(path);
+        m_names = std::move(names);
+        endResetModel();
+    }
+
+    const std::string& path() const { return m_path; }
+    int chainLength() const { return static_cast<int>(m_chain.size()); }
+    int subfolderCount() const { return static_cast<int>(m_names.size()); }
+    const std::string& chainAt(int level) const { return m_chain[static_cast<std::size_t>(level)]; }
+    std::string subfolderAt(int index) const
+    {
+        return platform::childPath(m_path, m_names[static_cast<std::size_t>(index)]);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : chainLength() + subfolderCount();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int row = index.row();
+        if (!index.isValid() || row < 0 || row >= rowCount())
+            return {};
+        const bool inChain = row < chainLength();
+        switch (role) {
+        case Qt::DisplayRole:
+            return inChain ? shownName(platform::leafName(chainAt(row)))
+                           : shownName(m_names[static_cast<std::size_t>(row - chainLength())]);
+        case Qt::DecorationRole:
+            return inChain ? m_openIcon : m_closedIcon;
+        case kLevelRole:
+            return inChain ? row : chainLength();
+        default:
+            return {};
+        }
+    }
+
+private:
+    QIcon m_openIcon;
+    QIcon m_closedIcon;
+    std::string m_path;
+    std::vector<std::string> m_chain; // root first, the open folder last
+    std::vector<std::string> m_names; // of the subfolders, as listed
+};
+
 FolderListBox::FolderListBox(QWidget* parent)
-    : QListWidget(parent)
+    : QListView(parent)
 {
+    m_model = new FolderListModel(this, style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                  style()->standardIcon(QStyle::SP_DirClosedIcon));
+    setModel(m_model);
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int) {
-        if (!m_quiet)
-            emit click();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (m_quiet || m_clickPending)
+            return;
+        m_clickPending = true;
+        QMetaObject::invokeMethod(this, &FolderListBox::emitPendingClick, Qt::QueuedConnection);
     });
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { emit openRequested(row(item) - static_cast<int>(m_chain.size())); });
+    connect(this, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit openRequested(indexOfRow(index.row())); });
 }
 
-Result<Done> FolderListBox::setPath(const std::string& path)
+void FolderListBox::emitPendingClick()
 {
-    Result<std::vector<std::string>> names = platform::listSubfolders(path);
-    if (!names)
-        return names.error();
+    m_clickPending = false;
+    emit click();
+}
 
-    m_path = path;
-    m_chain = platform::pathChain(path);
-    m_subfolders.clear();
-    for (const std::string& name : names.value())
-        m_subfolders.push_back(platform::childPath(path, name));
-
+void FolderListBox::showFolder(const std::string& path, std::vector<std::string> subfolderNames)
+{
     m_quiet = true;
-    clear();
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    for (std::size_t level = 0; level < m_chain.size(); ++level) {
-        auto* item = new QListWidgetItem(openIcon, shownName(m_chain[level]), this);
-        item->setData(kLevelRole, static_cast<int>(level));
-    }
-    for (const std::string& subfolder : m_subfolders) {
-        auto* item = new QListWidgetItem(closedIcon, shownName(subfolder), this);
-        item->setData(kLevelRole, static_cast<int>(m_chain.size()));
-    }
-    setCurrentRow(rowOf(-1));
+    m_model->show(path, std::move(subfolderNames));
+    setListIndex(-1);
     m_quiet = false;
-    return Done{};
+}
+
+void FolderListBox::showUnlisted(const std::string& path)
+{
+    showFolder(path, {});
+}
+
+const std::string& FolderListBox::path() const
+{
+    return m_model->path();
+}
+
+int FolderListBox::rowOf(int index) const
+{
+    return index + m_model->chainLength();
+}
+
+int FolderListBox::indexOfRow(int row) const
+{
+    return row - m_model->chainLength();
 }
 
 std::string FolderListBox::list(int index) const
 {
     if (index >= 0 && index < listCount())
-        return m_subfolders[static_cast<std::size_t>(index)];
+        return m_model->subfolderAt(index);
     const int row = rowOf(index);
     if (index < 0 && row >= 0)
-        return m_chain[static_cast<std::size_t>(row)];
+        return m_model->chainAt(row);
     return {};
+}
+
+int FolderListBox::listCount() const
+{
+    return m_model->subfolderCount();
+}
+
+int FolderListBox::entryCount() const
+{
+    return m_model->rowCount();
 }
 
 int FolderListBox::listIndex() const
 {
-    return currentRow() < 0 ? -1 : currentRow() - static_cast<int>(m_chain.size());
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? indexOfRow(current.row()) : -1;
 }
 
 void FolderListBox::setListIndex(int index)
 {
+    const bool wasQuiet = m_quiet;
     m_quiet = true;
-    setCurrentRow(rowOf(index));
-    m_quiet = false;
+    const QModelIndex row = m_model->index(rowOf(index));
+    setCurrentIndex(row);
+    scrollTo(row);
+    m_quiet = wasQuiet;
+}
+
+std::optional<int> FolderListBox::listIndexAt(const QPoint& viewportPosition) const
+{
+    const QModelIndex row = indexAt(viewportPosition);
+    if (!row.isValid())
+        return std::nullopt;
+    return indexOfRow(row.row());
 }
 
 } // namespace dirvek::ui

@@ -1,48 +1,65 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/result.h"
+#include <QListView>
 
-#include <QListWidget>
-
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace dirvek::ui {
+
+class FolderListModel;
 
 // The folder list: the chain of folders from the root down to the open
 // folder, one indent per level, then the open folder's subfolders one indent
 // deeper. Entries are numbered as the classic folder list numbers them:
 // -1 is the open folder, -2 and lower the folders above it up to the root,
 // 0 to listCount() - 1 its subfolders.
-class FolderListBox : public QListWidget {
+//
+// A view over the listed names: rows are made on demand, so a folder of a
+// million subfolders opens in one step.
+class FolderListBox : public QListView {
     Q_OBJECT
 public:
     explicit FolderListBox(QWidget* parent = nullptr);
 
-    // Opens path: lists it and selects it (entry -1). On failure nothing changes.
-    Result<Done> setPath(const std::string& path);
-    const std::string& path() const { return m_path; }
+    // Shows path open with the subfolders listed in it (names, in the order
+    // given) and selects it (entry -1).
+    void showFolder(const std::string& path, std::vector<std::string> subfolderNames);
+    // Shows path open without subfolders, for a folder that cannot be
+    // listed: the folders above it stay reachable.
+    void showUnlisted(const std::string& path);
+    const std::string& path() const;
 
     // The full path of entry index; empty for an index with no entry.
     std::string list(int index) const;
-    int listCount() const { return static_cast<int>(m_subfolders.size()); }
+    int listCount() const;
     int listIndex() const;
+    // Selects entry index without raising click().
     void setListIndex(int index);
+    // The entry under a point of the viewport; nullopt where there is none.
+    std::optional<int> listIndexAt(const QPoint& viewportPosition) const;
+    // All rows: the chain and the subfolders.
+    int entryCount() const;
 
 signals:
-    // The user has selected another entry without opening it.
+    // Another entry was selected without opening it. Raised once the
+    // selection is painted and the event that made it has ended, so that a
+    // measurement started from here never runs inside a mouse press; several
+    // moves in one go raise it once.
     void click();
     // The user asks to open the entry at index (a double click).
     void openRequested(int index);
 
 private:
-    int rowOf(int index) const { return index + static_cast<int>(m_chain.size()); }
+    int rowOf(int index) const;
+    int indexOfRow(int row) const;
+    void emitPendingClick();
 
-    std::string m_path;
-    std::vector<std::string> m_chain;      // root first, the open folder last
-    std::vector<std::string> m_subfolders; // full paths
+    FolderListModel* m_model = nullptr;
     bool m_quiet = false;
+    bool m_clickPending = false;
 };
 
 } // namespace dirvek::ui

@@ -6,18 +6,20 @@
 #include "core/measurement_note.h"
 #include "core/totals_report.h"
 #include "core/units.h"
-#include "platform/volumes.h"
+#include "platform/mount_watch.h"
 #include "ui/app_state.h"
-#include "ui/dialogs.h"
+#include "ui/desktop_services.h"
 #include "ui/drive_list_box.h"
+#include "ui/elided_label.h"
+#include "ui/error_box.h"
 #include "ui/folder_list_box.h"
 #include "ui/frm_summary_totals.h"
 #include "ui/locale_facts.h"
 #include "ui/measurement_runner.h"
-#include "ui/probe_services.h"
-#include "ui/startup.h"
+#include "ui/program_end.h"
 #include "ui/wrapping_check_box.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,8 +27,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QToolBar>
 
 namespace dirvek::ui {
@@ -54,7 +58,7 @@ frmMain::frmMain(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     createControls();
-    m_services = std::make_unique<DesktopProbeServices>(*drvDrive, *m_runner);
+    m_services = std::make_unique<DesktopServices>(*drvDrive, *m_runner);
 
     connect(drvDrive, &DriveListBox::change, this, &frmMain::drvDrive_Change);
     connect(dirListing, &FolderListBox::click, this, &frmMain::dirListing_Click);
@@ -66,13 +70,14 @@ frmMain::frmMain(QWidget* parent)
     connect(cmdClearSummary, &QPushButton::clicked, this, &frmMain::cmdClearSummary_Click);
     connect(cmdTotal, &QPushButton::clicked, this, &frmMain::cmdTotal_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
+    connectMenuEntries();
 
-    connect(mnuFileNew, &QAction::triggered, this, &frmMain::cmdClearSummary_Click);
-    connect(mnuFileClose, &QAction::triggered, this, &frmMain::cmdClearSummary_Click);
-    connect(mnuFileExit, &QAction::triggered, this, &frmMain::cmdQuit_Click);
-    connect(mnuSummaryAdd, &QAction::triggered, this, &frmMain::cmdAddToSummary_Click);
-    connect(mnuSummaryTotals, &QAction::triggered, this, &frmMain::cmdTotal_Click);
-    connect(mnuSummaryClear, &QAction::triggered, this, &frmMain::cmdClearSummary_Click);
+    // The first click of a double click may start a long measurement; the
+    // second then arrives while the window's input is held, and still opens.
+    m_runner->watchDoubleClicks(dirListing->viewport(), [this](QPoint position) {
+        if (const std::optional<int> index = dirListing->listIndexAt(position))
+            dirListing_Change(*index);
+    });
 
     // Enter anywhere in the window runs the default button; Qt gives default
     // buttons to dialogs only.
@@ -84,17 +89,45 @@ frmMain::~frmMain()
     qApp->removeEventFilter(this);
 }
 
+void frmMain::connectMenuEntries()
+{
+    for (QAction* entry : menuBar()->findChildren<QAction*>()) {
+        if (!entry->isSeparator() && !entry->menu())
+            connect(entry, &QAction::triggered, this, [this, entry] { runCommand(entry, true); });
+    }
+}
+
+void frmMain::setCommand(QAction* entry, Command command)
+{
+    m_commands[entry] = std::move(command);
+}
+
+bool frmMain::runCommand(QAction* entry, bool showFailures)
+{
+    const auto found = m_commands.find(entry);
+    if (found == m_commands.end() || !found->second)
+        return true;
+    const Result<Done> done = found->second(*this);
+    if (!done && showFailures)
+        ShowUnanticipatedError(done.error());
+    return done.ok();
+}
+
 void frmMain::Load()
 {
+    m_loading = true;
     lblVersion->setText(versionText());
     for (const Unit& unit : kUnits)
         cboSizeType->addItem(toQt(unit.name));
 
-    drvDrive->setDrives(platform::listDrives());
-    const std::string start = platform::currentDirectory();
-    if (const Result<Done> opened = dirListing->setPath(start); !opened)
-        ShowUnanticipatedError(opened.error());
-    drvDrive->followFolder(dirListing->path());
+    refreshDriveList();
+    const std::string start = m_services->currentDirectory();
+    if (const Result<Done> opened = openFolder(start); !opened) {
+        // The user can still climb out of a folder that cannot be listed.
+        dirListing->showUnlisted(start);
+        drvDrive->followFolder(start);
+        reportError(opened.error());
+    }
 
     chkFolderSize->setChecked(true);
     chkFolderSize_Click();
@@ -104,6 +137,56 @@ void frmMain::Load()
     ShowFolderSize(ProbeTrigger::Program);
     cmdClearSummary_Click();
     UpdateCommandState();
+    watchMounts();
+    m_loading = false;
+    m_errorsShownWhileLoading.clear();
+}
+
+void frmMain::reportError(const Error& error)
+{
+    if (m_loading && !m_errorsShownWhileLoading.insert(unanticipatedErrorText(error)).second)
+        return;
+    ShowUnanticipatedError(error);
+}
+
+void frmMain::watchMounts()
+{
+    m_mountWatch = std::make_unique<platform::MountWatch>();
+    if (m_mountWatch->handle() < 0)
+        return;
+    m_mountNotifier = new QSocketNotifier(m_mountWatch->handle(), QSocketNotifier::Exception, this);
+    connect(m_mountNotifier, &QSocketNotifier::activated, this, [this] {
+        m_mountWatch->acknowledge();
+        refillDrives();
+    });
+}
+
+Result<Done> frmMain::openFolder(const std::string& path)
+{
+    Result<std::vector<std::string>> names = m_services->listFolder(path);
+    if (!names)
+        return names.error();
+    dirListing->showFolder(path, std::move(names).value());
+    drvDrive->followFolder(path);
+    return Done{};
+}
+
+void frmMain::refreshDriveList()
+{
+    Result<std::vector<Drive>> drives = m_services->listDrives();
+    if (!drives) {
+        reportError(drives.error());
+        return;
+    }
+    drvDrive->setDrives(std::move(drives).value());
+    drvDrive->followFolder(dirListing->path());
+}
+
+void frmMain::refillDrives()
+{
+    refreshDriveList();
+    FillDriveSummary();
+    selectCurrentDriveLine();
 }
 
 void frmMain::ShowFolderSize(ProbeTrigger trigger)
@@ -114,40 +197,58 @@ void frmMain::ShowFolderSize(ProbeTrigger trigger)
     const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
     m_lastProbe = outcome.kind;
     if (outcome.kind == ProbeOutcome::Kind::Failed) {
-        ShowUnanticipatedError(outcome.error);
+        reportError(outcome.error);
         return;
     }
-    txtDirectory->setText(toQt(outcome.line));
-    if (outcome.measurement)
-        showMeasurementNotes(*outcome.measurement);
-    if (cboDrive->count() == drvDrive->listCount()) {
-        cboDrive->setCurrentIndex(drvDrive->listIndex());
-        cboDrive->lineEdit()->setCursorPosition(0); // show the line's start: the drive's name
+    if (outcome.measurement) {
+        if (!outcome.measurement->cancelled)
+            m_lineMeasurement = outcome.measurement;
+        showMeasurementNote(*outcome.measurement, request.selectedPath);
     }
+    txtDirectory->setText(toQt(outcome.line));
+    txtDirectory->setCursorPosition(0); // the size and unit, not the path's tail
+    selectCurrentDriveLine();
 }
 
-void frmMain::showMeasurementNotes(const Measurement& measurement)
+void frmMain::selectCurrentDriveLine()
 {
-    const std::string note = incompleteSizeNote(measurement, numberFormat());
-    sbPanel1->setText(toQt(note));
-    sbPanel1->setToolTip(note.empty() ? QString()
-                                      : QStringLiteral("%1\n%2: %3")
-                                            .arg(toQt(measurement.firstUnreadable))
-                                            .arg(measurement.firstUnreadableError.code)
-                                            .arg(toQt(measurement.firstUnreadableError.description)));
+    // Only a complete list has a line for every drive at the drive's own index.
+    if (cboDrive->count() != drvDrive->listCount())
+        return;
+    cboDrive->setCurrentIndex(drvDrive->listIndex());
+    cboDrive->lineEdit()->setCursorPosition(0); // show the line's start: the drive's name
+}
+
+void frmMain::showMeasurementNote(const Measurement& measurement, const std::string& path)
+{
+    const std::string note = measurement.cancelled ? cancelledMeasurementNote(path)
+                                                   : incompleteSizeNote(measurement, numberFormat());
+    QString details = toQt(note);
+    if (!measurement.cancelled && measurement.unreadableFolders > 0) {
+        details += QStringLiteral("\n%1: %2").arg(QString::number(measurement.firstUnreadableError.code),
+                                                  toQt(measurement.firstUnreadableError.description));
+    }
+    sbPanel1->setFullText(toQt(note));
+    sbPanel1->setToolTip(details);
 }
 
 void frmMain::FillDriveSummary()
 {
     cboDrive->clear();
     DriveLines built = buildDriveLines(
-        drvDrive->drives(), [](const Drive& drive) { return platform::driveSpace(drive); }, intSizeType,
+        drvDrive->drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); }, intSizeType,
         numberFormat());
     m_driveLines = std::move(built.lines);
-    for (const DriveLine& line : m_driveLines)
-        cboDrive->addItem(toQt(line.text()));
+    int widest = 0;
+    for (const DriveLine& line : m_driveLines) {
+        const QString text = toQt(line.text());
+        cboDrive->addItem(text);
+        widest = std::max(widest, cboDrive->view()->fontMetrics().horizontalAdvance(text));
+    }
+    // The drop-down shows whole lines, free space included, however narrow the box.
+    cboDrive->view()->setMinimumWidth(widest + 4 * cboDrive->view()->frameWidth() + 24);
     if (built.error)
-        ShowUnanticipatedError(*built.error);
+        reportError(*built.error);
 }
 
 void frmMain::UpdateCommandState()
@@ -193,12 +294,22 @@ void frmMain::setSummaryText(const std::string& crLfText)
     txtSummary->setPlainText(toQt(fromCrLf(crLfText)));
 }
 
+QAction* frmMain::toolbarEntry(const QString& key) const
+{
+    const std::pair<const char*, QAction*> entries[] = {
+        {"New", mnuFileNew}, {"Open", mnuFileOpen}, {"Save", mnuFileSave}, {"Print", mnuFilePrint}, {"Copy", mnuEditCopy},
+    };
+    for (const auto& [name, entry] : entries) {
+        if (key == QLatin1String(name))
+            return entry;
+    }
+    return nullptr;
+}
+
 void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
-    // Commands from the toolbar run on their own path, separate from the
-    // menu's; none of them is wired yet beyond New.
-    if (key == QLatin1String("New"))
-        mnuFileNew->trigger();
+    if (QAction* entry = toolbarEntry(key))
+        runCommand(entry, false);
 }
 
 void frmMain::drvDrive_Change()
@@ -206,15 +317,9 @@ void frmMain::drvDrive_Change()
     const Drive* picked = drvDrive->drive();
     if (!picked)
         return;
-    const Drive drive = *picked;
-    // A drive that does not answer (a network server gone, no medium) is
-    // reported, and the lists stay on the drive they were on.
-    Result<Done> opened = Done{};
-    if (const Result<DriveSpace> space = platform::driveSpace(drive); !space)
-        opened = space.error();
-    else
-        opened = dirListing->setPath(drive.root);
-    if (!opened) {
+    // A drive that does not answer (a server gone, no medium) is reported,
+    // and both lists stay on the drive they were on.
+    if (const Result<Done> opened = openFolder(picked->root); !opened) {
         drvDrive->followFolder(dirListing->path());
         ShowUnanticipatedError(opened.error());
         return;
@@ -227,14 +332,10 @@ void frmMain::dirListing_Change(int index)
     const std::string path = dirListing->list(index);
     if (path.empty())
         return;
-    Result<Done> opened = m_services->checkAnswering(path);
-    if (opened)
-        opened = dirListing->setPath(path);
-    if (!opened) {
+    if (const Result<Done> opened = openFolder(path); !opened) {
         ShowUnanticipatedError(opened.error());
         return;
     }
-    drvDrive->followFolder(path);
     ShowFolderSize(ProbeTrigger::User);
 }
 
@@ -263,45 +364,22 @@ void frmMain::txtSummary_Change()
 
 void frmMain::cmdAddToSummary_Click()
 {
-    const AddStep step = m_document.beginAdd(txtDirectory->text().toStdString(), summaryText(),
-                                             chkFolderSize->isChecked());
-    if (step == AddStep::MeasuringOff) {
-        dialogs().message(toQt(kMeasuringOffMessage), Dialogs::Icon::Information);
-        return;
-    }
-    if (step == AddStep::AskRepeat
-        && !m_document.answerRepeat(dialogs().askYesNo(toQt(kRepeatQuestion), Dialogs::Icon::Question, true)))
-        return;
-
-    ShowFolderSize(ProbeTrigger::User);
-    if (m_lastProbe == ProbeOutcome::Kind::Cancelled)
-        return; // the folder's size is unknown: nothing to add
-    const std::optional<std::string> text = m_document.finishAdd(summaryText(), txtDirectory->text().toStdString());
-    if (!text)
-        return;
-    setSummaryText(*text);
-    txtSummary->moveCursor(QTextCursor::End);
-    UpdateCommandState();
+    runCommand(mnuSummaryAdd, true);
 }
 
 void frmMain::cmdClearSummary_Click()
 {
-    m_document.clear();
-    lblSummary->setText(toQt(m_document.name()));
-    setSummaryText({});
-    UpdateCommandState();
+    runCommand(mnuSummaryClear, true);
 }
 
 void frmMain::cmdTotal_Click()
 {
-    BuildSummaryTotals();
-    if (m_summaryTotals)
-        m_summaryTotals->showModal(this);
+    runCommand(mnuSummaryTotals, true);
 }
 
 void frmMain::cmdQuit_Click()
 {
-    exitProgram();
+    runCommand(mnuFileExit, true);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

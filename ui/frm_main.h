@@ -4,10 +4,14 @@
 #include "core/drive_line.h"
 #include "core/folder_probe.h"
 #include "core/summary_document.h"
+#include "ui/command.h"
 
 #include <QMainWindow>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -17,11 +21,17 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSocketNotifier;
 class QToolBar;
+
+namespace dirvek::platform {
+class MountWatch;
+}
 
 namespace dirvek::ui {
 
-class DesktopProbeServices;
+class DesktopServices;
+class ElidedLabel;
 class DriveListBox;
 class FolderListBox;
 class MeasurementRunner;
@@ -42,18 +52,39 @@ public:
 
     void setSummaryTotalsWindow(frmSummaryTotals* window) { m_summaryTotals = window; }
 
-    // The procedures other windows and tests call.
+    // The procedures other windows, the commands and tests call.
     void ShowFolderSize(ProbeTrigger trigger = ProbeTrigger::User);
     void FillDriveSummary();
     void UpdateCommandState();
     void BuildSummaryTotals();
 
+    // Reads the drive list again, keeping the current drive when it is still
+    // there, and rebuilds the drive lines; runs when a file system is mounted
+    // or unmounted.
+    void refillDrives();
+
     // The summary text with CR LF line ends, as the core reads it.
     std::string summaryText() const;
+    // Replaces the summary box's text; the box's change rule runs.
+    void setSummaryText(const std::string& crLfText);
+    SummaryDocument& document() { return m_document; }
     const SummaryDocument& document() const { return m_document; }
     const FolderProbe& probe() const { return m_probe; }
+    // How the last ShowFolderSize ended.
+    ProbeOutcome::Kind lastProbe() const { return m_lastProbe; }
+    // The measurement behind the folder size line's size; nullopt before
+    // the first one.
+    const std::optional<Measurement>& lineMeasurement() const { return m_lineMeasurement; }
     MeasurementRunner& measurementRunner() { return *m_runner; }
-    const DesktopProbeServices& probeServices() const { return *m_services; }
+    frmSummaryTotals* summaryTotalsWindow() const { return m_summaryTotals; }
+
+    // Binds the command that a menu entry runs (and with it the button and
+    // the toolbar button that do the same). An entry without a command does
+    // nothing.
+    void setCommand(QAction* entry, Command command);
+    // Runs the command of entry. The menu path shows its failures in the
+    // error box; the toolbar path drops them. False when it failed.
+    bool runCommand(QAction* entry, bool showFailures);
 
     // Controls, named as the rest of the program and its tests know them.
     QToolBar* tbToolBar = nullptr;
@@ -77,7 +108,7 @@ public:
     QPushButton* cmdQuit = nullptr;
     QPushButton* cmdClearSummary = nullptr;
     QPushButton* cmdTotal = nullptr;
-    QLabel* sbPanel1 = nullptr; // the status bar's text panel
+    ElidedLabel* sbPanel1 = nullptr; // the status bar's text panel
     QLabel* sbPanel2 = nullptr; // today's date
     QLabel* sbPanel3 = nullptr; // the time of day
 
@@ -103,7 +134,10 @@ public:
     // Toolbar buttons by their number, 1 to 7; separators included.
     QAction* toolbarButton(int index) const;
 
-    // The toolbar's dispatch: runs the menu command of the button's key.
+    // The menu entry whose command a toolbar key runs; nullptr for other keys.
+    QAction* toolbarEntry(const QString& key) const;
+    // The toolbar's dispatch: runs the menu entry's command of the button's
+    // key, with its failures dropped.
     void tbToolBar_ButtonClick(const QString& key);
 
     // The event handlers, as the controls raise them.
@@ -130,18 +164,32 @@ private:
     void createStatusBar();
     void setTabOrder();
     void placeControls();
-    void setSummaryText(const std::string& crLfText);
-    void showMeasurementNotes(const Measurement& measurement);
+    void fitCaptions();
+    void connectMenuEntries();
+    void watchMounts();
+    Result<Done> openFolder(const std::string& path);
+    void refreshDriveList();
+    void selectCurrentDriveLine();
+    void showMeasurementNote(const Measurement& measurement, const std::string& path);
+    void reportError(const Error& error);
 
     SummaryDocument m_document;
     FolderProbe m_probe;
     std::unique_ptr<MeasurementRunner> m_runner;
-    std::unique_ptr<DesktopProbeServices> m_services;
+    std::unique_ptr<DesktopServices> m_services;
+    std::unique_ptr<platform::MountWatch> m_mountWatch;
+    QSocketNotifier* m_mountNotifier = nullptr;
     std::vector<DriveLine> m_driveLines;
     std::vector<QAction*> m_toolbarButtons;
+    std::map<QAction*, Command> m_commands;
     frmSummaryTotals* m_summaryTotals = nullptr;
     QWidget* m_client = nullptr;
     ProbeOutcome::Kind m_lastProbe = ProbeOutcome::Kind::Shown;
+    std::optional<Measurement> m_lineMeasurement;
+    // While the load sequence runs, each failure is shown once: a start
+    // folder that cannot be read fails its listing and every probe alike.
+    bool m_loading = false;
+    std::set<QString> m_errorsShownWhileLoading;
 };
 
 } // namespace dirvek::ui

@@ -4,6 +4,7 @@
 
 #include "ui/app_state.h"
 #include "ui/drive_list_box.h"
+#include "ui/elided_label.h"
 #include "ui/folder_list_box.h"
 #include "ui/icons.h"
 #include "ui/locale_facts.h"
@@ -20,6 +21,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace dirvek::ui {
 namespace {
@@ -61,18 +64,13 @@ Widget* named(Widget* widget, const char* name, const QString& toolTip = {})
 QLabel* rightAligned(QWidget* parent, const char* name, const QString& caption)
 {
     auto* label = named(new QLabel(caption, parent), name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 
-// Shrinks a label's font until its caption fits its fixed width: the layout
-// was drawn for a narrower face than most systems have.
-void fitCaption(QLabel* label)
+bool captionFits(const QLabel* label, const QFont& font)
 {
-    QFont font = label->font();
-    while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width() && font.pointSizeF() > 6)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    label->setFont(font);
+    return QFontMetrics(font).horizontalAdvance(label->text()) <= label->width();
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& toolTip)
@@ -251,9 +249,10 @@ void frmMain::createStatusBar()
     bar->setObjectName(QStringLiteral("sbStatusBar"));
     bar->setSizeGripEnabled(true);
     bar->setFixedHeight(twips(kStatusBarHeight));
-    sbPanel1 = new QLabel(bar);
+    // Panel 1 takes the room the clock leaves, and never more: a long note
+    // is shortened in the middle and shown whole in its tool tip.
+    sbPanel1 = new ElidedLabel(Qt::ElideMiddle, bar);
     sbPanel1->setObjectName(QStringLiteral("sbPanel1"));
-    sbPanel1->setTextFormat(Qt::PlainText);
     sbPanel2 = new QLabel(bar);
     sbPanel2->setObjectName(QStringLiteral("sbPanel2"));
     sbPanel3 = new QLabel(bar);
@@ -308,13 +307,15 @@ void frmMain::placeControls()
     place(Label2, 720, 480, 2415, 615);
     place(chkFolderSize, 3360, 480, 2415, 615);
     place(lblVersion, 0, 960, 3315, 225);
-    place(Label1, 360, 1245, 975, 255);
+    // Each caption spans the height of the control beside it, centred, so
+    // that both texts stand on one line.
+    place(Label1, 360, 1200, 975, 315);
     place(drvDrive, 1440, 1200, 3135, 315);
-    place(Label5, 4680, 1245, 1335, 255);
+    place(Label5, 4680, 1200, 1335, 315);
     place(cboSizeType, 6120, 1200, 3015, 315);
-    place(Label3, 120, 1605, 1215, 255);
+    place(Label3, 120, 1560, 1215, 315);
     place(cboDrive, 1440, 1560, 7695, 315, 0, 0, dx);
-    place(Label4, 360, 1965, 975, 255);
+    place(Label4, 360, 1920, 975, 285);
     place(txtDirectory, 1440, 1920, 7695, 285, 0, 0, dx);
     place(lblSummary, 4680, 2250, 4455, 255, half, 0, dx - half);
     place(dirListing, 120, 2280, 4455, 2790, 0, 0, half, dy);
@@ -324,9 +325,24 @@ void frmMain::placeControls()
     place(cmdQuit, 4080, 5160, 1095, 345, half, dy);
     place(cmdClearSummary, 5880, 5160, 1575, 345, dx, dy);
     place(cmdTotal, 7560, 5160, 1575, 345, dx, dy);
-    for (QLabel* label : {Label1, Label3, Label4, Label5})
-        fitCaption(label);
+    fitCaptions();
     lblVersion->raise(); // it overlaps the big title, with a see-through background
+}
+
+void frmMain::fitCaptions()
+{
+    // The layout was drawn for a narrower face than most systems have: the
+    // four captions share the largest size at which every one of them fits.
+    const QLabel* captions[] = {Label1, Label3, Label4, Label5};
+    QFont font = this->font();
+    const auto allFit = [&] {
+        return std::all_of(std::begin(captions), std::end(captions),
+                           [&](const QLabel* label) { return captionFits(label, font); });
+    };
+    while (!allFit() && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    for (QLabel* label : {Label1, Label3, Label4, Label5})
+        label->setFont(font);
 }
 
 QAction* frmMain::toolbarButton(int index) const

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_measure_progress.h"
 
-#include "core/drive_line.h"
+#include "core/display_text.h"
+#include "core/number_format.h"
+#include "core/size_text.h"
 #include "platform/size_engine.h"
 #include "ui/app_state.h"
+#include "ui/elided_label.h"
 #include "ui/locale_facts.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,33 +22,34 @@ frmMeasureProgress::frmMeasureProgress(QWidget* owner)
     setObjectName(QStringLiteral("frmMeasureProgress"));
     setWindowTitle(QStringLiteral("Measuring Folder Size"));
     setWindowModality(Qt::ApplicationModal);
-    setMinimumWidth(420);
 
     auto* layout = new QVBoxLayout(this);
-    m_folder = new QLabel(this);
-    m_folder->setTextFormat(Qt::PlainText);
-    m_folder->setWordWrap(true);
-    m_counts = new QLabel(this);
+    lblFolder = new ElidedLabel(Qt::ElideMiddle, this);
+    lblFolder->setObjectName(QStringLiteral("lblFolder"));
+    lblCounts = new QLabel(this);
+    lblCounts->setObjectName(QStringLiteral("lblCounts"));
     auto* busy = new QProgressBar(this);
     busy->setRange(0, 0); // the total is not known until the walk ends
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    layout->addWidget(m_folder);
-    layout->addWidget(m_counts);
+    layout->addWidget(lblFolder);
+    layout->addWidget(lblCounts);
     layout->addWidget(busy);
     layout->addWidget(cmdCancel, 0, Qt::AlignHCenter);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMeasureProgress::reject);
+    setFixedSize(480, sizeHint().height());
 }
 
 void frmMeasureProgress::showProgress(const platform::MeasureProgress& progress)
 {
-    const QLocale locale;
-    m_folder->setText(QStringLiteral("Reading %1").arg(QString::fromUtf8(progress.currentFolder().c_str())));
-    m_counts->setText(QStringLiteral("%1 folders, %2 files, %3 so far")
-                          .arg(locale.toString(static_cast<qulonglong>(progress.folders.load())))
-                          .arg(locale.toString(static_cast<qulonglong>(progress.files.load())))
-                          .arg(QString::fromStdString(formatAmount(progress.bytes.load(), intSizeType,
-                                                                   numberFormat(locale)))));
+    const NumberFormat format = numberFormat();
+    const std::string folder = shownPath(progress.currentFolder());
+    lblFolder->setFullText(QStringLiteral("Reading ") + QString::fromStdString(folder));
+    lblFolder->setToolTip(QString::fromStdString(folder));
+    lblCounts->setText(QStringLiteral("%1 folders, %2 files, %3 so far")
+                           .arg(QString::fromStdString(formatCount(progress.folders.load(), format)),
+                                QString::fromStdString(formatCount(progress.files.load(), format)),
+                                QString::fromStdString(formatSize(progress.bytes.load(), intSizeType, format))));
 }
 
 void frmMeasureProgress::reject()

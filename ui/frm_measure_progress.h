@@ -12,8 +12,11 @@ class MeasureProgress;
 
 namespace dirvek::ui {
 
-// Shown while a long measurement runs: what is being read, the counts so far
-// and a Cancel button. Esc and the close box cancel too.
+class ElidedLabel;
+
+// Shown while a long measurement runs: the folder being read (on one line,
+// shortened in the middle), the counts so far and a Cancel button. Its size
+// is fixed, whatever the folder's path. Esc and the close box cancel too.
 class frmMeasureProgress : public QDialog {
     Q_OBJECT
 public:
@@ -22,16 +25,14 @@ public:
     void showProgress(const platform::MeasureProgress& progress);
 
     QPushButton* cmdCancel = nullptr;
+    ElidedLabel* lblFolder = nullptr;
+    QLabel* lblCounts = nullptr;
 
 signals:
     void cancelRequested();
 
 public slots:
     void reject() override; // asks the measurement to stop; the runner closes the window
-
-private:
-    QLabel* m_folder = nullptr;
-    QLabel* m_counts = nullptr;
 };
 
 } // namespace dirvek::ui

@@ -4,11 +4,15 @@
 #include "ui/frm_measure_progress.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 
+#include <cerrno>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace dirvek::ui {
@@ -16,6 +20,85 @@ namespace {
 
 constexpr int kPollMilliseconds = 100;
 constexpr int kProgressDelayMilliseconds = 500;
+
+bool isUserInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+        return true;
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+    default:
+        return false;
+    }
+}
+
+// Holds the program's input while a measurement runs: nothing reaches a
+// command, and a double click on the watched widget is kept for later.
+// Input to the progress window passes.
+class InputHold : public QObject {
+public:
+    explicit InputHold(QWidget* watched)
+        : m_watched(watched)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+
+    void letThrough(QWidget* window) { m_window = window; }
+    const std::optional<QPoint>& doubleClick() const { return m_doubleClick; }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (!isUserInput(event))
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(target);
+        if (m_window && widget && widget->window() == m_window)
+            return false;
+        if (event->type() == QEvent::MouseButtonDblClick && m_watched && widget == m_watched)
+            m_doubleClick = static_cast<QMouseEvent*>(event)->position().toPoint();
+        // An accepted override keeps a shortcut from firing; the key press
+        // that follows is then held here too.
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_watched;
+    QPointer<QWidget> m_window;
+    std::optional<QPoint> m_doubleClick;
+};
+
+int progressDelay()
+{
+    // Later than the second click of a double click can come, so that it is
+    // never sent to a window that the progress window blocks.
+    return std::max(kProgressDelayMilliseconds, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+}
+
+void placeOver(QWidget* window, QWidget* owner)
+{
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry(); // at start-up: where the splash stands
+    if (area.isValid())
+        window->move(area.center() - window->rect().center());
+}
 
 } // namespace
 
@@ -27,51 +110,78 @@ MeasurementRunner::MeasurementRunner(QWidget* owner)
 {
 }
 
+void MeasurementRunner::watchDoubleClicks(QWidget* watched, std::function<void(QPoint)> onDoubleClick)
+{
+    m_watched = watched;
+    m_onDoubleClick = std::move(onDoubleClick);
+}
+
 Result<Measurement> MeasurementRunner::run(const std::string& path)
 {
     platform::MeasureControl control;
     std::optional<Result<Measurement>> result;
     std::atomic<bool> finished{false};
-    std::thread worker([&] {
-        result.emplace(m_engine(path, &control));
-        finished = true;
-    });
 
-    // Progress is read from the engine's counters by a timer on this thread:
-    // queued signals from the workers would run other code inside the probe.
-    QElapsedTimer clock;
-    clock.start();
     QEventLoop quietLoop;
     frmMeasureProgress* progress = nullptr;
-    QTimer poll;
-    poll.setInterval(kPollMilliseconds);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (finished) {
-            quietLoop.quit();
-            if (progress)
-                progress->done(QDialog::Accepted);
-        } else if (progress) {
-            progress->showProgress(control.progress);
-        } else if (clock.elapsed() >= kProgressDelayMilliseconds) {
-            quietLoop.quit();
-        }
-    });
-    poll.start();
+    // Told by the worker the moment the walk ends, through this thread's queue.
+    QObject relay;
+    const auto walkEnded = [&] {
+        quietLoop.quit();
+        if (progress)
+            progress->done(QDialog::Accepted);
+    };
+
+    InputHold hold(m_watched);
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            try {
+                result.emplace(m_engine(path, &control));
+            } catch (const std::exception& failure) {
+                result.emplace(Error{ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")"});
+            }
+            finished = true;
+            QMetaObject::invokeMethod(&relay, walkEnded, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error& failure) {
+        return Error{failure.code().value(), "Cannot start a thread (measuring folder " + path + ")"};
+    }
+
+    QTimer::singleShot(progressDelay(), &quietLoop, &QEventLoop::quit);
+    // User input stays queued by the system while the walk is short, and
+    // reaches the window in its order afterwards.
     quietLoop.exec(QEventLoop::ExcludeUserInputEvents);
 
     if (!finished) {
+        // What the user did meanwhile reaches the hold now, before the
+        // progress window would block it: a double click is kept, the rest dropped.
+        QCoreApplication::processEvents();
+    }
+    if (!finished) {
         frmMeasureProgress window(m_owner);
         progress = &window;
+        hold.letThrough(&window);
         QObject::connect(&window, &frmMeasureProgress::cancelRequested, [&] { control.cancel = true; });
         window.showProgress(control.progress);
+        placeOver(&window, m_owner);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &window, [&] { window.showProgress(control.progress); });
+        poll.start(kPollMilliseconds);
         // The hourglass stays over the main window; the Cancel button needs a pointer.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-        window.exec();
+        if (!finished)
+            window.exec();
         QApplication::restoreOverrideCursor();
         progress = nullptr;
     }
-    poll.stop();
     worker.join();
+
+    if (hold.doubleClick() && result->ok() && !result->value().cancelled && m_onDoubleClick) {
+        QTimer::singleShot(0, m_owner, [onDoubleClick = m_onDoubleClick, at = *hold.doubleClick()] {
+            onDoubleClick(at);
+        });
+    }
     return std::move(*result);
 }
 

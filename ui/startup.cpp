@@ -7,25 +7,15 @@
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 #include "ui/frm_summary_totals.h"
+#include "ui/main_window_commands.h"
 
 #include <QApplication>
 #include <QScreen>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace dirvek::ui {
 namespace {
 
 Windows g_windows;
-
-void endProcessNow()
-{
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
-
-std::function<void()> g_exitProgram = endProcessNow;
 
 void centreOnScreen(QWidget* window)
 {
@@ -40,7 +30,7 @@ const Windows& windows()
     return g_windows;
 }
 
-bool Main()
+void Main()
 {
     strAppDescription.clear();
 
@@ -52,6 +42,7 @@ bool Main()
     intSizeType = kStartUnit;
 
     g_windows.main = new frmMain;
+    bindMainWindowCommands(*g_windows.main);
     g_windows.summaryTotals = new frmSummaryTotals(g_windows.main);
     g_windows.main->setSummaryTotalsWindow(g_windows.summaryTotals);
     g_windows.main->setAttribute(Qt::WA_DeleteOnClose);
@@ -62,26 +53,6 @@ bool Main()
     splash.close();
     centreOnScreen(g_windows.main);
     g_windows.main->show();
-    return true;
-}
-
-void exitProgram()
-{
-    g_exitProgram();
-}
-
-void setExitProgram(std::function<void()> replacement)
-{
-    g_exitProgram = replacement ? std::move(replacement) : endProcessNow;
-}
-
-void unloadOtherWindows(QWidget* mainWindow)
-{
-    const QWidgetList all = QApplication::topLevelWidgets();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (*it != mainWindow)
-            (*it)->close();
-    }
 }
 
 } // namespace dirvek::ui

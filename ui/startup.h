@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <functional>
-
 class QWidget;
 
 namespace dirvek::ui {
@@ -18,15 +16,9 @@ struct Windows {
 const Windows& windows();
 
 // Start-up: shows the splash, creates and loads the windows, removes the
-// splash and shows the main window. False when start-up failed.
-bool Main();
-
-// Ends the program at once: no window is asked, no thread is waited for.
-// Tests replace it; an empty function restores it.
-void exitProgram();
-void setExitProgram(std::function<void()> replacement);
-
-// Unloads every loaded window other than the main one, most recent first.
-void unloadOtherWindows(QWidget* mainWindow);
+// splash and shows the main window. Nothing here can fail on its own: the
+// load sequence reports each of its failures and goes on, so the main
+// window always comes up.
+void Main();
 
 } // namespace dirvek::ui

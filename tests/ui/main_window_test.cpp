@@ -5,6 +5,7 @@
 #include "platform/volumes.h"
 #include "ui/app_state.h"
 #include "ui/drive_list_box.h"
+#include "ui/elided_label.h"
 #include "ui/folder_list_box.h"
 #include "ui/frm_main.h"
 #include "ui/frm_measure_progress.h"
@@ -22,9 +23,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QSignalSpy>
+
 #include <atomic>
+#include <filesystem>
 #include <cerrno>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using namespace dirvek;
@@ -48,6 +54,38 @@ Result<Measurement> endlessEngine(const std::string&, platform::MeasureControl* 
     Measurement m;
     m.cancelled = true;
     return m;
+}
+
+// The real engine, after a pause long enough for the progress window; it
+// counts the folders it measured.
+struct SlowEngine {
+    std::shared_ptr<std::map<std::string, int>> measured = std::make_shared<std::map<std::string, int>>();
+    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+
+    Result<Measurement> operator()(const std::string& path, platform::MeasureControl* control) const
+    {
+        {
+            std::lock_guard lock(*mutex);
+            ++(*measured)[path];
+        }
+        for (int i = 0; i < 120 && !control->cancel; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return platform::measureFolder(path, control);
+    }
+    int count(const std::string& path) const
+    {
+        std::lock_guard lock(*mutex);
+        return measured->count(path) ? measured->at(path) : 0;
+    }
+};
+
+QModelIndex rowOf(LoadedWindow& w, const std::string& path)
+{
+    const std::optional<int> index = w.indexOf(path);
+    if (!index)
+        return {};
+    FolderListBox* list = w.main->dirListing;
+    return list->model()->index(*index + list->entryCount() - list->listCount(), 0);
 }
 
 void cancelTheProgressWindowSoon()
@@ -201,7 +239,7 @@ private slots:
         LoadedWindow w;
         const std::string share = w.path("data/b");
         std::vector<Drive> drives = w.main->drvDrive->drives();
-        drives.push_back(Drive{share, share, static_cast<int>(DriveType::Network)});
+        drives.push_back(Drive{share, share, static_cast<int>(DriveType::Network), true});
         const int before = w.main->drvDrive->listIndex();
         w.main->drvDrive->setDrives(drives);
         w.main->drvDrive->setListIndexQuietly(before);
@@ -237,7 +275,11 @@ private slots:
     void cancellingAMeasurementEmptiesTheLineAndAddAppendsNothing()
     {
         LoadedWindow w;
-        w.main->measurementRunner().setEngine(endlessEngine);
+        int measured = 0;
+        w.main->measurementRunner().setEngine([&](const std::string& path, platform::MeasureControl* control) {
+            ++measured;
+            return endlessEngine(path, control);
+        });
         cancelTheProgressWindowSoon();
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.main->txtDirectory->text(), QString());
@@ -246,18 +288,122 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
 
         // A unit change probes again but starts no measurement.
-        const int measured = w.measurements();
+        QCOMPARE(measured, 1);
         w.main->cboSizeType->setCurrentIndex(2);
         w.main->cboSizeType_Click();
-        QCOMPARE(w.measurements(), measured);
+        QCOMPARE(measured, 1);
         QCOMPARE(w.main->txtDirectory->text(), QString());
 
         // Add measures again (the user asked); cancelled again, it adds nothing.
         cancelTheProgressWindowSoon();
         w.main->cmdAddToSummary->click();
-        QCOMPARE(w.measurements(), measured + 1);
+        QCOMPARE(measured, 2);
         QCOMPARE(w.main->txtSummary->toPlainText(), QString());
         QVERIFY(!w.main->document().summaryChanged());
+    }
+
+    void aDoubleClickOpensAFolderWhoseFirstClickStartedASlowMeasurement()
+    {
+        LoadedWindow w;
+        w.main->show();
+        SlowEngine engine;
+        w.main->measurementRunner().setEngine(engine);
+        const std::string target = w.path("data/a");
+        const QModelIndex row = rowOf(w, target);
+        QVERIFY(row.isValid());
+        QWidget* viewport = w.main->dirListing->viewport();
+        const QPoint at = w.main->dirListing->visualRect(row).center();
+
+        // The second click comes while the first click's measurement runs.
+        bool highlightedWhileMeasuring = false;
+        QTimer::singleShot(150, [&] {
+            highlightedWhileMeasuring = w.main->dirListing->selectionModel()->isSelected(row);
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        });
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTRY_COMPARE_WITH_TIMEOUT(w.main->dirListing->path(), target, 5000);
+        QVERIFY(highlightedWhileMeasuring);
+        QCOMPARE(engine.count(target), 1);
+        QCOMPARE(w.main->txtDirectory->text(), QStringLiteral("2 Kilobytes ") + q(target));
+        QVERIFY(w.dialogs.messages.isEmpty());
+    }
+
+    void theFolderSizeLineShowsItsStart()
+    {
+        LoadedWindow w;
+        w.main->txtDirectory->resize(60, w.main->txtDirectory->height());
+        QVERIFY(w.select(w.path("data/b")));
+        QCOMPARE(w.main->txtDirectory->cursorPosition(), 0);
+    }
+
+    void statusNotesKeepTheWindowsWidthAndShowTheWholePathInTheirToolTip()
+    {
+        LoadedWindow w;
+        const std::string deep = "/srv/p%2q/" + std::string(2000, 'x');
+        const std::string partial = w.path("data/a");
+        w.main->measurementRunner().setEngine([&](const std::string& path, platform::MeasureControl*) {
+            Measurement m;
+            m.bytes = 2048;
+            if (path == partial) {
+                m.unreadableFolders = 2;
+                m.firstUnreadable = deep;
+                m.firstUnreadableError = Error{13, "Permission denied"};
+            }
+            return Result<Measurement>(m);
+        });
+        const int widthBefore = w.main->minimumSizeHint().width();
+        QVERIFY(w.select(partial));
+        QVERIFY(w.main->sbPanel1->toolTip().contains(q(deep)));
+        QVERIFY(w.main->sbPanel1->toolTip().endsWith(QStringLiteral("13: Permission denied")));
+        QCOMPARE(w.main->minimumSizeHint().width(), widthBefore);
+    }
+
+    void afterCancelTheStatusBarSaysSo()
+    {
+        LoadedWindow w;
+        w.main->measurementRunner().setEngine(endlessEngine);
+        cancelTheProgressWindowSoon();
+        QVERIFY(w.select(w.path("data/a")));
+        QCOMPARE(w.main->sbPanel1->fullText(),
+                 "Measurement cancelled: the size of " + q(w.path("data/a")) + " is unknown.");
+    }
+
+    void theCaptionsShareOneSizeAndStandLevelWithTheirControls()
+    {
+        LoadedWindow w;
+        w.main->show(); // the controls take their places when the window first shows
+        frmMain& m = *w.main;
+        const std::pair<QLabel*, QWidget*> pairs[] = {
+            {m.Label1, m.drvDrive}, {m.Label5, m.cboSizeType}, {m.Label3, m.cboDrive}, {m.Label4, m.txtDirectory}};
+        for (const auto& [caption, control] : pairs) {
+            QCOMPARE(caption->font().pointSizeF(), m.Label1->font().pointSizeF());
+            QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width());
+            QCOMPARE(caption->geometry().center().y(), control->geometry().center().y());
+        }
+    }
+
+    void theDriveSummaryDropDownShowsWholeLines()
+    {
+        LoadedWindow w;
+        QComboBox* box = w.main->cboDrive;
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            widest = std::max(widest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+        QVERIFY(box->view()->minimumWidth() > widest);
+    }
+
+    void aFolderNamedWithControlCharactersIsShownWithQuestionMarks()
+    {
+        LoadedWindow w;
+        const std::string folder = w.path("data") + "/new\nline\tname";
+        QVERIFY(std::filesystem::create_directory(folder));
+        w.main->dirListing_Change(-1); // lists the open folder again
+        QVERIFY(w.select(folder));
+        const QString shown = q(w.path("data")) + "/new?line?name";
+        QCOMPARE(w.main->txtDirectory->text(), "0 Kilobytes " + shown);
+        w.main->cmdAddToSummary->click();
+        QCOMPARE(w.main->txtSummary->toPlainText(), shown + "\n      0 Kilobytes \n");
+        QCOMPARE(w.main->probe().lastMeasured(), folder); // the real name was measured
     }
 
     void unreadableSubfoldersAreNamedInTheStatusBar()
@@ -275,10 +421,10 @@ private slots:
             return Result<Measurement>(m);
         });
         QVERIFY(w.select(w.path("data/a")));
-        QVERIFY(w.main->sbPanel1->text().contains(QStringLiteral("3 folders could not be read")));
-        QVERIFY(w.main->sbPanel1->text().contains(QStringLiteral("/secret/place")));
+        QVERIFY(w.main->sbPanel1->fullText().contains(QStringLiteral("3 folders could not be read")));
+        QVERIFY(w.main->sbPanel1->fullText().contains(QStringLiteral("/secret/place")));
         QVERIFY(w.select(w.path("data/b")));
-        QCOMPARE(w.main->sbPanel1->text(), QString());
+        QCOMPARE(w.main->sbPanel1->fullText(), QString());
     }
 };
 

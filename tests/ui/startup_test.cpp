@@ -28,7 +28,7 @@ private slots:
         ScriptedDialogs dialogs;
         setDialogs(&dialogs);
 
-        QVERIFY(Main());
+        Main();
         QPointer<frmMain> main = windows().main;
         QVERIFY(main && main->isVisible());
         QCOMPARE(main->windowTitle(), QStringLiteral("Dirvek"));

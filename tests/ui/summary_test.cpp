@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "window_fixture.h"
 
+#include "core/command_state.h"
 #include "ui/folder_list_box.h"
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"
-#include "ui/startup.h"
+#include "ui/measurement_runner.h"
+#include "ui/program_end.h"
 #include "ui/wrapping_check_box.h"
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace dirvek;
 using namespace dirvek::ui;
@@ -112,6 +115,151 @@ private slots:
         QTest::keyClicks(w.main->txtSummary, "x");
         QVERIFY(w.main->txtSummary->toPlainText().endsWith("note\nx"));
         QVERIFY(w.main->summaryText().ends_with("note\r\nx"));
+    }
+
+    void addAsksBeforeAddingASizeThatLeftFoldersOut()
+    {
+        LoadedWindow w;
+        const std::string partial = w.path("data/a");
+        w.main->measurementRunner().setEngine([partial](const std::string& path, platform::MeasureControl*) {
+            Measurement m;
+            m.bytes = 2048;
+            if (path == partial) {
+                m.unreadableFolders = 1234;
+                m.firstUnreadable = partial + "/locked";
+                m.firstUnreadableError = Error{13, "Permission denied"};
+            }
+            return Result<Measurement>(m);
+        });
+        QVERIFY(w.select(partial));
+        const QString question = "The size of this folder is incomplete: 1,234 folders below it could not be read, "
+                                 "the first: " + q(partial) + "/locked. Add it to the summary anyway?";
+        w.dialogs.answer = false;
+        w.main->cmdAddToSummary->click();
+        QCOMPARE(w.dialogs.questions, QStringList{question});
+        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QVERIFY(!w.main->document().summaryChanged());
+        QCOMPARE(w.main->document().lastAdded(), std::string());
+
+        w.dialogs.answer = true;
+        w.main->cmdAddToSummary->click();
+        QCOMPARE(w.main->txtSummary->toPlainText(), entry(partial, "2 Kilobytes"));
+
+        // A complete size is added without the question.
+        QVERIFY(w.select(w.path("data/b")));
+        w.main->cmdAddToSummary->click();
+        QCOMPARE(w.dialogs.questions.size(), 2);
+        QVERIFY(w.main->txtSummary->toPlainText().endsWith(entry(w.path("data/b"), "2 Kilobytes")));
+    }
+
+    void theToolbarRunsTheMenuEntrysCommandAndDropsItsFailures_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("button"); // 0: no button carries the key
+        QTest::newRow("New") << "New" << "mnuFileNew" << 0;
+        QTest::newRow("Open") << "Open" << "mnuFileOpen" << 1;
+        QTest::newRow("Save") << "Save" << "mnuFileSave" << 2;
+        QTest::newRow("Print") << "Print" << "mnuFilePrint" << 4;
+        QTest::newRow("Copy") << "Copy" << "mnuEditCopy" << 6;
+    }
+    void theToolbarRunsTheMenuEntrysCommandAndDropsItsFailures()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, entry);
+        QFETCH(int, button);
+        LoadedWindow w;
+        w.main->cmdAddToSummary->click(); // every summary command enabled
+        QAction* menuEntry = w.main->toolbarEntry(key);
+        QVERIFY(menuEntry);
+        QCOMPARE(menuEntry->objectName(), entry);
+        int runs = 0;
+        w.main->setCommand(menuEntry, [&](frmMain&) -> Result<Done> {
+            ++runs;
+            return Error{5, "Input/output error"};
+        });
+
+        if (button > 0) {
+            QAction* onBar = w.main->toolbarButton(button);
+            QCOMPARE(onBar->data().toString(), key);
+            onBar->trigger();
+        } else {
+            w.main->tbToolBar_ButtonClick(key);
+        }
+        QCOMPARE(runs, 1);
+        QVERIFY(w.dialogs.messages.isEmpty()); // the toolbar drops the failure
+
+        menuEntry->trigger();
+        QCOMPARE(runs, 2);
+        QCOMPARE(w.dialogs.messages, QStringList{"Unanticipated error! \r\n5: Input/output error"});
+    }
+
+    void separatorsAndUnknownKeysRunNothing()
+    {
+        LoadedWindow w;
+        w.main->cmdAddToSummary->click();
+        const QString before = w.main->txtSummary->toPlainText();
+        for (int button : {3, 5, 7})
+            w.main->toolbarButton(button)->trigger();
+        w.main->tbToolBar_ButtonClick(QStringLiteral("new"));
+        w.main->tbToolBar_ButtonClick(QString());
+        QCOMPARE(w.main->txtSummary->toPlainText(), before);
+        QVERIFY(w.dialogs.messages.isEmpty());
+    }
+
+    void everySummaryCommandFollowsTheStateAndNothingElseIsEverDisabled()
+    {
+        LoadedWindow w;
+        frmMain& m = *w.main;
+        const std::pair<bool CommandState::*, QObject*> table[] = {
+            {&CommandState::cboSizeType, m.cboSizeType},
+            {&CommandState::toolbarSave, m.toolbarButton(2)},
+            {&CommandState::mnuFileSave, m.mnuFileSave},
+            {&CommandState::toolbarPrint, m.toolbarButton(4)},
+            {&CommandState::toolbarCopy, m.toolbarButton(6)},
+            {&CommandState::mnuFileNew, m.mnuFileNew},
+            {&CommandState::mnuFileSaveAs, m.mnuFileSaveAs},
+            {&CommandState::mnuFileClose, m.mnuFileClose},
+            {&CommandState::mnuFilePrint, m.mnuFilePrint},
+            {&CommandState::mnuEditCopy, m.mnuEditCopy},
+            {&CommandState::mnuEditCopySummary, m.mnuEditCopySummary},
+            {&CommandState::mnuEditCopyTotal, m.mnuEditCopyTotal},
+            {&CommandState::mnuEditCopyAll, m.mnuEditCopyAll},
+            {&CommandState::mnuSummaryTotals, m.mnuSummaryTotals},
+            {&CommandState::mnuSummaryClear, m.mnuSummaryClear},
+            {&CommandState::cmdTotal, m.cmdTotal},
+            {&CommandState::cmdClearSummary, m.cmdClearSummary},
+        };
+        const auto enabled = [](QObject* element) {
+            if (auto* action = qobject_cast<QAction*>(element))
+                return action->isEnabled();
+            return qobject_cast<QWidget*>(element)->isEnabled();
+        };
+        const auto check = [&](const char* when) {
+            const CommandState state = commandState(m.summaryText(), m.document().summaryChanged());
+            QList<QObject*> listed;
+            for (const auto& [field, element] : table) {
+                QVERIFY2(enabled(element) == state.*field, qPrintable(element->objectName() + " " + when));
+                listed << element;
+            }
+            QList<QObject*> others;
+            for (QAction* action : m.findChildren<QAction*>())
+                others << action;
+            for (QWidget* widget : m.centralWidget()->findChildren<QWidget*>())
+                others << widget;
+            for (QObject* other : others) {
+                if (!listed.contains(other))
+                    QVERIFY2(enabled(other), qPrintable(other->objectName() + " " + when));
+            }
+        };
+        check("at start");
+        QTest::keyClicks(m.txtSummary, "typed, unnamed");
+        check("typed into an unnamed summary");
+        m.cmdClearSummary->click();
+        m.cmdAddToSummary->click();
+        check("after Add");
+        m.cmdClearSummary->click();
+        check("after Clear");
     }
 
     void typingMarksOnlyANamedDocumentAsChanged()

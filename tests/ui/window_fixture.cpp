@@ -5,10 +5,13 @@
 #include "ui/folder_list_box.h"
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"
-#include "ui/probe_services.h"
+#include "ui/main_window_commands.h"
+#include "ui/measurement_runner.h"
+#include "platform/size_engine.h"
 
 #include "core/units.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <filesystem>
@@ -38,6 +41,12 @@ LoadedWindow::LoadedWindow()
     dirvek::ui::setDialogs(&dialogs);
     dirvek::ui::intSizeType = dirvek::kStartUnit;
     main = std::make_unique<dirvek::ui::frmMain>();
+    dirvek::ui::bindMainWindowCommands(*main);
+    main->measurementRunner().setEngine(
+        [count = m_measurements](const std::string& folder, dirvek::platform::MeasureControl* control) {
+            ++*count;
+            return dirvek::platform::measureFolder(folder, control);
+        });
     totals = new dirvek::ui::frmSummaryTotals(main.get());
     main->setSummaryTotalsWindow(totals);
     main->Load();
@@ -58,7 +67,7 @@ std::string LoadedWindow::path(const char* relative) const
 std::optional<int> LoadedWindow::indexOf(const std::string& wanted) const
 {
     const dirvek::ui::FolderListBox* list = main->dirListing;
-    const int chain = list->count() - list->listCount();
+    const int chain = list->entryCount() - list->listCount();
     for (int index = -chain; index < list->listCount(); ++index) {
         if (list->list(index) == wanted)
             return index;
@@ -71,12 +80,8 @@ bool LoadedWindow::select(const std::string& wanted)
     const std::optional<int> index = indexOf(wanted);
     if (!index)
         return false;
-    // As a click or an arrow key does.
-    main->dirListing->setCurrentRow(*index + main->dirListing->count() - main->dirListing->listCount());
+    dirvek::ui::FolderListBox* list = main->dirListing;
+    list->setCurrentIndex(list->model()->index(*index + list->entryCount() - list->listCount(), 0));
+    QCoreApplication::sendPostedEvents(list);
     return true;
-}
-
-int LoadedWindow::measurements() const
-{
-    return main->probeServices().measurements();
 }

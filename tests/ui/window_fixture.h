@@ -41,13 +41,18 @@ struct LoadedWindow {
     std::string path(const char* relative) const;
     // The folder list's index of the entry whose path is path; nullopt when none is.
     std::optional<int> indexOf(const std::string& path) const;
-    // Selects the folder list entry whose path is path (a click).
+    // Selects the folder list entry whose path is path, as a click or an
+    // arrow key does, and lets the click it raises run.
     bool select(const std::string& path);
-    int measurements() const;
+    // Folders measured by the engine since the window was made.
+    int measurements() const { return *m_measurements; }
 
     QTemporaryDir tree;
     ScriptedDialogs dialogs;
     std::unique_ptr<dirvek::ui::frmMain> main;
     dirvek::ui::frmSummaryTotals* totals = nullptr;
     std::string oldDirectory;
+
+private:
+    std::shared_ptr<int> m_measurements = std::make_shared<int>(0);
 };

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#include "ui/summary_commands.h"
+
+#include "core/measurement_note.h"
+#include "ui/dialogs.h"
+#include "ui/frm_main.h"
+#include "ui/frm_summary_totals.h"
+#include "ui/locale_facts.h"
+#include "ui/program_end.h"
+#include "ui/wrapping_check_box.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace dirvek::ui {
+namespace {
+
+QString toQt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A size that left unreadable folders out goes into the summary only when
+// the user says so: the totals would otherwise add it up with no mark.
+bool incompleteSizeAccepted(const frmMain& window)
+{
+    const std::optional<Measurement>& measurement = window.lineMeasurement();
+    if (!measurement)
+        return true;
+    const std::string question = incompleteAddQuestion(*measurement, numberFormat());
+    return question.empty() || dialogs().askYesNo(toQt(question), Dialogs::Icon::Question, true);
+}
+
+} // namespace
+
+Result<Done> addToSummary(frmMain& window)
+{
+    SummaryDocument& document = window.document();
+    const AddStep step = document.beginAdd(window.txtDirectory->text().toStdString(), window.summaryText(),
+                                           window.chkFolderSize->isChecked());
+    if (step == AddStep::MeasuringOff) {
+        dialogs().message(toQt(kMeasuringOffMessage), Dialogs::Icon::Information);
+        return Done{};
+    }
+    if (step == AddStep::AskRepeat
+        && !document.answerRepeat(dialogs().askYesNo(toQt(kRepeatQuestion), Dialogs::Icon::Question, true)))
+        return Done{};
+
+    window.ShowFolderSize(ProbeTrigger::User);
+    if (window.lastProbe() == ProbeOutcome::Kind::Cancelled)
+        return Done{}; // the folder's size is unknown: nothing to add
+    if (window.lastProbe() == ProbeOutcome::Kind::Shown && !incompleteSizeAccepted(window))
+        return Done{};
+    const std::optional<std::string> text
+        = document.finishAdd(window.summaryText(), window.txtDirectory->text().toStdString());
+    if (!text)
+        return Done{};
+    window.setSummaryText(*text);
+    window.txtSummary->moveCursor(QTextCursor::End);
+    window.UpdateCommandState();
+    return Done{};
+}
+
+Result<Done> clearSummary(frmMain& window)
+{
+    window.document().clear();
+    window.lblSummary->setText(toQt(window.document().name()));
+    window.setSummaryText({});
+    window.UpdateCommandState();
+    return Done{};
+}
+
+Result<Done> showSummaryTotals(frmMain& window)
+{
+    window.BuildSummaryTotals();
+    if (frmSummaryTotals* totals = window.summaryTotalsWindow())
+        totals->showModal(&window);
+    return Done{};
+}
+
+Result<Done> exitProgramNow(frmMain&)
+{
+    exitProgram();
+    return Done{};
+}
+
+} // namespace dirvek::ui
