@@ -9,6 +9,7 @@
 //                folder list; a million names shown, to see it stay linear.
 #include "platform/folder_list.h"
 #include "platform/size_engine.h"
+#include "ui/desktop_services.h"
 #include "ui/folder_list_box.h"
 #include "ui/measurement_runner.h"
 
@@ -69,6 +70,9 @@ void benchProbe(const std::string& scratch)
 
     QWidget owner;
     dirvek::ui::MeasurementRunner runner(&owner);
+    runner.setEngine([](const std::string& path, dirvek::platform::MeasureControl* control) {
+        return dirvek::platform::measureFolder(path, control);
+    });
     std::vector<double> bare;
     std::vector<double> through;
     for (int i = 0; i < 100; ++i) {
@@ -95,7 +99,9 @@ void benchFolderList(const std::string& scratch)
         std::vector<std::string> names;
         listing.push_back(millisecondsOf([&] { names = dirvek::platform::listSubfolders(folder).value(); }));
         showing.push_back(millisecondsOf([&] {
-            list.showFolder(folder, std::move(names));
+            dirvek::ui::FolderListing listing = dirvek::ui::DesktopServices::unlistedFolder(folder);
+            listing.names = std::move(names);
+            list.showFolder(std::move(listing));
             QApplication::processEvents(); // and paint it
         }));
     }
@@ -110,7 +116,9 @@ void benchFolderList(const std::string& scratch)
             for (int n = 0; n < count; ++n)
                 names.push_back("folder" + std::to_string(n));
             times.push_back(millisecondsOf([&] {
-                list.showFolder("/somewhere", std::move(names));
+                dirvek::ui::FolderListing listing = dirvek::ui::DesktopServices::unlistedFolder("/somewhere");
+                listing.names = std::move(names);
+                list.showFolder(std::move(listing));
                 QApplication::processEvents();
             }));
         }

@@ -3,6 +3,8 @@
 
 #include "core/path_rules.h"
 #include "platform/folder_list.h"
+#include "platform/mount_watch.h"
+#include "platform/size_engine.h"
 #include "platform/volumes.h"
 #include "ui/drive_list_box.h"
 #include "ui/measurement_runner.h"
@@ -11,10 +13,43 @@
 
 namespace dirvek::ui {
 
+std::string FolderListing::subfolderPath(std::size_t index) const
+{
+    return platform::childPath(path, names[index]);
+}
+
 DesktopServices::DesktopServices(const DriveListBox& drives, MeasurementRunner& runner)
     : m_drives(drives)
     , m_runner(runner)
 {
+    m_runner.setEngine([](const std::string& path, platform::MeasureControl* control) {
+        return platform::measureFolder(path, control);
+    });
+}
+
+DesktopServices::~DesktopServices() = default;
+
+FolderListing DesktopServices::unlistedFolder(const std::string& path)
+{
+    FolderListing listing;
+    listing.path = path;
+    listing.chain = platform::pathChain(path);
+    for (const std::string& folder : listing.chain)
+        listing.chainNames.push_back(platform::leafName(folder));
+    return listing;
+}
+
+int DesktopServices::mountChangeHandle()
+{
+    if (!m_mountWatch)
+        m_mountWatch = std::make_unique<platform::MountWatch>();
+    return m_mountWatch->handle();
+}
+
+void DesktopServices::acknowledgeMountChange()
+{
+    if (m_mountWatch)
+        m_mountWatch->acknowledge();
 }
 
 Result<std::vector<Drive>> DesktopServices::listDrives()
@@ -40,15 +75,18 @@ Result<Done> DesktopServices::checkAnswering(const std::string& path)
     return platform::checkAnswering(*drive);
 }
 
-Result<std::vector<std::string>> DesktopServices::listFolder(const std::string& path)
+Result<FolderListing> DesktopServices::listFolder(const std::string& path)
 {
     m_justAnswered.clear();
     if (Result<Done> answering = checkAnswering(path); !answering)
         return answering.error();
     Result<std::vector<std::string>> names = platform::listSubfolders(path);
-    if (names)
-        m_justAnswered = path;
-    return names;
+    if (!names)
+        return names.error();
+    m_justAnswered = path;
+    FolderListing listing = unlistedFolder(path);
+    listing.names = std::move(names).value();
+    return listing;
 }
 
 Result<Drive> DesktopServices::driveOf(const std::string& path)

@@ -4,13 +4,28 @@
 #include "core/drive.h"
 #include "core/folder_probe.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace dirvek::platform {
+class MountWatch;
+}
 
 namespace dirvek::ui {
 
 class DriveListBox;
 class MeasurementRunner;
+
+// A folder as the folder list shows it.
+struct FolderListing {
+    std::string path;
+    std::vector<std::string> chain;      // the folders from the root down to path, path last
+    std::vector<std::string> chainNames; // the last name of each, the root's own for the root
+    std::vector<std::string> names;      // of the subfolders, as listed
+    // The full path of the subfolder names[index].
+    std::string subfolderPath(std::size_t index) const;
+};
 
 // The one road from the windows to the platform: drives, folder listing and
 // measurement. Every folder call on a drive that may hang (network, FUSE) or
@@ -19,8 +34,9 @@ class MeasurementRunner;
 class DesktopServices : public ProbeServices {
 public:
     // drives is the drive list that driveOf() and isDriveRoot() look in;
-    // runner runs the measurements.
+    // runner runs the measurements, with the platform's size engine.
     DesktopServices(const DriveListBox& drives, MeasurementRunner& runner);
+    ~DesktopServices() override;
 
     // The machine's drives, read afresh.
     Result<std::vector<Drive>> listDrives();
@@ -28,10 +44,18 @@ public:
     std::string currentDirectory();
     Result<DriveSpace> driveSpace(const Drive& drive);
 
-    // The names of the subfolders of path, after the answering check of its
-    // drive. The next checkFolder() of the same path skips that check: the
-    // drive has just answered.
-    Result<std::vector<std::string>> listFolder(const std::string& path);
+    // path with its subfolders, after the answering check of its drive. The
+    // next checkFolder() of the same path skips that check: the drive has
+    // just answered.
+    Result<FolderListing> listFolder(const std::string& path);
+    // path with no subfolders, for a folder that cannot be listed.
+    static FolderListing unlistedFolder(const std::string& path);
+
+    // A handle that polls ready for an exceptional condition when a file
+    // system is mounted or unmounted; -1 where the system tells of none.
+    int mountChangeHandle();
+    // Clears that signal; call it before reading the drives again.
+    void acknowledgeMountChange();
 
     // Fails when path lies on a drive that does not answer; passes at once
     // for paths on drives that cannot hang.
@@ -47,6 +71,7 @@ private:
     const DriveListBox& m_drives;
     MeasurementRunner& m_runner;
     std::string m_justAnswered; // the folder whose drive answered for its listing
+    std::unique_ptr<platform::MountWatch> m_mountWatch;
 };
 
 } // namespace dirvek::ui

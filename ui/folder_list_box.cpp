@@ -2,7 +2,6 @@
 #include "ui/folder_list_box.h"
 
 #include "core/display_text.h"
-#include "platform/folder_list.h"
 
 #include <QAbstractListModel>
 #include <QStyle>
@@ -53,23 +52,18 @@ public:
     {
     }
 
-    void show(const std::string& path, std::vector<std::string> names)
+    void show(FolderListing listing)
     {
         beginResetModel();
-        m_path = path;
-        m_chain = platform::pathChain(path);
-        m_names = std::move(names);
+        m_listing = std::move(listing);
         endResetModel();
     }
 
-    const std::string& path() const { return m_path; }
-    int chainLength() const { return static_cast<int>(m_chain.size()); }
-    int subfolderCount() const { return static_cast<int>(m_names.size()); }
-    const std::string& chainAt(int level) const { return m_chain[static_cast<std::size_t>(level)]; }
-    std::string subfolderAt(int index) const
-    {
-        return platform::childPath(m_path, m_names[static_cast<std::size_t>(index)]);
-    }
+    const std::string& path() const { return m_listing.path; }
+    int chainLength() const { return static_cast<int>(m_listing.chain.size()); }
+    int subfolderCount() const { return static_cast<int>(m_listing.names.size()); }
+    const std::string& chainAt(int level) const { return m_listing.chain[static_cast<std::size_t>(level)]; }
+    std::string subfolderAt(int index) const { return m_listing.subfolderPath(static_cast<std::size_t>(index)); }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -84,8 +78,8 @@ public:
         const bool inChain = row < chainLength();
         switch (role) {
         case Qt::DisplayRole:
-            return inChain ? shownName(platform::leafName(chainAt(row)))
-                           : shownName(m_names[static_cast<std::size_t>(row - chainLength())]);
+            return shownName(inChain ? m_listing.chainNames[static_cast<std::size_t>(row)]
+                                     : m_listing.names[static_cast<std::size_t>(row - chainLength())]);
         case Qt::DecorationRole:
             return inChain ? m_openIcon : m_closedIcon;
         case kLevelRole:
@@ -98,9 +92,7 @@ public:
 private:
     QIcon m_openIcon;
     QIcon m_closedIcon;
-    std::string m_path;
-    std::vector<std::string> m_chain; // root first, the open folder last
-    std::vector<std::string> m_names; // of the subfolders, as listed
+    FolderListing m_listing;
 };
 
 FolderListBox::FolderListBox(QWidget* parent)
@@ -129,17 +121,12 @@ void FolderListBox::emitPendingClick()
     emit click();
 }
 
-void FolderListBox::showFolder(const std::string& path, std::vector<std::string> subfolderNames)
+void FolderListBox::showFolder(FolderListing listing)
 {
     m_quiet = true;
-    m_model->show(path, std::move(subfolderNames));
+    m_model->show(std::move(listing));
     setListIndex(-1);
     m_quiet = false;
-}
-
-void FolderListBox::showUnlisted(const std::string& path)
-{
-    showFolder(path, {});
 }
 
 const std::string& FolderListBox::path() const

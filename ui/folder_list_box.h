@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/desktop_services.h"
+
 #include <QListView>
 
 #include <optional>
@@ -24,12 +26,10 @@ class FolderListBox : public QListView {
 public:
     explicit FolderListBox(QWidget* parent = nullptr);
 
-    // Shows path open with the subfolders listed in it (names, in the order
-    // given) and selects it (entry -1).
-    void showFolder(const std::string& path, std::vector<std::string> subfolderNames);
-    // Shows path open without subfolders, for a folder that cannot be
-    // listed: the folders above it stay reachable.
-    void showUnlisted(const std::string& path);
+    // Shows the listed folder open, its subfolders in the order listed, and
+    // selects it (entry -1). A folder listed without subfolders keeps the
+    // folders above it reachable.
+    void showFolder(FolderListing listing);
     const std::string& path() const;
 
     // The full path of entry index; empty for an index with no entry.

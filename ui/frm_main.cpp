@@ -6,7 +6,6 @@
 #include "core/measurement_note.h"
 #include "core/totals_report.h"
 #include "core/units.h"
-#include "platform/mount_watch.h"
 #include "ui/app_state.h"
 #include "ui/desktop_services.h"
 #include "ui/drive_list_box.h"
@@ -124,7 +123,7 @@ void frmMain::Load()
     const std::string start = m_services->currentDirectory();
     if (const Result<Done> opened = openFolder(start); !opened) {
         // The user can still climb out of a folder that cannot be listed.
-        dirListing->showUnlisted(start);
+        dirListing->showFolder(DesktopServices::unlistedFolder(start));
         drvDrive->followFolder(start);
         reportError(opened.error());
     }
@@ -151,22 +150,22 @@ void frmMain::reportError(const Error& error)
 
 void frmMain::watchMounts()
 {
-    m_mountWatch = std::make_unique<platform::MountWatch>();
-    if (m_mountWatch->handle() < 0)
+    const int handle = m_services->mountChangeHandle();
+    if (handle < 0)
         return;
-    m_mountNotifier = new QSocketNotifier(m_mountWatch->handle(), QSocketNotifier::Exception, this);
-    connect(m_mountNotifier, &QSocketNotifier::activated, this, [this] {
-        m_mountWatch->acknowledge();
+    auto* notifier = new QSocketNotifier(handle, QSocketNotifier::Exception, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        m_services->acknowledgeMountChange();
         refillDrives();
     });
 }
 
 Result<Done> frmMain::openFolder(const std::string& path)
 {
-    Result<std::vector<std::string>> names = m_services->listFolder(path);
-    if (!names)
-        return names.error();
-    dirListing->showFolder(path, std::move(names).value());
+    Result<FolderListing> listing = m_services->listFolder(path);
+    if (!listing)
+        return listing.error();
+    dirListing->showFolder(std::move(listing).value());
     drvDrive->followFolder(path);
     return Done{};
 }

@@ -21,12 +21,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QSocketNotifier;
 class QToolBar;
-
-namespace dirvek::platform {
-class MountWatch;
-}
 
 namespace dirvek::ui {
 
@@ -177,8 +172,6 @@ private:
     FolderProbe m_probe;
     std::unique_ptr<MeasurementRunner> m_runner;
     std::unique_ptr<DesktopServices> m_services;
-    std::unique_ptr<platform::MountWatch> m_mountWatch;
-    QSocketNotifier* m_mountNotifier = nullptr;
     std::vector<DriveLine> m_driveLines;
     std::vector<QAction*> m_toolbarButtons;
     std::map<QAction*, Command> m_commands;

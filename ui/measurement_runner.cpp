@@ -104,9 +104,6 @@ void placeOver(QWidget* window, QWidget* owner)
 
 MeasurementRunner::MeasurementRunner(QWidget* owner)
     : m_owner(owner)
-    , m_engine([](const std::string& path, platform::MeasureControl* control) {
-        return platform::measureFolder(path, control);
-    })
 {
 }
 
@@ -118,6 +115,8 @@ void MeasurementRunner::watchDoubleClicks(QWidget* watched, std::function<void(Q
 
 Result<Measurement> MeasurementRunner::run(const std::string& path)
 {
+    if (!m_engine)
+        return Error{ENOSYS, "No size engine (measuring folder " + path + ")"};
     platform::MeasureControl control;
     std::optional<Result<Measurement>> result;
     std::atomic<bool> finished{false};

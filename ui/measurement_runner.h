@@ -25,7 +25,8 @@ public:
 
     Result<Measurement> run(const std::string& path);
 
-    // Tests put a slow or fake engine here.
+    // The engine that measures; until one is set, run() fails. Tests put a
+    // slow or fake engine here.
     void setEngine(Engine engine) { m_engine = std::move(engine); }
 
     // The first click of a double click may start a long measurement. A
