@@ -62,10 +62,13 @@ public:
 protected:
     bool eventFilter(QObject* target, QEvent* event) override
     {
-        if (!isUserInput(event))
-            return false;
+        // Events reach the window system's window first and a widget after:
+        // only the widget's copy is held, so that Qt still sees each press
+        // and tells a double click from two clicks.
         const auto* widget = qobject_cast<QWidget*>(target);
-        if (m_window && widget && widget->window() == m_window)
+        if (!widget || !isUserInput(event))
+            return false;
+        if (m_window && widget->window() == m_window)
             return false;
         if (event->type() == QEvent::MouseButtonDblClick && m_watched && widget == m_watched)
             m_doubleClick = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <QSignalSpy>
 
@@ -311,16 +312,19 @@ private slots:
         const std::string target = w.path("data/a");
         const QModelIndex row = rowOf(w, target);
         QVERIFY(row.isValid());
-        QWidget* viewport = w.main->dirListing->viewport();
-        const QPoint at = w.main->dirListing->visualRect(row).center();
+        // Through the window system's window, as the clicks of a real mouse
+        // come: Qt sees both presses and makes the second a double click.
+        QWindow* window = w.main->windowHandle();
+        const QPoint at = w.main->dirListing->viewport()->mapTo(w.main.get(),
+                                                                 w.main->dirListing->visualRect(row).center());
 
         // The second click comes while the first click's measurement runs.
         bool highlightedWhileMeasuring = false;
         QTimer::singleShot(150, [&] {
             highlightedWhileMeasuring = w.main->dirListing->selectionModel()->isSelected(row);
-            QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
         });
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
         QTRY_COMPARE_WITH_TIMEOUT(w.main->dirListing->path(), target, 5000);
         QVERIFY(highlightedWhileMeasuring);
         QCOMPARE(engine.count(target), 1);
