@@ -40,36 +40,17 @@ bool lessIgnoringCase(const std::string& a, const std::string& b)
     return a < b;
 }
 
-// Closes the handle through the seam it was opened with, however the listing ends.
-struct OpenFolder {
-    OpenFolder(const SystemCalls& calls, int fd)
-        : calls(calls)
-        , fd(fd)
-    {
-    }
-    ~OpenFolder()
-    {
-        if (fd >= 0)
-            calls.closeHandle(fd);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-
-    const SystemCalls& calls;
-    const int fd;
-};
-
 Result<std::vector<std::string>> readSubfolders(const std::string& path)
 {
     const SystemCalls& calls = systemCalls();
-    const OpenFolder folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
-    if (folder.fd < 0)
+    const ScopedHandle folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
+    if (folder.fd() < 0)
         return systemError(errno, "opening folder", path);
 
     std::vector<std::string> names;
     const auto buffer = std::make_unique_for_overwrite<char[]>(entryBufferSize);
     for (;;) {
-        const long length = calls.readEntries(folder.fd, buffer.get(), entryBufferSize);
+        const long length = calls.readEntries(folder.fd(), buffer.get(), entryBufferSize);
         if (length == 0)
             break;
         if (length < 0)
@@ -79,7 +60,7 @@ Result<std::vector<std::string>> readSubfolders(const std::string& path)
             if (entry.type == DT_UNKNOWN) {
                 // Some file systems (older XFS, some network ones) do not fill d_type.
                 struct stat info {};
-                isFolder = calls.statAt(folder.fd, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                isFolder = calls.statAt(folder.fd(), entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0
                            && S_ISDIR(info.st_mode);
             }
             if (isFolder)
@@ -105,8 +86,8 @@ Result<Done> checkFolder(const std::string& path)
 {
     try {
         const SystemCalls& calls = systemCalls();
-        const OpenFolder folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
-        if (folder.fd < 0)
+        const ScopedHandle folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
+        if (folder.fd() < 0)
             return systemError(errno, "opening folder", path);
         return Done{};
     } catch (...) {

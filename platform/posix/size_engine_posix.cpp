@@ -21,36 +21,13 @@ namespace {
 // many requests in flight, and on a warm cache more threads only add switching.
 constexpr int defaultThreads = 12;
 
-// The measured folder's handle, closed however the measurement ends.
-class RootHandle {
-public:
-    RootHandle(const SystemCalls& calls, int fd)
-        : m_calls(calls)
-        , m_fd(fd)
-    {
-    }
-    ~RootHandle()
-    {
-        if (m_fd >= 0)
-            m_calls.closeHandle(m_fd);
-    }
-    RootHandle(const RootHandle&) = delete;
-    RootHandle& operator=(const RootHandle&) = delete;
-
-    int fd() const { return m_fd; }
-
-private:
-    const SystemCalls& m_calls;
-    const int m_fd;
-};
-
 Result<Measurement> measure(const std::string& path, MeasureControl* control, const EngineOptions& options)
 {
     MeasureControl ownControl;
     MeasureControl& used = control ? *control : ownControl;
     const SystemCalls& calls = systemCalls();
 
-    const RootHandle root(calls, calls.openAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const ScopedHandle root(calls, calls.openAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root.fd() < 0)
         return systemError(errno, "opening folder", path);
     struct stat info {};

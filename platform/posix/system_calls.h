@@ -33,4 +33,28 @@ SystemCalls realSystemCalls();
 // only call it while no measurement runs.
 SystemCalls replaceSystemCalls(const SystemCalls& calls);
 
+// A handle that is closed through the table it was opened with, however the
+// scope that holds it ends. A negative handle (a failed open) is never closed.
+class ScopedHandle {
+public:
+    ScopedHandle(const SystemCalls& calls, int fd)
+        : m_calls(calls)
+        , m_fd(fd)
+    {
+    }
+    ~ScopedHandle()
+    {
+        if (m_fd >= 0)
+            m_calls.closeHandle(m_fd);
+    }
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+
+    int fd() const { return m_fd; }
+
+private:
+    const SystemCalls& m_calls;
+    const int m_fd;
+};
+
 } // namespace dirvek::platform
