@@ -222,12 +222,9 @@ private slots:
     void aDriveThatCannotBeOpenedLeavesBothListsWhereTheyWere()
     {
         LoadedWindow w;
-        std::vector<Drive> drives = w.main->drvDrive->drives();
-        drives.push_back(Drive{"/media/gone", "/media/gone", static_cast<int>(DriveType::Removable)});
         const int before = w.main->drvDrive->listIndex();
-        w.main->drvDrive->setDrives(drives);
-        w.main->drvDrive->setListIndexQuietly(before);
-        w.main->drvDrive->setCurrentIndex(static_cast<int>(drives.size()) - 1);
+        w.addDrive(Drive{"/media/gone", "/media/gone", static_cast<int>(DriveType::Removable)});
+        w.main->drvDrive->setCurrentIndex(w.main->drvDrive->listCount() - 1);
         w.main->drvDrive_Change();
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n2: ")));
@@ -239,22 +236,11 @@ private slots:
     {
         LoadedWindow w;
         const std::string share = w.path("data/b");
-        std::vector<Drive> drives = w.main->drvDrive->drives();
-        drives.push_back(Drive{share, share, static_cast<int>(DriveType::Network), true});
-        const int before = w.main->drvDrive->listIndex();
-        w.main->drvDrive->setDrives(drives);
-        w.main->drvDrive->setListIndexQuietly(before);
-        auto release = std::make_shared<std::atomic<bool>>(false); // outlives the test in the waiting thread
-        platform::setSpaceQueryForTesting([share, release](const std::string& root, platform::SpaceFigures&) {
-            while (root == share && !*release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return 0;
-        });
+        w.addDrive(Drive{share, share, static_cast<int>(DriveType::Network), true});
+        const SilentDrive silent(share);
         const std::optional<int> index = w.indexOf(share);
         QVERIFY(index);
         w.main->dirListing_Change(*index);
-        *release = true;
-        platform::setSpaceQueryForTesting(nullptr);
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
         QCOMPARE(w.main->dirListing->path(), w.path("data"));
@@ -345,16 +331,7 @@ private slots:
         LoadedWindow w;
         const std::string deep = "/srv/p%2q/" + std::string(2000, 'x');
         const std::string partial = w.path("data/a");
-        w.main->measurementRunner().setEngine([&](const std::string& path, platform::MeasureControl*) {
-            Measurement m;
-            m.bytes = 2048;
-            if (path == partial) {
-                m.unreadableFolders = 2;
-                m.firstUnreadable = deep;
-                m.firstUnreadableError = Error{13, "Permission denied"};
-            }
-            return Result<Measurement>(m);
-        });
+        w.main->measurementRunner().setEngine(engineLeavingOut(partial, 2048, 2, deep));
         const int widthBefore = w.main->minimumSizeHint().width();
         QVERIFY(w.select(partial));
         QVERIFY(w.main->sbPanel1->toolTip().contains(q(deep)));
@@ -414,16 +391,7 @@ private slots:
     {
         LoadedWindow w;
         const std::string partial = w.path("data/a");
-        w.main->measurementRunner().setEngine([partial](const std::string& path, platform::MeasureControl*) {
-            Measurement m;
-            m.bytes = 4096;
-            if (path != partial)
-                return Result<Measurement>(m);
-            m.unreadableFolders = 3;
-            m.firstUnreadable = "/secret/place";
-            m.firstUnreadableError = Error{13, "Permission denied"};
-            return Result<Measurement>(m);
-        });
+        w.main->measurementRunner().setEngine(engineLeavingOut(partial, 4096, 3, "/secret/place"));
         QVERIFY(w.select(w.path("data/a")));
         QVERIFY(w.main->sbPanel1->fullText().contains(QStringLiteral("3 folders could not be read")));
         QVERIFY(w.main->sbPanel1->fullText().contains(QStringLiteral("/secret/place")));

@@ -210,19 +210,11 @@ private slots:
     {
         LoadedWindow w;
         const std::string share = w.path("data/b");
-        std::vector<Drive> drives = w.main->drvDrive->drives();
         // Listed as Unknown: its capacity did not come in time at start.
-        drives.push_back(Drive{share, share, static_cast<int>(DriveType::Unknown), false});
-        const int current = w.main->drvDrive->listIndex();
-        w.main->drvDrive->setDrives(drives);
-        w.main->drvDrive->setListIndexQuietly(current);
-        auto release = std::make_shared<std::atomic<bool>>(false); // outlives the test in the waiting thread
-        platform::setSpaceQueryForTesting([share, release](const std::string& root, platform::SpaceFigures&) {
-            while (root == share && !*release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return 0;
-        });
-        QCOMPARE(platform::driveSpace(drives.back(), std::chrono::milliseconds(50)).error().code, ETIMEDOUT);
+        const Drive drive{share, share, static_cast<int>(DriveType::Unknown), false};
+        w.addDrive(drive);
+        const SilentDrive silent(share);
+        QCOMPARE(platform::driveSpace(drive, std::chrono::milliseconds(50)).error().code, ETIMEDOUT);
 
         g_realCalls = platform::realSystemCalls();
         platform::SystemCalls counted = g_realCalls;
@@ -235,8 +227,6 @@ private slots:
         w.main->dirListing_Change(*index);
         const int calls = g_fileSystemCalls;
         platform::replaceSystemCalls(g_realCalls);
-        *release = true;
-        platform::setSpaceQueryForTesting(nullptr);
 
         QCOMPARE(calls, 0);
         QCOMPARE(w.dialogs.messages.size(), 1);

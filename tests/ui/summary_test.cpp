@@ -121,16 +121,7 @@ private slots:
     {
         LoadedWindow w;
         const std::string partial = w.path("data/a");
-        w.main->measurementRunner().setEngine([partial](const std::string& path, platform::MeasureControl*) {
-            Measurement m;
-            m.bytes = 2048;
-            if (path == partial) {
-                m.unreadableFolders = 1234;
-                m.firstUnreadable = partial + "/locked";
-                m.firstUnreadableError = Error{13, "Permission denied"};
-            }
-            return Result<Measurement>(m);
-        });
+        w.main->measurementRunner().setEngine(engineLeavingOut(partial, 2048, 1234, partial + "/locked"));
         QVERIFY(w.select(partial));
         const QString question = "The size of this folder is incomplete: 1,234 folders below it could not be read, "
                                  "the first: " + q(partial) + "/locked. Add it to the summary anyway?";

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window_fixture.h"
 
+#include "platform/volumes.h"
 #include "ui/app_state.h"
+#include "ui/drive_list_box.h"
 #include "ui/folder_list_box.h"
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"
@@ -14,7 +16,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -84,4 +88,44 @@ bool LoadedWindow::select(const std::string& wanted)
     list->setCurrentIndex(list->model()->index(*index + list->entryCount() - list->listCount(), 0));
     QCoreApplication::sendPostedEvents(list);
     return true;
+}
+
+void LoadedWindow::addDrive(const dirvek::Drive& drive)
+{
+    std::vector<dirvek::Drive> drives = main->drvDrive->drives();
+    drives.push_back(drive);
+    const int current = main->drvDrive->listIndex();
+    main->drvDrive->setDrives(drives);
+    main->drvDrive->setListIndexQuietly(current);
+}
+
+dirvek::ui::MeasurementRunner::Engine engineLeavingOut(std::string partial, std::uint64_t bytes,
+                                                       std::uint64_t unreadable, std::string first)
+{
+    return [=](const std::string& path, dirvek::platform::MeasureControl*) {
+        dirvek::Measurement m;
+        m.bytes = bytes;
+        if (path == partial) {
+            m.unreadableFolders = unreadable;
+            m.firstUnreadable = first;
+            m.firstUnreadableError = dirvek::Error{13, "Permission denied"};
+        }
+        return dirvek::Result<dirvek::Measurement>(m);
+    };
+}
+
+SilentDrive::SilentDrive(std::string root)
+{
+    dirvek::platform::setSpaceQueryForTesting(
+        [root, release = m_release](const std::string& asked, dirvek::platform::SpaceFigures&) {
+            while (asked == root && !*release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return 0;
+        });
+}
+
+SilentDrive::~SilentDrive()
+{
+    *m_release = true;
+    dirvek::platform::setSpaceQueryForTesting(nullptr);
 }

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/drive.h"
 #include "ui/dialogs.h"
+#include "ui/measurement_runner.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +50,8 @@ struct LoadedWindow {
     bool select(const std::string& path);
     // Folders measured by the engine since the window was made.
     int measurements() const { return *m_measurements; }
+    // Lists one more drive, the current drive staying current.
+    void addDrive(const dirvek::Drive& drive);
 
     QTemporaryDir tree;
     ScriptedDialogs dialogs;
@@ -55,4 +61,23 @@ struct LoadedWindow {
 
 private:
     std::shared_ptr<int> m_measurements = std::make_shared<int>(0);
+};
+
+// An engine that gives every folder `bytes`, and for `partial` leaves
+// `unreadable` folders out, the first of them `first` (permission denied).
+dirvek::ui::MeasurementRunner::Engine engineLeavingOut(std::string partial, std::uint64_t bytes,
+                                                       std::uint64_t unreadable, std::string first);
+
+// While it lives, the space query of the drive at root waits, as a server
+// that stopped answering does; the query of every other drive answers.
+class SilentDrive {
+public:
+    explicit SilentDrive(std::string root);
+    ~SilentDrive();
+    SilentDrive(const SilentDrive&) = delete;
+    SilentDrive& operator=(const SilentDrive&) = delete;
+
+private:
+    // Shared with the thread left waiting, which outlives the test.
+    std::shared_ptr<std::atomic<bool>> m_release = std::make_shared<std::atomic<bool>>(false);
 };
