@@ -119,7 +119,8 @@ void frmMain::Load()
     for (const Unit& unit : kUnits)
         cboSizeType->addItem(toQt(unit.name));
 
-    refreshDriveList();
+    if (const std::optional<Error> failed = refreshDriveList())
+        reportError(*failed);
     const std::string start = m_services->currentDirectory();
     if (const Result<Done> opened = openFolder(start); !opened) {
         // The user can still climb out of a folder that cannot be listed.
@@ -170,21 +171,24 @@ Result<Done> frmMain::openFolder(const std::string& path)
     return Done{};
 }
 
-void frmMain::refreshDriveList()
+std::optional<Error> frmMain::refreshDriveList()
 {
     Result<std::vector<Drive>> drives = m_services->listDrives();
-    if (!drives) {
-        reportError(drives.error());
-        return;
-    }
+    if (!drives)
+        return drives.error();
     drvDrive->setDrives(std::move(drives).value());
     drvDrive->followFolder(dirListing->path());
+    return std::nullopt;
 }
 
 void frmMain::refillDrives()
 {
-    refreshDriveList();
-    FillDriveSummary();
+    // Nobody asked for this refill: a drive that goes while it is read (an
+    // unmount racing the mount table) shows no box. The lines simply stop
+    // there, and the next change or unit switch fills them again.
+    if (refreshDriveList())
+        return;
+    fillDriveLines();
     selectCurrentDriveLine();
 }
 
@@ -233,6 +237,12 @@ void frmMain::showMeasurementNote(const Measurement& measurement, const std::str
 
 void frmMain::FillDriveSummary()
 {
+    if (const std::optional<Error> failed = fillDriveLines())
+        reportError(*failed);
+}
+
+std::optional<Error> frmMain::fillDriveLines()
+{
     cboDrive->clear();
     DriveLines built = buildDriveLines(
         drvDrive->drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); }, intSizeType,
@@ -246,8 +256,7 @@ void frmMain::FillDriveSummary()
     }
     // The drop-down shows whole lines, free space included, however narrow the box.
     cboDrive->view()->setMinimumWidth(widest + 4 * cboDrive->view()->frameWidth() + 24);
-    if (built.error)
-        reportError(*built.error);
+    return built.error;
 }
 
 void frmMain::UpdateCommandState()

@@ -55,7 +55,7 @@ public:
 
     // Reads the drive list again, keeping the current drive when it is still
     // there, and rebuilds the drive lines; runs when a file system is mounted
-    // or unmounted.
+    // or unmounted. Shows no error box: the user did not ask for it.
     void refillDrives();
 
     // The summary text with CR LF line ends, as the core reads it.
@@ -163,7 +163,8 @@ private:
     void connectMenuEntries();
     void watchMounts();
     Result<Done> openFolder(const std::string& path);
-    void refreshDriveList();
+    std::optional<Error> refreshDriveList();
+    std::optional<Error> fillDriveLines();
     void selectCurrentDriveLine();
     void showMeasurementNote(const Measurement& measurement, const std::string& path);
     void reportError(const Error& error);
