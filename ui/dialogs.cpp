@@ -50,7 +50,10 @@ public:
     }
 
 private:
-    static QWidget* owner() { return g_owner ? g_owner.data() : QApplication::activeWindow(); }
+    // A box owned by a window not yet shown (the main window while the
+    // splash is up) would stand where that window will be placed later;
+    // without an owner it stands in the middle of the screen.
+    static QWidget* owner() { return g_owner && g_owner->isVisible() ? g_owner.data() : QApplication::activeWindow(); }
 
     // The hourglass of a running command must not hide the pointer over the box.
     static int showBusyFree(QMessageBox& box)

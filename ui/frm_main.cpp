@@ -256,6 +256,7 @@ std::optional<Error> frmMain::fillDriveLines()
     }
     // The drop-down shows whole lines, free space included, however narrow the box.
     cboDrive->view()->setMinimumWidth(widest + 4 * cboDrive->view()->frameWidth() + 24);
+    cboDrive->lineEdit()->setCursorPosition(0);
     return built.error;
 }
 

@@ -105,6 +105,7 @@ private slots:
             QCOMPARE(main.dirListing->list(-1), deep);
             QCOMPARE(main.dirListing->listIndex(), -1);
             QCOMPARE(main.dirListing->list(-main.dirListing->entryCount()), std::string("/"));
+            QCOMPARE(main.cboDrive->lineEdit()->cursorPosition(), 0); // the drive line shows its start
 
             // The user climbs out to the temporary folder.
             for (int index = -1; index >= -main.dirListing->entryCount(); --index) {
