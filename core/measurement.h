@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dirvek {
 
@@ -17,6 +18,29 @@ struct Measurement {
     std::uint64_t unreadableFolders = 0;
     std::string firstUnreadable;
     Error firstUnreadableError;
+};
+
+// One folder below the measured one, in a measurement that also totals the
+// folders down to a given depth.
+struct FolderTotal {
+    std::string path;
+    int depth = 1; // 1: directly in the measured folder, 2: one below, ...
+    // False when the folder itself could not be opened or read: bytes is then
+    // 0, and the folder counts among its parent's unreadable folders.
+    bool opened = true;
+    // What a measurement of this folder alone would give at that moment:
+    // hard links count once within this folder's own total.
+    std::uint64_t bytes = 0;
+    std::uint64_t unreadableFolders = 0; // below this folder
+};
+
+// A measurement of a folder with the totals of every folder below it down
+// to a depth.
+struct TreeMeasurement {
+    Measurement whole; // the measured folder itself
+    // Depth first: each folder followed by the folders below it, the
+    // subfolders of one folder in the folder list's order.
+    std::vector<FolderTotal> folders;
 };
 
 } // namespace dirvek

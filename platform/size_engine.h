@@ -6,6 +6,7 @@
 #include "platform/engine/measure_progress.h"
 
 #include <string>
+#include <vector>
 
 namespace dirvek::platform {
 
@@ -33,5 +34,19 @@ struct EngineOptions {
 // cancelled = true and the bytes counted until then.
 Result<Measurement> measureFolder(const std::string& path, MeasureControl* control = nullptr,
                                   const EngineOptions& options = {});
+
+// One walk of path, as measureFolder() makes it, that also gives the total of
+// every folder below path down to depth levels (1 to 3), each exactly what
+// measureFolder() of that folder alone would give at that moment: links not
+// followed, a file of several hard links once within each folder's own total
+// (a file linked from two level-1 folders counts once in each and once in
+// path), pseudo file systems not entered. Folders listed in leftOut (full
+// paths below path, such as the roots of other drives) are not entered at
+// all and appear nowhere. Memory grows with the folders within depth, not
+// with the files. Fails as measureFolder() does; when cancelled, whole has
+// cancelled = true and the totals mean nothing.
+Result<TreeMeasurement> measureFolderTree(const std::string& path, int depth, MeasureControl* control = nullptr,
+                                          const EngineOptions& options = {},
+                                          const std::vector<std::string>& leftOut = {});
 
 } // namespace dirvek::platform
