@@ -42,4 +42,13 @@ std::string incompleteAddQuestion(const Measurement& measurement, const NumberFo
            + ". Add it to the summary anyway?";
 }
 
+std::string autoSummaryUnreadableNote(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
+{
+    if (count == 1)
+        return "Auto Summary could not read 1 folder: " + shownPath(firstPath)
+               + ". The sizes it added leave its contents out.";
+    return "Auto Summary could not read " + formatCount(count, format) + " folders, the first: " + shownPath(firstPath)
+           + ". The sizes it added leave their contents out.";
+}
+
 } // namespace dirvek

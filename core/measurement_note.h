@@ -35,4 +35,13 @@ std::string cancelledMeasurementNote(std::string_view measuredPath);
 // cancelled: then there is nothing to ask.
 std::string incompleteAddQuestion(const Measurement& measurement, const NumberFormat& format);
 
+// What an Auto Summary pass tells at its end when the walks of its base
+// folders could not read count folders (count > 0), the first at firstPath:
+//   "Auto Summary could not read 1 folder: PATH. The sizes it added leave
+//    its contents out."
+//   "Auto Summary could not read N folders, the first: PATH. The sizes it
+//    added leave their contents out."
+// (each on one line).
+std::string autoSummaryUnreadableNote(std::uint64_t count, std::string_view firstPath, const NumberFormat& format);
+
 } // namespace dirvek
