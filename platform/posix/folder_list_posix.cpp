@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/folder_list.h"
 
+#include "platform/folder_order.h"
 #include "platform/posix/folder_entries.h"
 #include "platform/posix/system_calls.h"
 #include "platform/system_error.h"
@@ -20,25 +21,6 @@ namespace {
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 constexpr std::size_t entryBufferSize = 32 * 1024;
-
-unsigned char foldAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-// Names that differ only in case fall back to their raw bytes, so the order
-// does not depend on the order the file system hands them out.
-bool lessIgnoringCase(const std::string& a, const std::string& b)
-{
-    const auto foldedLess = [](char x, char y) {
-        return foldAscii(static_cast<unsigned char>(x)) < foldAscii(static_cast<unsigned char>(y));
-    };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), foldedLess))
-        return true;
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), foldedLess))
-        return false;
-    return a < b;
-}
 
 Result<std::vector<std::string>> readSubfolders(const std::string& path)
 {
@@ -67,7 +49,7 @@ Result<std::vector<std::string>> readSubfolders(const std::string& path)
                 names.emplace_back(entry.name);
         });
     }
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    std::sort(names.begin(), names.end(), folderNameLess);
     return names;
 }
 
