@@ -21,12 +21,13 @@ std::uint64_t mix(std::uint64_t value)
 
 std::size_t LinkSet::KeyHash::operator()(const Key& key) const
 {
-    return static_cast<std::size_t>(mix(key.inode ^ mix(key.device)));
+    // mix(0) is 0: keys of the measured folder's total hash as device and inode alone.
+    return static_cast<std::size_t>(mix(key.inode ^ mix(key.device ^ mix(key.total))));
 }
 
-bool LinkSet::insertFirst(std::uint64_t device, std::uint64_t inode)
+bool LinkSet::insertFirst(std::uint64_t device, std::uint64_t inode, std::uint64_t total)
 {
-    const Key key{device, inode};
+    const Key key{device, inode, total};
     // The shard takes the hash's top bits, the set's buckets its low ones.
     Shard& shard = m_shards[KeyHash{}(key) >> 59 & (shardCount - 1)];
     std::lock_guard lock(shard.mutex);

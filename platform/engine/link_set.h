@@ -8,17 +8,20 @@
 
 namespace dirvek::platform {
 
-// The files with several hard links seen so far in one measurement, keyed on
-// device and inode over the whole walk, shared by all workers.
+// The files with several hard links seen so far in one measurement, shared
+// by all workers. Keyed on device and inode over the whole walk, and on the
+// total the file is counted in, for walks that keep several totals at once
+// (0 for the total of the measured folder).
 class LinkSet {
 public:
-    // True the first time (device, inode) is offered, false every later time.
-    bool insertFirst(std::uint64_t device, std::uint64_t inode);
+    // True the first time (device, inode, total) is offered, false every later time.
+    bool insertFirst(std::uint64_t device, std::uint64_t inode, std::uint64_t total = 0);
 
 private:
     struct Key {
         std::uint64_t device;
         std::uint64_t inode;
+        std::uint64_t total;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

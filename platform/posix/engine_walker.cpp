@@ -52,11 +52,12 @@ FolderWalker::Folder::~Folder()
 }
 
 FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType, std::string rootPath,
-                           MeasureControl& control, int threads, int fdBudget)
+                           MeasureControl& control, int threads, int fdBudget, const WalkTree& tree)
     : m_calls(systemCalls())
     , m_rootFd(rootFd)
     , m_control(control)
     , m_threads(threads)
+    , m_tree(tree)
     , m_pool(threads)
     , m_root(std::make_shared<Folder>())
     , m_totals(static_cast<std::size_t>(threads))
@@ -68,6 +69,8 @@ FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType
     m_root->shortReadMeansEnd = shortFolderReadMeansEnd(rootFileSystemType);
     m_root->fd = rootFd;
     m_root->held = true;
+    m_root->leftOut = tree.leftOut;
+    m_root->tracksChildren = tree.depth > 0 && tree.tracked;
     // One more than the reader's share, so the caller's handle is never closed here.
     m_root->pending.store(2);
 }
@@ -151,6 +154,8 @@ void FolderWalker::readFolder(int worker, const Task& task, Scratch& scratch)
     const FolderCounts counts = readEntries(worker, task, scratch);
     closeFolder(folder);
     addCounts(worker, counts);
+    if (folder.total)
+        addToTrackedTotals(folder.total, counts.bytes - counts.linkedBytes);
 }
 
 bool FolderWalker::openSubfolder(Folder& folder)
@@ -161,13 +166,15 @@ bool FolderWalker::openSubfolder(Folder& folder)
         release(*folder.parent);
     if (fd < 0) {
         if (!vanished(openError))
-            reportUnreadable(folder, openError, "opening folder");
+            reportUnreadable(folder, openError, "opening folder", true);
+        else if (folder.tracked)
+            folder.total->state = TrackedFolder::State::vanished;
         return false;
     }
     folder.fd = fd;
     struct stat info {};
     if (m_calls.statHandle(fd, &info) != 0) {
-        reportUnreadable(folder, errno, "reading folder");
+        reportUnreadable(folder, errno, "reading folder", true);
         closeFolder(folder);
         return false;
     }
@@ -199,7 +206,7 @@ FolderWalker::FolderCounts FolderWalker::readEntries(int worker, const Task& tas
             break;
         if (length < 0) {
             if (!vanished(errno))
-                reportUnreadable(folder, errno, "reading folder");
+                reportUnreadable(folder, errno, "reading folder", true);
             break;
         }
         // Spares the call that would return 0: one call in thirteen on the
@@ -231,6 +238,7 @@ void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry
     // Counted in locals, which stay in registers across the calls below;
     // added through the reference per file they cost 5% more instructions.
     std::uint64_t bytes = 0;
+    std::uint64_t linkedBytes = 0;
     std::uint64_t fileCount = 0;
     bool statFailed = counts.statFailed;
     std::size_t statted = 0;
@@ -245,13 +253,20 @@ void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry
             // but gives no sizes: its contents are missing, say so once.
             if (!vanished(errno) && !statFailed) {
                 statFailed = true;
-                reportUnreadable(folder, errno, "reading folder");
+                reportUnreadable(folder, errno, "reading folder", false);
             }
             continue;
         }
         if (S_ISREG(info.st_mode)) {
-            if (info.st_nlink > 1 && !m_links.insertFirst(info.st_dev, info.st_ino))
-                continue;
+            if (info.st_nlink > 1) {
+                // Each total keeps its own count of the file: which one a
+                // link falls in must not depend on which worker met it first.
+                if (folder.total)
+                    countLinkInTrackedTotals(folder.total, info);
+                if (!m_links.insertFirst(info.st_dev, info.st_ino))
+                    continue;
+                linkedBytes += static_cast<std::uint64_t>(info.st_size);
+            }
             bytes += static_cast<std::uint64_t>(info.st_size);
             ++fileCount;
         } else if (S_ISDIR(info.st_mode)) {
@@ -259,6 +274,7 @@ void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry
         }
     }
     counts.bytes += bytes;
+    counts.linkedBytes += linkedBytes;
     counts.files += fileCount;
     counts.statFailed = statFailed;
 }
@@ -274,6 +290,22 @@ void FolderWalker::addCounts(int worker, const FolderCounts& counts)
     progress.folders.fetch_add(1, std::memory_order_relaxed);
 }
 
+void FolderWalker::addToTrackedTotals(TrackedFolder* total, std::uint64_t bytes)
+{
+    if (bytes == 0)
+        return;
+    for (; total; total = total->parent)
+        total->bytes.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+void FolderWalker::countLinkInTrackedTotals(TrackedFolder* total, const struct stat& info)
+{
+    for (; total; total = total->parent) {
+        if (m_links.insertFirst(info.st_dev, info.st_ino, total->id))
+            total->bytes.fetch_add(static_cast<std::uint64_t>(info.st_size), std::memory_order_relaxed);
+    }
+}
+
 void FolderWalker::closeFolder(Folder& folder)
 {
     if (folder.held) {
@@ -286,6 +318,13 @@ void FolderWalker::closeFolder(Folder& folder)
 
 void FolderWalker::queueSubfolder(int worker, const Task& parent, const char* name)
 {
+    // Names are compared only on the way down to a left-out folder.
+    const LeftOutFolders::Node* leftOut = nullptr;
+    if (parent->leftOut) {
+        leftOut = parent->leftOut->child(name);
+        if (leftOut && leftOut->leftOut)
+            return;
+    }
     // Decided at the first subfolder and fixed from then on, since subfolders
     // may be opened by other workers while this folder is still being read.
     if (!parent->holdDecided) {
@@ -297,6 +336,13 @@ void FolderWalker::queueSubfolder(int worker, const Task& parent, const char* na
     child->parent = parent;
     child->name = name;
     child->calls = &m_calls;
+    child->leftOut = leftOut;
+    child->total = parent->total;
+    if (parent->tracksChildren) {
+        child->total = m_tree.tracked->add(parent->total, name);
+        child->tracked = true;
+        child->tracksChildren = child->total->depth < m_tree.depth;
+    }
     if (parent->held)
         parent->pending.fetch_add(1, std::memory_order_relaxed);
     m_pool.push(worker, std::move(child));
@@ -362,9 +408,18 @@ int FolderWalker::openByPath(const Folder& folder)
     return fd;
 }
 
-void FolderWalker::reportUnreadable(const Folder& folder, int error, const char* operation)
+void FolderWalker::reportUnreadable(const Folder& folder, int error, const char* operation, bool itselfUnread)
 {
     m_unreadable.fetch_add(1, std::memory_order_relaxed);
+    TrackedFolder* total = folder.total;
+    // A tracked folder that was never read shows as such in its own total;
+    // a walk of it alone would have failed or found nothing.
+    if (total && folder.tracked && itselfUnread) {
+        total->state = TrackedFolder::State::notOpened;
+        total = total->parent;
+    }
+    for (; total; total = total->parent)
+        total->unreadableFolders.fetch_add(1, std::memory_order_relaxed);
     if (m_haveFirstUnreadable.exchange(true))
         return;
     std::string path = pathOf(folder);

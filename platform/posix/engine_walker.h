@@ -3,8 +3,10 @@
 
 #include "core/measurement.h"
 #include "core/result.h"
+#include "platform/engine/left_out.h"
 #include "platform/engine/link_set.h"
 #include "platform/engine/measure_progress.h"
+#include "platform/engine/tracked_folders.h"
 #include "platform/engine/work_pool.h"
 #include "platform/posix/system_calls.h"
 
@@ -19,6 +21,16 @@
 
 namespace dirvek::platform {
 
+// What a tree measurement asks of a walk besides the measured folder's total.
+struct WalkTree {
+    // Levels below the measured folder whose folders each get a total in
+    // tracked; 0 for none (a plain measurement).
+    int depth = 0;
+    TrackedFolders* tracked = nullptr;
+    // Folders not to enter, nor to track; null for none.
+    const LeftOutFolders::Node* leftOut = nullptr;
+};
+
 // One walk of the folders below an open folder, on a fixed set of threads.
 // The walker reads folders relative to their parent's handle and keeps only
 // running totals, never the tree.
@@ -28,8 +40,12 @@ public:
     // caller's; rootPath is its path for messages. fdBudget is how many folder
     // handles the walk may keep open beyond one per worker and two for
     // reopening a folder by its path. rootFileSystemType is f_type from statfs.
+    // With tree.depth > 0, every folder within that many levels is tracked in
+    // tree.tracked, which must outlive the walker: each tracked folder's total
+    // is what a walk of that folder alone would give, its hard links counted
+    // once within it.
     FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType, std::string rootPath,
-                 MeasureControl& control, int threads, int fdBudget);
+                 MeasureControl& control, int threads, int fdBudget, const WalkTree& tree = {});
 
     // Walks the whole tree (or until control.cancel) and returns what was found.
     // cancelled is set when the walk stopped early. Runs on as many of the
@@ -45,6 +61,9 @@ private:
         std::shared_ptr<Folder> parent;     // null for the measured folder
         std::string name;                   // the measured folder's own path
         const SystemCalls* calls = nullptr; // the walker's, to close a handle left open
+        // The nearest tracked folder at or above this one; null when none is.
+        TrackedFolder* total = nullptr;
+        const LeftOutFolders::Node* leftOut = nullptr; // null when nothing below is left out
         dev_t device = 0;                   // valid once the folder is open
         bool shortReadMeansEnd = false;     // valid once the folder is open
         int fd = -1;
@@ -54,6 +73,8 @@ private:
         // opened one name at a time from the measured folder, which is always open.
         bool held = false;
         bool holdDecided = false; // touched only by the folder's reader
+        bool tracked = false;        // total is this folder's own
+        bool tracksChildren = false; // its subfolders get totals of their own
         std::atomic<int> pending{1};
         ~Folder();
     };
@@ -79,6 +100,9 @@ private:
     // What one folder adds to the totals.
     struct FolderCounts {
         std::uint64_t bytes = 0;
+        // Of bytes, those of files with several links: the tracked totals
+        // have had them one by one, each once within each total.
+        std::uint64_t linkedBytes = 0;
         std::uint64_t files = 0;
         bool statFailed = false; // a file's size could not be read; reported once per folder
     };
@@ -90,13 +114,17 @@ private:
     FolderCounts readEntries(int worker, const Task& folder, Scratch& scratch);
     void statFiles(int worker, const Task& folder, std::vector<FileEntry>& files, FolderCounts& counts);
     void addCounts(int worker, const FolderCounts& counts);
+    void addToTrackedTotals(TrackedFolder* total, std::uint64_t bytes);
+    void countLinkInTrackedTotals(TrackedFolder* total, const struct stat& info);
     void closeFolder(Folder& folder);
     int openFolder(const Folder& folder);
     int openByPath(const Folder& folder);
     void release(Folder& folder);
     void queueSubfolder(int worker, const Task& parent, const char* name);
     bool holdHandle();
-    void reportUnreadable(const Folder& folder, int error, const char* operation);
+    // itselfUnread: the folder could not be opened or its entries read, as
+    // against its files' sizes being unknown.
+    void reportUnreadable(const Folder& folder, int error, const char* operation, bool itselfUnread);
     void maybeShowCurrent(const Folder& folder);
     std::string pathOf(const Folder& folder) const;
     bool cancelled() const { return m_control.cancel.load(std::memory_order_relaxed); }
@@ -105,6 +133,7 @@ private:
     const int m_rootFd;
     MeasureControl& m_control;
     const int m_threads;
+    const WalkTree m_tree;
     WorkPool<Task> m_pool;
     LinkSet m_links;
     Task m_root;
