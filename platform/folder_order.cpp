@@ -16,13 +16,18 @@ unsigned char foldAscii(unsigned char c)
 
 bool folderNameLess(const std::string& a, const std::string& b)
 {
-    const auto foldedLess = [](char x, char y) {
-        return foldAscii(static_cast<unsigned char>(x)) < foldAscii(static_cast<unsigned char>(y));
-    };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), foldedLess))
-        return true;
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), foldedLess))
-        return false;
+    // One pass where two lexicographical comparisons (a < b, then b < a)
+    // took two: sorting the folders of a tree measurement spent most of its
+    // time here.
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = foldAscii(static_cast<unsigned char>(a[i]));
+        const unsigned char y = foldAscii(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
     return a < b;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/folder_list.h"
+#include "platform/folder_order.h"
 #include "tests/platform/fault_injection.h"
 #include "tests/platform/tree_fixture.h"
 
@@ -128,6 +129,22 @@ TEST(FolderPaths, LeafName)
     };
     for (const Case& item : {Case{"/", "/"}, Case{"/a", "a"}, Case{"/a/b c", "b c"}, Case{"/a/b/", "b"}}) {
         EXPECT_EQ(platform::leafName(item.path), item.expected) << item.path;
+    }
+}
+
+TEST(FolderOrder, LettersWithoutCaseThenLengthThenRawBytes)
+{
+    struct Case {
+        std::string a, b;
+        bool aFirst;
+    };
+    // Bytes beyond ASCII (UTF-8 included) compare as unsigned values.
+    for (const Case& item :
+         {Case{"a", "B", true}, Case{"B", "a", false}, Case{"ab", "ABC", true}, Case{"ABC", "ab", false},
+          Case{"Alpha", "alpha", true}, Case{"alpha", "Alpha", false}, Case{"same", "same", false},
+          Case{"_", "a", true}, Case{"Z", "_", false}, Case{"z", "\xc3\xa9", true},
+          Case{"\xff", "\x7f", false}, Case{"", "a", true}}) {
+        EXPECT_EQ(platform::folderNameLess(item.a, item.b), item.aFirst) << item.a << " < " << item.b;
     }
 }
 
