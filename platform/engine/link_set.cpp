@@ -21,8 +21,10 @@ std::uint64_t mix(std::uint64_t value)
 
 std::size_t LinkSet::KeyHash::operator()(const Key& key) const
 {
-    // mix(0) is 0: keys of the measured folder's total hash as device and inode alone.
-    return static_cast<std::size_t>(mix(key.inode ^ mix(key.device ^ mix(key.total))));
+    // The total is spread by one multiplication (by 2^64 over the golden
+    // ratio) rather than a third mix: the measured folder's keys (total 0)
+    // then cost what device and inode alone did.
+    return static_cast<std::size_t>(mix(key.inode ^ mix(key.device + key.total * 0x9e3779b97f4a7c15ULL)));
 }
 
 bool LinkSet::insertFirst(std::uint64_t device, std::uint64_t inode, std::uint64_t total)
