@@ -7,6 +7,9 @@ namespace dirvek::ui {
 
 QString strAppDescription;
 int intSizeType = kStartUnit;
+int intAutoLevels = 1;
+int intAutoScope = 1;
+bool blnAutoCancelled = false;
 
 QString versionText()
 {

@@ -5,7 +5,8 @@
 
 namespace dirvek::ui {
 
-// Program-wide state: the title, the version and the unit in force.
+// Program-wide state: the title, the version, the unit in force and the
+// Auto Summary settings.
 inline const QString kAppTitle = QStringLiteral("Dirvek");
 
 // "Version 1.0.1"
@@ -16,5 +17,12 @@ extern QString strAppDescription;
 
 // Index of the unit in force; always the selected index of the unit selector.
 extern int intSizeType;
+
+// The Auto Summary settings: the levels below the base folder (1 to 3), the
+// scope (1 current folder, 0 current drive, -1 all drives, as AutoScope
+// numbers them) and whether the dialog was last left with Cancel.
+extern int intAutoLevels;
+extern int intAutoScope;
+extern bool blnAutoCancelled;
 
 } // namespace dirvek::ui

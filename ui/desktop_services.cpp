@@ -25,6 +25,10 @@ DesktopServices::DesktopServices(const DriveListBox& drives, MeasurementRunner& 
     m_runner.setEngine([](const std::string& path, platform::MeasureControl* control) {
         return platform::measureFolder(path, control);
     });
+    m_runner.setTreeEngine([](const std::string& path, int depth, const std::vector<std::string>& leftOut,
+                              platform::MeasureControl* control) {
+        return platform::measureFolderTree(path, depth, control, {}, leftOut);
+    });
 }
 
 DesktopServices::~DesktopServices() = default;
@@ -118,6 +122,12 @@ Result<std::uint64_t> DesktopServices::usedSpace(const Drive& drive)
 Result<Measurement> DesktopServices::measureFolder(const std::string& path)
 {
     return m_runner.run(path);
+}
+
+Result<TreeMeasurement> DesktopServices::measureTree(const std::string& path, int depth,
+                                                     const std::vector<std::string>& leftOut)
+{
+    return m_runner.runTree(path, depth, leftOut);
 }
 
 bool DesktopServices::isDriveRoot(const std::string& path)

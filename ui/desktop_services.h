@@ -65,6 +65,9 @@ public:
     Result<Done> checkFolder(const std::string& path) override;
     Result<std::uint64_t> usedSpace(const Drive& drive) override;
     Result<Measurement> measureFolder(const std::string& path) override;
+    // One walk of path that also totals every folder down to depth, with
+    // progress and Cancel as measureFolder(); leftOut are not entered.
+    Result<TreeMeasurement> measureTree(const std::string& path, int depth, const std::vector<std::string>& leftOut);
     bool isDriveRoot(const std::string& path) override;
 
 private:

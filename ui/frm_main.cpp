@@ -66,6 +66,7 @@ frmMain::frmMain(QWidget* parent)
     connect(cboSizeType, &QComboBox::activated, this, &frmMain::cboSizeType_Click);
     connect(txtSummary, &QPlainTextEdit::textChanged, this, &frmMain::txtSummary_Change);
     connect(cmdAddToSummary, &QPushButton::clicked, this, &frmMain::cmdAddToSummary_Click);
+    connect(cmdSummarizeDrive, &QPushButton::clicked, this, &frmMain::cmdSummarizeDrive_Click);
     connect(cmdClearSummary, &QPushButton::clicked, this, &frmMain::cmdClearSummary_Click);
     connect(cmdTotal, &QPushButton::clicked, this, &frmMain::cmdTotal_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
@@ -374,6 +375,11 @@ void frmMain::txtSummary_Change()
 void frmMain::cmdAddToSummary_Click()
 {
     runCommand(mnuSummaryAdd, true);
+}
+
+void frmMain::cmdSummarizeDrive_Click()
+{
+    runCommand(mnuSummaryAuto, true);
 }
 
 void frmMain::cmdClearSummary_Click()

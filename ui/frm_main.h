@@ -27,6 +27,7 @@ namespace dirvek::ui {
 
 class DesktopServices;
 class ElidedLabel;
+class frmAutoSum;
 class DriveListBox;
 class FolderListBox;
 class MeasurementRunner;
@@ -46,6 +47,7 @@ public:
     void Load();
 
     void setSummaryTotalsWindow(frmSummaryTotals* window) { m_summaryTotals = window; }
+    void setAutoSumWindow(frmAutoSum* window) { m_autoSum = window; }
 
     // The procedures other windows, the commands and tests call.
     void ShowFolderSize(ProbeTrigger trigger = ProbeTrigger::User);
@@ -72,6 +74,13 @@ public:
     const std::optional<Measurement>& lineMeasurement() const { return m_lineMeasurement; }
     MeasurementRunner& measurementRunner() { return *m_runner; }
     frmSummaryTotals* summaryTotalsWindow() const { return m_summaryTotals; }
+    frmAutoSum* autoSumWindow() const { return m_autoSum; }
+    // The window's one road to the platform.
+    DesktopServices& services() { return *m_services; }
+
+    // Opens path in the folder list, its drive becoming the current drive;
+    // on failure both lists stay where they were.
+    Result<Done> openFolder(const std::string& path);
 
     // Binds the command that a menu entry runs (and with it the button and
     // the toolbar button that do the same). An entry without a command does
@@ -143,6 +152,7 @@ public:
     void cboSizeType_Click();
     void txtSummary_Change();
     void cmdAddToSummary_Click();
+    void cmdSummarizeDrive_Click();
     void cmdClearSummary_Click();
     void cmdTotal_Click();
     void cmdQuit_Click();
@@ -162,7 +172,6 @@ private:
     void fitCaptions();
     void connectMenuEntries();
     void watchMounts();
-    Result<Done> openFolder(const std::string& path);
     std::optional<Error> refreshDriveList();
     std::optional<Error> fillDriveLines();
     void selectCurrentDriveLine();
@@ -177,6 +186,7 @@ private:
     std::vector<QAction*> m_toolbarButtons;
     std::map<QAction*, Command> m_commands;
     frmSummaryTotals* m_summaryTotals = nullptr;
+    frmAutoSum* m_autoSum = nullptr;
     QWidget* m_client = nullptr;
     ProbeOutcome::Kind m_lastProbe = ProbeOutcome::Kind::Shown;
     std::optional<Measurement> m_lineMeasurement;

@@ -116,12 +116,10 @@ void MeasurementRunner::watchDoubleClicks(QWidget* watched, std::function<void(Q
     m_onDoubleClick = std::move(onDoubleClick);
 }
 
-Result<Measurement> MeasurementRunner::run(const std::string& path)
+std::optional<Error> MeasurementRunner::runOnWorker(const std::string& path,
+                                                   const std::function<void(platform::MeasureControl*)>& job)
 {
-    if (!m_engine)
-        return Error{ENOSYS, "No size engine (measuring folder " + path + ")"};
     platform::MeasureControl control;
-    std::optional<Result<Measurement>> result;
     std::atomic<bool> finished{false};
 
     QEventLoop quietLoop;
@@ -138,11 +136,7 @@ Result<Measurement> MeasurementRunner::run(const std::string& path)
     std::thread worker;
     try {
         worker = std::thread([&] {
-            try {
-                result.emplace(m_engine(path, &control));
-            } catch (const std::exception& failure) {
-                result.emplace(Error{ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")"});
-            }
+            job(&control);
             finished = true;
             QMetaObject::invokeMethod(&relay, walkEnded, Qt::QueuedConnection);
         });
@@ -178,12 +172,47 @@ Result<Measurement> MeasurementRunner::run(const std::string& path)
         progress = nullptr;
     }
     worker.join();
+    m_heldDoubleClick = hold.doubleClick();
+    return std::nullopt;
+}
 
-    if (hold.doubleClick() && result->ok() && !result->value().cancelled && m_onDoubleClick) {
-        QTimer::singleShot(0, m_owner, [onDoubleClick = m_onDoubleClick, at = *hold.doubleClick()] {
+Result<Measurement> MeasurementRunner::run(const std::string& path)
+{
+    if (!m_engine)
+        return Error{ENOSYS, "No size engine (measuring folder " + path + ")"};
+    std::optional<Result<Measurement>> result;
+    const std::optional<Error> failed = runOnWorker(path, [&](platform::MeasureControl* control) {
+        try {
+            result.emplace(m_engine(path, control));
+        } catch (const std::exception& failure) {
+            result.emplace(Error{ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")"});
+        }
+    });
+    if (failed)
+        return *failed;
+    if (m_heldDoubleClick && result->ok() && !result->value().cancelled && m_onDoubleClick) {
+        QTimer::singleShot(0, m_owner, [onDoubleClick = m_onDoubleClick, at = *m_heldDoubleClick] {
             onDoubleClick(at);
         });
     }
+    return std::move(*result);
+}
+
+Result<TreeMeasurement> MeasurementRunner::runTree(const std::string& path, int depth,
+                                                   const std::vector<std::string>& leftOut)
+{
+    if (!m_treeEngine)
+        return Error{ENOSYS, "No size engine (measuring folder " + path + ")"};
+    std::optional<Result<TreeMeasurement>> result;
+    const std::optional<Error> failed = runOnWorker(path, [&](platform::MeasureControl* control) {
+        try {
+            result.emplace(m_treeEngine(path, depth, leftOut, control));
+        } catch (const std::exception& failure) {
+            result.emplace(Error{ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")"});
+        }
+    });
+    if (failed)
+        return *failed;
     return std::move(*result);
 }
 

@@ -8,6 +8,9 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -20,14 +23,22 @@ namespace dirvek::ui {
 class MeasurementRunner {
 public:
     using Engine = std::function<Result<Measurement>(const std::string&, platform::MeasureControl*)>;
+    // A measurement that also totals every folder down to depth, leaving
+    // the folders of leftOut out.
+    using TreeEngine = std::function<Result<TreeMeasurement>(const std::string& path, int depth,
+                                                             const std::vector<std::string>& leftOut,
+                                                             platform::MeasureControl*)>;
 
     explicit MeasurementRunner(QWidget* owner);
 
     Result<Measurement> run(const std::string& path);
+    // The same for a tree measurement; a double click held meanwhile is dropped.
+    Result<TreeMeasurement> runTree(const std::string& path, int depth, const std::vector<std::string>& leftOut);
 
-    // The engine that measures; until one is set, run() fails. Tests put a
+    // The engines that measure; until one is set, its run fails. Tests put a
     // slow or fake engine here.
     void setEngine(Engine engine) { m_engine = std::move(engine); }
+    void setTreeEngine(TreeEngine engine) { m_treeEngine = std::move(engine); }
 
     // The first click of a double click may start a long measurement. A
     // double click on watched that arrives while the measurement holds the
@@ -37,8 +48,15 @@ public:
     void watchDoubleClicks(QWidget* watched, std::function<void(QPoint)> onDoubleClick);
 
 private:
+    // Runs job on a thread of its own while the window waits as described
+    // above; fails only when the thread cannot start.
+    std::optional<Error> runOnWorker(const std::string& path,
+                                     const std::function<void(platform::MeasureControl*)>& job);
+
     QWidget* m_owner;
     Engine m_engine;
+    TreeEngine m_treeEngine;
+    std::optional<QPoint> m_heldDoubleClick; // of the last run
     QPointer<QWidget> m_watched;
     std::function<void(QPoint)> m_onDoubleClick;
 };

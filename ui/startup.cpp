@@ -4,6 +4,7 @@
 #include "core/units.h"
 #include "ui/app_state.h"
 #include "ui/dialogs.h"
+#include "ui/frm_auto_sum.h"
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 #include "ui/frm_summary_totals.h"
@@ -44,11 +45,14 @@ void Main()
     g_windows.main = new frmMain;
     bindMainWindowCommands(*g_windows.main);
     g_windows.summaryTotals = new frmSummaryTotals(g_windows.main);
+    g_windows.autoSum = new frmAutoSum(g_windows.main);
     g_windows.main->setSummaryTotalsWindow(g_windows.summaryTotals);
+    g_windows.main->setAutoSumWindow(g_windows.autoSum);
     g_windows.main->setAttribute(Qt::WA_DeleteOnClose);
     setDialogOwner(g_windows.main);
 
     g_windows.main->Load();
+    g_windows.autoSum->Load();
 
     splash.close();
     centreOnScreen(g_windows.main);

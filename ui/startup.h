@@ -5,6 +5,7 @@ class QWidget;
 
 namespace dirvek::ui {
 
+class frmAutoSum;
 class frmMain;
 class frmSummaryTotals;
 
@@ -12,6 +13,7 @@ class frmSummaryTotals;
 struct Windows {
     frmMain* main = nullptr;
     frmSummaryTotals* summaryTotals = nullptr;
+    frmAutoSum* autoSum = nullptr;
 };
 const Windows& windows();
 

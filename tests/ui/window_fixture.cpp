@@ -5,6 +5,7 @@
 #include "ui/app_state.h"
 #include "ui/drive_list_box.h"
 #include "ui/folder_list_box.h"
+#include "ui/frm_auto_sum.h"
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"
 #include "ui/main_window_commands.h"
@@ -53,7 +54,10 @@ LoadedWindow::LoadedWindow()
         });
     totals = new dirvek::ui::frmSummaryTotals(main.get());
     main->setSummaryTotalsWindow(totals);
+    autoSum = new dirvek::ui::frmAutoSum(main.get());
+    main->setAutoSumWindow(autoSum);
     main->Load();
+    autoSum->Load();
 }
 
 LoadedWindow::~LoadedWindow()

@@ -15,6 +15,7 @@
 #include <string>
 
 namespace dirvek::ui {
+class frmAutoSum;
 class frmMain;
 class frmSummaryTotals;
 }
@@ -57,6 +58,7 @@ struct LoadedWindow {
     ScriptedDialogs dialogs;
     std::unique_ptr<dirvek::ui::frmMain> main;
     dirvek::ui::frmSummaryTotals* totals = nullptr;
+    dirvek::ui::frmAutoSum* autoSum = nullptr;
     std::string oldDirectory;
 
 private:

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+#include "window_fixture.h"
+
+#include "platform/size_engine.h"
+#include "platform/volumes.h"
+#include "ui/app_state.h"
+#include "ui/drive_list_box.h"
+#include "ui/folder_list_box.h"
+#include "ui/frm_auto_sum.h"
+#include "ui/frm_main.h"
+#include "ui/frm_measure_progress.h"
+#include "ui/measurement_runner.h"
+#include "ui/wrapping_check_box.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace dirvek;
+using namespace dirvek::ui;
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+void writeFile(const std::string& path, std::uintmax_t size)
+{
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, size);
+}
+
+QString entry(const std::string& path, const QString& size)
+{
+    return q(path) + "\n      " + size + " \n";
+}
+
+// What the user picks in the dialog when it next shows; OK or Cancel.
+struct DialogAnswer {
+    int scope = 1;       // 1 current folder, 0 current drive, -1 all drives
+    int levels = 1;
+    QString threshold = QStringLiteral("0");
+    bool ok = true;
+};
+
+void answerTheDialog(const DialogAnswer& answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<frmAutoSum*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        (answer.scope == 1 ? dialog->optFolder : answer.scope == 0 ? dialog->optDrive : dialog->optAll)
+            ->setChecked(true);
+        dialog->cboLevels->setCurrentIndex(answer.levels - 1);
+        dialog->txtSize->setPlainText(answer.threshold);
+        (answer.ok ? dialog->cmdOK : dialog->cmdCancel)->click();
+    });
+}
+
+// A tree engine that records what it was asked and gives whatever the test says.
+struct FakeTreeEngine {
+    struct Call {
+        std::string path;
+        int depth;
+        std::vector<std::string> leftOut;
+    };
+    std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
+    TreeMeasurement result;
+
+    Result<TreeMeasurement> operator()(const std::string& path, int depth, const std::vector<std::string>& leftOut,
+                                       platform::MeasureControl*) const
+    {
+        calls->push_back({path, depth, leftOut});
+        return result;
+    }
+};
+
+} // namespace
+
+class AutoSummaryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void threeLevelsCoverEveryBranchDepthFirst()
+    {
+        LoadedWindow w;
+        // data/a (2 KB) gets a/X/{p, q} and a/y/r; data/b (4 KB) gets b/z.
+        for (const char* folder : {"data/a/X", "data/a/X/p", "data/a/X/q", "data/a/y", "data/a/y/r", "data/b/z"})
+            std::filesystem::create_directory(w.path(folder));
+        writeFile(w.path("data/a/X/p/f"), 1024);
+        writeFile(w.path("data/a/X/q/f"), 3072);
+        writeFile(w.path("data/a/y/r/f"), 5120);
+        writeFile(w.path("data/b/z/f"), 2048);
+        const std::string lastAdded = w.main->document().lastAdded();
+
+        answerTheDialog({1, 3, "0", true});
+        w.main->cmdSummarizeDrive->click();
+
+        const QString expected = entry(w.path("data"), "1,511 Kilobytes") + entry(w.path("data/a"), "11 Kilobytes")
+                                 + entry(w.path("data/a/X"), "4 Kilobytes") + entry(w.path("data/a/X/p"), "1 Kilobytes")
+                                 + entry(w.path("data/a/X/q"), "3 Kilobytes") + entry(w.path("data/a/y"), "5 Kilobytes")
+                                 + entry(w.path("data/a/y/r"), "5 Kilobytes") + entry(w.path("data/b"), "6 Kilobytes")
+                                 + entry(w.path("data/b/z"), "2 Kilobytes");
+        QCOMPARE(w.main->txtSummary->toPlainText(), expected);
+        QVERIFY(w.main->document().summaryChanged());
+        QCOMPARE(w.main->document().lastAdded(), lastAdded); // no Add happened
+        QVERIFY(w.dialogs.questions.isEmpty());
+        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+        QCOMPARE(w.main->dirListing->listIndex(), -1);
+        // The line ends on the last folder measured.
+        QCOMPARE(w.main->txtDirectory->text(), "2 Kilobytes " + q(w.path("data/b/z")));
+        QVERIFY(w.main->toolbarButton(2)->isEnabled());
+    }
+
+    void theThresholdKeepsOnlyFoldersAboveIt_data()
+    {
+        QTest::addColumn<QString>("threshold");
+        QTest::addColumn<bool>("keepsA"); // data/a: exactly 2 Kilobytes
+        QTest::addColumn<bool>("keepsB"); // data/b: 4 Kilobytes
+        QTest::newRow("0 keeps every folder above 0 bytes") << "0" << true << true;
+        QTest::newRow("exactly equal is left out") << "2" << false << true;
+        QTest::newRow("1,000 is 1") << "1,000" << true << true;
+        QTest::newRow("letters are 0") << "abc" << true << true;
+        QTest::newRow("above every folder") << "4" << false << false;
+    }
+    void theThresholdKeepsOnlyFoldersAboveIt()
+    {
+        QFETCH(QString, threshold);
+        QFETCH(bool, keepsA);
+        QFETCH(bool, keepsB);
+        LoadedWindow w;
+        answerTheDialog({1, 1, threshold, true});
+        w.main->cmdSummarizeDrive->click();
+        QString expected = entry(w.path("data"), "1,500 Kilobytes"); // the base folder always
+        if (keepsA)
+            expected += entry(w.path("data/a"), "2 Kilobytes");
+        if (keepsB)
+            expected += entry(w.path("data/b"), "4 Kilobytes");
+        QCOMPARE(w.main->txtSummary->toPlainText(), expected);
+        QCOMPARE(w.autoSum->threshold(), threshold); // kept for the next showing
+    }
+
+    void aSelectedSubfolderIsTheBaseAndTheListReturnsToTheStart()
+    {
+        LoadedWindow w;
+        QVERIFY(w.select(w.path("data/b")));
+        answerTheDialog({1, 2, "0", true});
+        w.main->mnuSummaryAuto->trigger();
+        // A base folder without subfolders gives its own entry alone.
+        QCOMPARE(w.main->txtSummary->toPlainText(), entry(w.path("data/b"), "4 Kilobytes"));
+        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+        QCOMPARE(w.main->dirListing->listIndex(), -1);
+    }
+
+    void cancelInTheDialogChangesNothingAndRestoresTheSettings()
+    {
+        LoadedWindow w;
+        answerTheDialog({-1, 3, "7", false});
+        w.main->cmdSummarizeDrive->click();
+        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(blnAutoCancelled);
+        QCOMPARE(intAutoLevels, 1);
+        QCOMPARE(intAutoScope, 1);
+
+        // The next showing presents the settings in force; the close box cancels too.
+        bool folderChosen = false;
+        int levelIndex = -1;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmAutoSum*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            folderChosen = dialog->optFolder->isChecked();
+            levelIndex = dialog->cboLevels->currentIndex();
+            dialog->close();
+        });
+        w.main->cmdSummarizeDrive->click();
+        QVERIFY(folderChosen);
+        QCOMPARE(levelIndex, 0);
+        QVERIFY(blnAutoCancelled);
+        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+    }
+
+    void cancelDuringTheWalkAppendsNothingOfThatDrive()
+    {
+        LoadedWindow w;
+        w.main->measurementRunner().setTreeEngine(
+            [](const std::string&, int, const std::vector<std::string>&, platform::MeasureControl* control) {
+                while (!control->cancel)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                TreeMeasurement tree;
+                tree.whole.cancelled = true;
+                return Result<TreeMeasurement>(tree);
+            });
+        QTimer::singleShot(900, [] {
+            if (auto* progress = qobject_cast<frmMeasureProgress*>(QApplication::activeModalWidget()))
+                progress->cmdCancel->click();
+        });
+        QVERIFY(w.select(w.path("data/a")));
+        answerTheDialog({1, 2, "0", true});
+        w.main->cmdSummarizeDrive->click();
+        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QVERIFY(!w.main->document().summaryChanged());
+        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+        QVERIFY(w.dialogs.messages.isEmpty());
+    }
+
+    void theDriveScopesStartAtDriveRootsAndShowTheirUsedSpace()
+    {
+        LoadedWindow w;
+        FakeTreeEngine engine;
+        w.main->measurementRunner().setTreeEngine(engine);
+        // Two drives of the test's own below the data folder: a fixed one and a removable one.
+        const std::string fixed = w.path("data/a");
+        const std::string removable = w.path("data/b");
+        w.addDrive(Drive{fixed, fixed, static_cast<int>(DriveType::Fixed)});
+        w.addDrive(Drive{removable, removable, static_cast<int>(DriveType::Removable)});
+        w.main->FillDriveSummary();
+        QVERIFY(w.select(w.path("data/b")));
+
+        answerTheDialog({0, 1, "0", true});
+        w.main->cmdSummarizeDrive->click();
+        const Drive current = *w.main->drvDrive->drive();
+        QCOMPARE(engine.calls->size(), std::size_t(1));
+        QCOMPARE(engine.calls->at(0).path, current.root); // the open folder's drive, not the selection's
+        QVERIFY(w.main->txtSummary->toPlainText().startsWith(q(current.root) + "\n      "));
+
+        engine.calls->clear();
+        w.main->cmdClearSummary->click();
+        answerTheDialog({-1, 1, "0", true});
+        w.main->cmdSummarizeDrive->click();
+        std::vector<std::string> walked;
+        for (const FakeTreeEngine::Call& call : *engine.calls)
+            walked.push_back(call.path);
+        QVERIFY(std::find(walked.begin(), walked.end(), fixed) != walked.end());
+        QVERIFY(std::find(walked.begin(), walked.end(), removable) == walked.end());
+        // The drive holding the fixed one leaves it to its own walk.
+        const FakeTreeEngine::Call& holder = *std::find_if(engine.calls->begin(), engine.calls->end(),
+                                                           [&](const auto& call) { return call.path == current.root; });
+        QVERIFY(std::find(holder.leftOut.begin(), holder.leftOut.end(), fixed) != holder.leftOut.end());
+        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+    }
+
+    void foldersThatCouldNotBeReadAreToldAtTheEnd()
+    {
+        LoadedWindow w;
+        FakeTreeEngine engine;
+        engine.result.whole.bytes = 4096;
+        engine.result.whole.unreadableFolders = 2;
+        engine.result.whole.firstUnreadable = w.path("data/a/locked");
+        engine.result.folders = {{w.path("data/a/locked"), 1, false, 0, 1}};
+        w.main->measurementRunner().setTreeEngine(engine);
+        answerTheDialog({1, 1, "0", true});
+        w.main->cmdSummarizeDrive->click();
+        QCOMPARE(w.main->txtSummary->toPlainText(), entry(w.path("data"), "4 Kilobytes"));
+        QCOMPARE(w.dialogs.messages, QStringList{"Auto Summary could not read 2 folders, the first: "
+                                                 + q(w.path("data/a/locked"))
+                                                 + ". The sizes it added leave their contents out."});
+    }
+
+    void withMeasuringOffNothingIsAppendedAndTheUserIsTold()
+    {
+        LoadedWindow w;
+        QTest::mouseClick(w.main->chkFolderSize, Qt::LeftButton);
+        answerTheDialog({1, 1, "0", true});
+        w.main->cmdSummarizeDrive->click();
+        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QCOMPARE(w.dialogs.messages.size(), 1);
+        QVERIFY(w.dialogs.messages[0].contains("Tick it to run Auto Summary."));
+    }
+};
+
+QTEST_MAIN(AutoSummaryTest)
+#include "auto_summary_test.moc"
