@@ -32,6 +32,10 @@ frmAutoSum::frmAutoSum(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAutoSum"));
     setWindowTitle(QStringLiteral("Auto Summary"));
+    // The layout was drawn for an 8-point sans-serif face, as the main window's.
+    QFont small = font();
+    small.setPointSizeF(8.25);
+    setFont(small);
     setWindowIcon(programIcon());
     setFixedSize(twips(3585), twips(3825));
 
