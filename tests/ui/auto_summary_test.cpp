@@ -95,8 +95,16 @@ class AutoSummaryTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    void threeLevelsCoverEveryBranchDepthFirst()
+    void eachLevelCoversEveryBranchDepthFirst_data()
     {
+        QTest::addColumn<int>("levels");
+        QTest::newRow("one level") << 1;
+        QTest::newRow("two levels") << 2;
+        QTest::newRow("three levels") << 3;
+    }
+    void eachLevelCoversEveryBranchDepthFirst()
+    {
+        QFETCH(int, levels);
         LoadedWindow w;
         // data/a (2 KB) gets a/X/{p, q} and a/y/r; data/b (4 KB) gets b/z.
         for (const char* folder : {"data/a/X", "data/a/X/p", "data/a/X/q", "data/a/y", "data/a/y/r", "data/b/z"})
@@ -107,14 +115,27 @@ private slots:
         writeFile(w.path("data/b/z/f"), 2048);
         const std::string lastAdded = w.main->document().lastAdded();
 
-        answerTheDialog({1, 3, "0", true});
+        answerTheDialog({1, levels, "0", true});
         w.main->cmdSummarizeDrive->click();
 
-        const QString expected = entry(w.path("data"), "1,511 Kilobytes") + entry(w.path("data/a"), "11 Kilobytes")
-                                 + entry(w.path("data/a/X"), "4 Kilobytes") + entry(w.path("data/a/X/p"), "1 Kilobytes")
-                                 + entry(w.path("data/a/X/q"), "3 Kilobytes") + entry(w.path("data/a/y"), "5 Kilobytes")
-                                 + entry(w.path("data/a/y/r"), "5 Kilobytes") + entry(w.path("data/b"), "6 Kilobytes")
-                                 + entry(w.path("data/b/z"), "2 Kilobytes");
+        struct Expected {
+            const char* folder;
+            int level;
+            const char* size;
+        };
+        const Expected all[] = {
+            {"data", 0, "1,511 Kilobytes"}, {"data/a", 1, "11 Kilobytes"},   {"data/a/X", 2, "4 Kilobytes"},
+            {"data/a/X/p", 3, "1 Kilobytes"}, {"data/a/X/q", 3, "3 Kilobytes"}, {"data/a/y", 2, "5 Kilobytes"},
+            {"data/a/y/r", 3, "5 Kilobytes"}, {"data/b", 1, "6 Kilobytes"},    {"data/b/z", 2, "2 Kilobytes"},
+        };
+        QString expected;
+        std::string last;
+        for (const Expected& e : all) {
+            if (e.level <= levels) {
+                expected += entry(w.path(e.folder), e.size);
+                last = e.folder;
+            }
+        }
         QCOMPARE(w.main->txtSummary->toPlainText(), expected);
         QVERIFY(w.main->document().summaryChanged());
         QCOMPARE(w.main->document().lastAdded(), lastAdded); // no Add happened
@@ -122,7 +143,7 @@ private slots:
         QCOMPARE(w.main->dirListing->path(), w.path("data"));
         QCOMPARE(w.main->dirListing->listIndex(), -1);
         // The line ends on the last folder measured.
-        QCOMPARE(w.main->txtDirectory->text(), "2 Kilobytes " + q(w.path("data/b/z")));
+        QVERIFY(w.main->txtDirectory->text().endsWith(" Kilobytes " + q(w.path(last.c_str()))));
         QVERIFY(w.main->toolbarButton(2)->isEnabled());
     }
 
@@ -224,11 +245,14 @@ private slots:
         LoadedWindow w;
         FakeTreeEngine engine;
         w.main->measurementRunner().setTreeEngine(engine);
-        // Two drives of the test's own below the data folder: a fixed one and a removable one.
+        // Drives of the test's own below the data folder: a fixed, a removable and a CD-ROM one.
         const std::string fixed = w.path("data/a");
         const std::string removable = w.path("data/b");
+        const std::string cdRom = w.path("data/b/disc");
+        std::filesystem::create_directory(cdRom);
         w.addDrive(Drive{fixed, fixed, static_cast<int>(DriveType::Fixed)});
         w.addDrive(Drive{removable, removable, static_cast<int>(DriveType::Removable)});
+        w.addDrive(Drive{cdRom, cdRom, static_cast<int>(DriveType::CdRom)});
         w.main->FillDriveSummary();
         QVERIFY(w.select(w.path("data/b")));
 
@@ -248,6 +272,7 @@ private slots:
             walked.push_back(call.path);
         QVERIFY(std::find(walked.begin(), walked.end(), fixed) != walked.end());
         QVERIFY(std::find(walked.begin(), walked.end(), removable) == walked.end());
+        QVERIFY(std::find(walked.begin(), walked.end(), cdRom) == walked.end());
         // The drive holding the fixed one leaves it to its own walk.
         const FakeTreeEngine::Call& holder = *std::find_if(engine.calls->begin(), engine.calls->end(),
                                                            [&](const auto& call) { return call.path == current.root; });
