@@ -4,6 +4,12 @@
 # run by run so that none of them always follows the same neighbour.
 #
 #   bench/compare.sh TREE [--runs N] [--cold] [--bench PATH] [--threads N]
+#                         [--levels N] [--baseline PATH]
+#
+# --levels N times dirvek-bench's tree measurement of N levels instead of
+# its plain one. --baseline PATH times dirvek-bench against another build of
+# it (an older commit's) instead of du and gdu, and prints the paired ratio
+# dirvek/baseline.
 #
 # Warm (default): one warm-up run of each, then N rounds.
 # Cold (--cold): the page, dentry and inode caches are dropped before every
@@ -21,28 +27,36 @@ runs=11
 cold=0
 bench="$(dirname "$0")/../build-engine/bench/dirvek-bench"
 threads=""
+levels=""
+baseline=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs="$2"; shift 2 ;;
         --cold) cold=1; shift ;;
         --bench) bench="$2"; shift 2 ;;
         --threads) threads="--threads $2"; shift 2 ;;
+        --levels) levels="--levels $2"; shift 2 ;;
+        --baseline) baseline="$2"; shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) tree="$1"; shift ;;
     esac
 done
-[ -n "$tree" ] && [ -d "$tree" ] || { echo "usage: $0 TREE [--runs N] [--cold] [--bench PATH] [--threads N]" >&2; exit 2; }
+[ -n "$tree" ] && [ -d "$tree" ] || {
+    echo "usage: $0 TREE [--runs N] [--cold] [--bench PATH] [--threads N] [--levels N] [--baseline PATH]" >&2
+    exit 2
+}
 if [ "$cold" = 1 ] && [ ! -w /proc/sys/vm/drop_caches ]; then
     echo "--cold needs root: /proc/sys/vm/drop_caches is not writable" >&2
     exit 2
 fi
 [ -x "$bench" ] || { echo "no dirvek-bench at $bench (cmake --build build-engine)" >&2; exit 2; }
+[ -z "$baseline" ] || [ -x "$baseline" ] || { echo "no baseline dirvek-bench at $baseline" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 expected=$(find "$tree" -type f -printf '%s %D:%i\n' | sort -u | awk '{ s += $1 } END { printf "%.0f", s }')
-got=$("$bench" "$tree" $threads)
+got=$("$bench" "$tree" $threads $levels)
 if [ "$got" != "$expected" ]; then
     echo "MISMATCH: dirvek-bench says $got, find says $expected" >&2
     exit 1
@@ -50,11 +64,13 @@ fi
 echo "tree $tree: $(find "$tree" | wc -l) entries, $expected bytes (dirvek-bench agrees with find)"
 
 names=(du gdu dirvek)
+[ -n "$baseline" ] && names=(dirvek baseline)
 command_for() {
     case "$1" in
         du) echo "du -sb $tree" ;;
         gdu) echo "gdu -n -p -s $tree" ;;
-        dirvek) echo "$bench $tree $threads" ;;
+        dirvek) echo "$bench $tree $threads $levels" ;;
+        baseline) echo "$baseline $tree $threads $levels" ;;
     esac
 }
 
@@ -97,9 +113,9 @@ if [ "$cold" = 0 ]; then
     for name in "${names[@]}"; do : > "$work/$name"; done
 fi
 for (( round = 0; round < runs; round++ )); do
-    for (( i = 0; i < 3; i++ )); do
+    for (( i = 0; i < ${#names[@]}; i++ )); do
         wait_until_quiet
-        run_one "${names[$(( (round + i) % 3 ))]}"
+        run_one "${names[$(( (round + i) % ${#names[@]} ))]}"
     done
 done
 
@@ -112,7 +128,12 @@ for name in "${names[@]}"; do
     rss=$(awk '{ print $2 / 1024 }' "$work/$name" | median)
     printf '%-8s %12.3f %14.1f   %s\n' "$name" "$seconds" "$rss" "$(command_for "$name")"
 done
-for peer in du gdu; do
-    ratio=$(paste "$work/$peer" "$work/dirvek" | awk '{ print $1 / $3 }' | median)
-    printf '%s/dirvek paired median ratio: %.2f\n' "$peer" "$ratio"
-done
+if [ -n "$baseline" ]; then
+    ratio=$(paste "$work/dirvek" "$work/baseline" | awk '{ print $1 / $3 }' | median)
+    printf 'dirvek/baseline paired median ratio: %.3f\n' "$ratio"
+else
+    for peer in du gdu; do
+        ratio=$(paste "$work/$peer" "$work/dirvek" | awk '{ print $1 / $3 }' | median)
+        printf '%s/dirvek paired median ratio: %.2f\n' "$peer" "$ratio"
+    done
+fi
