@@ -412,8 +412,9 @@ void FolderWalker::reportUnreadable(const Folder& folder, int error, const char*
 {
     m_unreadable.fetch_add(1, std::memory_order_relaxed);
     TrackedFolder* total = folder.total;
-    // A tracked folder that was never read shows as such in its own total;
-    // a walk of it alone would have failed or found nothing.
+    // A tracked folder that could not be opened or listed is marked so in
+    // its own total rather than counted there: a walk of it alone would have
+    // failed, and its subfolders could not be listed.
     if (total && folder.tracked && itselfUnread) {
         total->state = TrackedFolder::State::notOpened;
         total = total->parent;
