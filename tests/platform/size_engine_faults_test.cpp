@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -201,29 +202,54 @@ TEST(EngineCancel, StopsBeforeTheWholeTreeIsVisited)
     }
     const std::uint64_t allFolders = referenceTotals(root.path()).folders;
 
-    MeasureControl control;
-    // Once 100 folders have been read the workers wait for the cancel, so the
-    // walk cannot end first however the threads are scheduled.
-    std::atomic<int> reads{0};
-    FaultScope faults({}, [&] {
-        if (reads.fetch_add(1) >= 100)
-            control.cancel.wait(false);
-    });
-    std::thread canceller([&] {
-        while (control.progress.folders.load() < 20)
-            std::this_thread::yield();
-        control.cancel.store(true);
-        control.cancel.notify_all();
-    });
-    const auto result = measureFolder(root.path(), &control, EngineOptions{8});
-    canceller.join();
+    // The plain measurement and the tree measurement stop alike; each says
+    // whether it was cancelled.
+    struct EntryPoint {
+        const char* name;
+        std::function<Result<bool>(MeasureControl&)> measure;
+    };
+    const EntryPoint entryPoints[] = {
+        {"measureFolder",
+         [&](MeasureControl& control) -> Result<bool> {
+             const auto result = measureFolder(root.path(), &control, EngineOptions{8});
+             if (!result)
+                 return result.error();
+             return result->cancelled;
+         }},
+        {"measureFolderTree",
+         [&](MeasureControl& control) -> Result<bool> {
+             const auto tree = measureFolderTree(root.path(), 3, &control, EngineOptions{8});
+             if (!tree)
+                 return tree.error();
+             return tree->whole.cancelled;
+         }},
+    };
+    for (const EntryPoint& entry : entryPoints) {
+        SCOPED_TRACE(entry.name);
+        MeasureControl control;
+        // Once 100 folders have been read the workers wait for the cancel, so the
+        // walk cannot end first however the threads are scheduled.
+        std::atomic<int> reads{0};
+        FaultScope faults({}, [&] {
+            if (reads.fetch_add(1) >= 100)
+                control.cancel.wait(false);
+        });
+        std::thread canceller([&] {
+            while (control.progress.folders.load() < 20)
+                std::this_thread::yield();
+            control.cancel.store(true);
+            control.cancel.notify_all();
+        });
+        const Result<bool> cancelled = entry.measure(control);
+        canceller.join();
 
-    ASSERT_TRUE(result.ok()) << result.error().description;
-    EXPECT_TRUE(result->cancelled);
-    EXPECT_GE(control.progress.folders.load(), 20u);
-    EXPECT_LT(control.progress.folders.load(), allFolders);
-    // Folders still queued hold their parents' handles: all are closed.
-    EXPECT_EQ(faults.openHandles(), 0);
+        ASSERT_TRUE(cancelled.ok()) << cancelled.error().description;
+        EXPECT_TRUE(cancelled.value());
+        EXPECT_GE(control.progress.folders.load(), 20u);
+        EXPECT_LT(control.progress.folders.load(), allFolders);
+        // Folders still queued hold their parents' handles: all are closed.
+        EXPECT_EQ(faults.openHandles(), 0);
+    }
 }
 
 TEST(EngineCancel, StopsWithinAFolderOfManyFiles)

@@ -346,39 +346,6 @@ TEST(TreeLeftOut, OtherDriveBelowIsLeftOutAndKernelFileSystemListedEmpty)
                                        }));
 }
 
-TEST(TreeCancel, StopsBeforeTheWholeTreeIsVisited)
-{
-    TempFolder root;
-    for (int i = 0; i < 50; ++i) {
-        makeFolder(root / ("f" + std::to_string(i)));
-        for (int j = 0; j < 40; ++j)
-            makeFolder(root / ("f" + std::to_string(i) + "/g" + std::to_string(j)));
-    }
-    const std::uint64_t allFolders = referenceTotals(root.path()).folders;
-
-    MeasureControl control;
-    // Once 100 folders have been read the workers wait for the cancel, so the
-    // walk cannot end first however the threads are scheduled.
-    std::atomic<int> reads{0};
-    FaultScope faults({}, [&] {
-        if (reads.fetch_add(1) >= 100)
-            control.cancel.wait(false);
-    });
-    std::thread canceller([&] {
-        while (control.progress.folders.load() < 20)
-            std::this_thread::yield();
-        control.cancel.store(true);
-        control.cancel.notify_all();
-    });
-    const auto tree = measureFolderTree(root.path(), 3, &control, EngineOptions{8});
-    canceller.join();
-
-    ASSERT_TRUE(tree.ok()) << tree.error().description;
-    EXPECT_TRUE(tree->whole.cancelled);
-    EXPECT_LT(control.progress.folders.load(), allFolders);
-    EXPECT_EQ(faults.openHandles(), 0);
-}
-
 TEST(TreeFailure, FailsAsTheMeasurementOfTheFolderDoes)
 {
     TempFolder root;
