@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 namespace dirvek::test {
 namespace {
