@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dirvek {
+
+// A summary file is plain text with CR LF line ends on every platform: the
+// totals report (which ends with CR LF), CR LF, kSeparatorLine, CR LF, the
+// summary text, CR LF. The core handles it as bytes; it never decodes them.
+
+// The start of the totals report's unit line; the unit's name follows it.
+inline constexpr std::string_view kUnitLinePrefix = "Folder Level Totals in ";
+
+// Parts the report from the summary text: 60 "=".
+inline constexpr std::string_view kSeparatorLine
+    = "============================================================";
+static_assert(kSeparatorLine.size() == 60 && kSeparatorLine.find_first_not_of('=') == std::string_view::npos);
+
+// Told when Open refuses a file.
+inline constexpr std::string_view kFileProblemMessage
+    = "There was a problem with the file.\r\nIt will not be opened.";
+// Told when Save is asked for while the summary box is empty.
+inline constexpr std::string_view kNoDataToSave = "No data in the Summary Box to be saved";
+// Asked before unsaved work is discarded.
+inline constexpr std::string_view kSaveQuestion = "Would you like to save the Summary Data?";
+
+// The file's whole text: report, CR LF, kSeparatorLine, CR LF, summaryText,
+// CR LF. Neither argument is changed or checked: an empty summary gives a
+// file that ends with the separator line and an empty line.
+std::string summaryFileText(std::string_view report, std::string_view summaryText);
+
+// What Open takes back from a file.
+struct OpenedSummary {
+    std::string summaryText;
+    // The index in kUnits (core/units.h) of the unit the unit line names;
+    // nullopt when the rest of the unit line is none of kUnits' names exactly.
+    std::optional<int> unitIndex;
+};
+
+// Reads a summary file's text; nullopt when the file is refused. The rules,
+// applied in this order:
+// - Lines: a CR ends a line, and an LF directly after it belongs to that line
+//   end; an LF anywhere else is an ordinary character. The last line needs no
+//   line end; text after the last line end is a line only when not empty, so
+//   "a\r\n" is the one line "a" and "" holds no line at all.
+// - Title: the first field of line 1 (up to its first comma, or the whole line
+//   without one) must be exactly title, case included: for "Dirvek",
+//   "Dirvek,more" passes, "Dirvek more" and "dirvek" are refused, and so is a
+//   file with no line.
+// - Unit line: from line 1 on, the first line whose first 23 characters are
+//   exactly kUnitLinePrefix; refused when there is none. Its rest names the unit.
+// - Separator: after the unit line, the first line that is exactly
+//   kSeparatorLine ends the report; refused when there is none. A separator
+//   line before the unit line does not count.
+// - Summary: every line after the separator line, each followed by CR LF, less
+//   the last two characters. Refused when no line follows the separator line
+//   (the file ends with it, or with it and its line end).
+// Round trip: for every summary text s in which each CR is followed by LF,
+// readSummaryFile(summaryFileText(r, s), "Dirvek") gives back s exactly, for
+// every report r that begins with a "Dirvek" title field, holds a unit line
+// and no separator line after it (separator lines before the unit line, and
+// any in s, are fine). A lone CR in s comes back as CR LF.
+// Any bytes are accepted (NUL, invalid UTF-8, a single line of any length):
+// the time is linear in fileText's size, and the memory needed beyond the
+// result is constant; the summary text is at most twice the size of fileText.
+std::optional<OpenedSummary> readSummaryFile(std::string_view fileText, std::string_view title);
+
+// Whether discarding the summary loses work: changed is set, or the summary
+// has no name (no file yet) and its text is not empty. A named, unchanged
+// summary never has unsaved work, whatever its text.
+bool hasUnsavedWork(std::string_view summaryText, bool named, bool changed);
+
+// path with ".txt" appended when its file name (the part after the last '/'
+// or '\\', the whole path without one) holds no '.'; otherwise path as it is.
+// A dot in a folder name does not count: "/home/first.last/notes" gives
+// "/home/first.last/notes.txt", "C:\\data\\report.log" stays as it is, and a
+// path that ends with a separator (an empty file name) gets ".txt" too.
+std::string withTextExtension(const std::string& path);
+
+} // namespace dirvek
