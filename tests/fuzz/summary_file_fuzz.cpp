@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// libFuzzer target for reading summary files; built by scripts/fuzz.sh with
+// clang only, never part of the normal build.
+#include "core/summary_file.h"
+#include "core/units.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The summary text a box could hold: every CR followed by LF, as the round
+// trip promises only for such texts.
+std::string withCrLfOnly(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            out += '\n';
+    }
+    return out;
+}
+
+void check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    // Any bytes as a file: no crash, and what comes back is bounded by the input.
+    if (const auto opened = dirvek::readSummaryFile(input, "Dirvek")) {
+        check(opened->summaryText.size() <= 2 * input.size());
+        check(!opened->unitIndex || (*opened->unitIndex >= 0
+                                     && *opened->unitIndex < static_cast<int>(dirvek::kUnits.size())));
+    }
+
+    // The same bytes as a summary text, behind a report that holds separator
+    // lines of its own before its unit line: the text comes back unchanged.
+    const std::string summary = withCrLfOnly(input);
+    const std::string report = "Dirvek,x\r\n" + std::string(dirvek::kSeparatorLine) + "\r\n"
+        + std::string(dirvek::kUnitLinePrefix) + "Megabytes\r\n\r\nLevel 1 = 3 Megabytes\r\n";
+    const auto back = dirvek::readSummaryFile(dirvek::summaryFileText(report, summary), "Dirvek");
+    check(back && back->summaryText == summary && back->unitIndex == 2);
+    return 0;
+}
