@@ -18,6 +18,11 @@ void SummaryDocument::clear()
     m_summaryChanged = false;
 }
 
+void SummaryDocument::nameFile(std::string path)
+{
+    m_name = std::move(path);
+}
+
 void SummaryDocument::attachFile(std::string path)
 {
     m_name = std::move(path);

@@ -67,6 +67,11 @@ public:
     // flag clear.
     void clear();
 
+    // Save As has chosen path: the document takes it as its name before the
+    // file is written, so that a write that fails leaves the name for a
+    // later Save to try again. The changed flag stays as it is.
+    void nameFile(std::string path);
+
     // The document is now the file at path: Save or Save As has written it,
     // or Open has read it into the box. Clears the changed flag.
     void attachFile(std::string path);

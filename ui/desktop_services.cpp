@@ -5,6 +5,7 @@
 #include "platform/folder_list.h"
 #include "platform/mount_watch.h"
 #include "platform/size_engine.h"
+#include "platform/text_file.h"
 #include "platform/volumes.h"
 #include "ui/drive_list_box.h"
 #include "ui/measurement_runner.h"
@@ -41,6 +42,16 @@ FolderListing DesktopServices::unlistedFolder(const std::string& path)
     for (const std::string& folder : listing.chain)
         listing.chainNames.push_back(platform::leafName(folder));
     return listing;
+}
+
+Result<std::string> DesktopServices::readFile(const std::string& path)
+{
+    return platform::readWholeFile(path);
+}
+
+Result<Done> DesktopServices::replaceFile(const std::string& path, std::string_view content)
+{
+    return platform::replaceFileAtomically(path, content);
 }
 
 int DesktopServices::mountChangeHandle()

@@ -51,6 +51,10 @@ public:
     // path with no subfolders, for a folder that cannot be listed.
     static FolderListing unlistedFolder(const std::string& path);
 
+    // The whole file at path, and a write that never destroys the old file.
+    Result<std::string> readFile(const std::string& path);
+    Result<Done> replaceFile(const std::string& path, std::string_view content);
+
     // A handle that polls ready for an exceptional condition when a file
     // system is mounted or unmounted; -1 where the system tells of none.
     int mountChangeHandle();

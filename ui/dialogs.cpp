@@ -5,6 +5,7 @@
 #include "ui/app_state.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -49,14 +50,51 @@ public:
         return showBusyFree(box) == QMessageBox::Yes;
     }
 
+    Answer askYesNoCancel(const QString& text, Icon icon) override
+    {
+        QMessageBox box(boxIcon(icon), kAppTitle, fitted(text),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner());
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (showBusyFree(box)) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return Answer::Cancel;
+        }
+    }
+
+    QString saveFileName(const QString& title, const QString& filter) override
+    {
+        // Qt's own dialog: a desktop's native one could not be driven by the
+        // program's tests, and it behaves the same everywhere.
+        return fileName(title, filter, QFileDialog::AcceptSave);
+    }
+
+    QString openFileName(const QString& title, const QString& filter) override
+    {
+        return fileName(title, filter, QFileDialog::AcceptOpen);
+    }
+
 private:
+    static QString fileName(const QString& title, const QString& filter, QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dialog(owner(), title, QString(), filter);
+        dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (showBusyFree(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
     // A box owned by a window not yet shown (the main window while the
     // splash is up) would stand where that window will be placed later;
     // without an owner it stands in the middle of the screen.
     static QWidget* owner() { return g_owner && g_owner->isVisible() ? g_owner.data() : QApplication::activeWindow(); }
 
     // The hourglass of a running command must not hide the pointer over the box.
-    static int showBusyFree(QMessageBox& box)
+    static int showBusyFree(QDialog& box)
     {
         int overrides = 0;
         while (QApplication::overrideCursor()) {

@@ -17,6 +17,17 @@ public:
     virtual void message(const QString& text, Icon icon) = 0;
     // A box with Yes and No; true for Yes. No is the default button when defaultNo.
     virtual bool askYesNo(const QString& text, Icon icon, bool defaultNo) = 0;
+
+    enum class Answer { Yes, No, Cancel };
+    // A box with Yes, No and Cancel; Yes is the default, Esc and the close box are Cancel.
+    virtual Answer askYesNoCancel(const QString& text, Icon icon) = 0;
+
+    // The file dialogs, with a title and a filter list ("Text Files (*.txt);;All
+    // Files (*.*)"): the full path chosen, or empty when the user cancelled. The
+    // save dialog asks before an existing file is chosen; the open dialog lets
+    // only an existing file be chosen. Neither changes the current directory.
+    virtual QString saveFileName(const QString& title, const QString& filter) = 0;
+    virtual QString openFileName(const QString& title, const QString& filter) = 0;
 };
 
 // The dialogs in force: real message boxes unless a test has set others.

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,6 +87,9 @@ public:
     // the toolbar button that do the same). An entry without a command does
     // nothing.
     void setCommand(QAction* entry, Command command);
+    // Asked before the window closes; false keeps it open. None: it closes.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+
     // Runs the command of entry. The menu path shows its failures in the
     // error box; the toolbar path drops them. False when it failed.
     bool runCommand(QAction* entry, bool showFailures);
@@ -185,6 +189,7 @@ private:
     std::vector<DriveLine> m_driveLines;
     std::vector<QAction*> m_toolbarButtons;
     std::map<QAction*, Command> m_commands;
+    std::function<bool()> m_closeGuard;
     frmSummaryTotals* m_summaryTotals = nullptr;
     frmAutoSum* m_autoSum = nullptr;
     QWidget* m_client = nullptr;

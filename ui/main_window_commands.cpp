@@ -2,8 +2,10 @@
 #include "ui/main_window_commands.h"
 
 #include "ui/auto_summary_command.h"
+#include "ui/clipboard_commands.h"
 #include "ui/frm_main.h"
 #include "ui/summary_commands.h"
+#include "ui/summary_file_commands.h"
 
 namespace dirvek::ui {
 
@@ -15,6 +17,14 @@ void bindMainWindowCommands(frmMain& window)
     window.setCommand(window.mnuSummaryAuto, autoSummary);
     window.setCommand(window.mnuSummaryTotals, showSummaryTotals);
     window.setCommand(window.mnuFileExit, exitProgramNow);
+    window.setCommand(window.mnuFileOpen, openSummary);
+    window.setCommand(window.mnuFileSave, saveSummary);
+    window.setCommand(window.mnuFileSaveAs, saveSummaryAs);
+    window.setCommand(window.mnuEditCopy, copySelection);
+    window.setCommand(window.mnuEditCopySummary, copySummary);
+    window.setCommand(window.mnuEditCopyTotal, copyTotals);
+    window.setCommand(window.mnuEditCopyAll, copyAll);
+    window.setCloseGuard([&window] { return settleUnsavedWork(window); });
 }
 
 } // namespace dirvek::ui

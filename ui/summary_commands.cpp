@@ -7,6 +7,7 @@
 #include "ui/frm_summary_totals.h"
 #include "ui/locale_facts.h"
 #include "ui/program_end.h"
+#include "ui/summary_file_commands.h"
 #include "ui/wrapping_check_box.h"
 
 #include <QLabel>
@@ -79,9 +80,10 @@ Result<Done> showSummaryTotals(frmMain& window)
     return Done{};
 }
 
-Result<Done> exitProgramNow(frmMain&)
+Result<Done> exitProgramNow(frmMain& window)
 {
-    exitProgram();
+    if (settleUnsavedWork(window))
+        exitProgram();
     return Done{};
 }
 

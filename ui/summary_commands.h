@@ -19,7 +19,8 @@ Result<Done> clearSummary(frmMain& window);
 // Summary Totals: builds the totals report and shows it modal.
 Result<Done> showSummaryTotals(frmMain& window);
 
-// Exit: ends the program at once.
+// Exit: ends the program at once, once unsaved work is saved or given up
+// (see settleUnsavedWork); Cancel returns to the window.
 Result<Done> exitProgramNow(frmMain& window);
 
 } // namespace dirvek::ui

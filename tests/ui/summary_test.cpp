@@ -6,7 +6,6 @@
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"
 #include "ui/measurement_runner.h"
-#include "ui/program_end.h"
 #include "ui/wrapping_check_box.h"
 
 #include <QAction>
@@ -307,19 +306,6 @@ private slots:
         w.totals->txtSummaryTotals->setPlainText("edited");
         w.main->BuildSummaryTotals();
         QCOMPARE(w.totals->report().split('\n').mid(3), lines.mid(3));
-    }
-
-    void exitEndsAtOnceWithoutAQuestion()
-    {
-        LoadedWindow w;
-        int exits = 0;
-        setExitProgram([&] { ++exits; });
-        w.main->cmdAddToSummary->click();
-        w.main->mnuFileExit->trigger();
-        w.main->cmdQuit->click();
-        setExitProgram(nullptr);
-        QCOMPARE(exits, 2);
-        QVERIFY(w.dialogs.questions.isEmpty());
     }
 
     void closingTheMainWindowUnloadsTheOthers()

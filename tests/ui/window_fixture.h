@@ -24,14 +24,31 @@ class frmSummaryTotals;
 class ScriptedDialogs : public dirvek::ui::Dialogs {
 public:
     QStringList messages;  // every text shown, in order
-    QStringList questions; // every Yes/No question asked
-    bool answer = true;    // the answer to give
+    QStringList questions; // every question asked, Yes/No and Yes/No/Cancel alike
+    bool answer = true;    // the answer to a Yes/No question
+    Answer threeWayAnswer = Answer::Yes;
+    QStringList fileNames;   // what the file dialogs return, in order; empty: the user cancelled
+    QStringList fileDialogs; // the title of every file dialog shown
 
     void message(const QString& text, Icon) override { messages << text; }
     bool askYesNo(const QString& text, Icon, bool) override
     {
         questions << text;
         return answer;
+    }
+    Answer askYesNoCancel(const QString& text, Icon) override
+    {
+        questions << text;
+        return threeWayAnswer;
+    }
+    QString saveFileName(const QString& title, const QString&) override { return nextFileName(title); }
+    QString openFileName(const QString& title, const QString&) override { return nextFileName(title); }
+
+private:
+    QString nextFileName(const QString& title)
+    {
+        fileDialogs << title;
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
     }
 };
 

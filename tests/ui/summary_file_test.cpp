@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+// Save, Save As, Open, the unsaved-work questions and the clipboard commands.
+#include "window_fixture.h"
+
+#include "ui/app_state.h"
+#include "ui/frm_main.h"
+#include "ui/frm_summary_totals.h"
+#include "ui/program_end.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/mount.h>
+
+using namespace dirvek;
+using namespace dirvek::ui;
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString kSaveQuestion = QStringLiteral("Would you like to save the Summary Data?");
+const QString kFileProblem = QStringLiteral("There was a problem with the file.\r\nIt will not be opened.");
+
+// The state Open and a refused file must leave alone.
+struct SummaryState {
+    QString text;
+    QString name;
+    bool changed;
+    int unit;
+    bool operator==(const SummaryState&) const = default;
+};
+
+SummaryState stateOf(const LoadedWindow& w)
+{
+    return {w.main->txtSummary->toPlainText(), w.main->lblSummary->text(), w.main->document().summaryChanged(),
+            intSizeType};
+}
+
+} // namespace
+
+class SummaryFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void savedSummariesOpenAgainWithTheirTextUnitAndName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("entries alone") << QString();
+        QTest::newRow("a note without a final line break") << QStringLiteral("my note");
+        QTest::newRow("non-ASCII and its own separator line")
+            << QStringLiteral("Überblick – 東京\n") + QString(60, '=') + QStringLiteral("\nafter");
+    }
+    void savedSummariesOpenAgainWithTheirTextUnitAndName()
+    {
+        QFETCH(QString, typed);
+        LoadedWindow w;
+        w.main->cboSizeType->setCurrentIndex(2); // Megabytes
+        w.main->cboSizeType_Click();
+        w.main->cmdAddToSummary->click();
+        QVERIFY(w.select(w.path("data/a")));
+        w.main->cmdAddToSummary->click();
+        w.main->txtSummary->moveCursor(QTextCursor::End);
+        w.main->txtSummary->insertPlainText(typed);
+        const QString text = w.main->txtSummary->toPlainText();
+
+        const QString chosen = q(w.path("sum"));
+        w.dialogs.fileNames = {chosen};
+        w.main->mnuFileSaveAs->trigger();
+        const QString saved = chosen + ".txt";
+        QCOMPARE(w.dialogs.fileDialogs, QStringList{"Save As"});
+        QCOMPARE(w.main->lblSummary->text(), saved);
+        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.main->mnuFileSave->isEnabled());
+        const QByteArray bytes = fileBytes(saved);
+        QVERIFY(bytes.startsWith("Dirvek\r\nVersion 1.0.1\r\nSummary Created "));
+        QVERIFY(bytes.contains("\r\nFolder Level Totals in Megabytes\r\n"));
+        QVERIFY(bytes.endsWith("\r\n" + QByteArray(60, '=') + "\r\n" + text.toUtf8().replace("\n", "\r\n") + "\r\n"));
+
+        // Later: another unit, an empty summary, then Open.
+        w.main->cmdClearSummary->click();
+        w.main->cboSizeType->setCurrentIndex(1);
+        w.main->cboSizeType_Click();
+        w.dialogs.fileNames = {saved};
+        w.main->toolbarButton(1)->trigger(); // the toolbar's Open
+        QCOMPARE(w.main->txtSummary->toPlainText(), text);
+        QCOMPARE(intSizeType, 2);
+        QCOMPARE(w.main->cboSizeType->currentText(), QStringLiteral("Megabytes"));
+        QCOMPARE(w.main->lblSummary->text(), saved);
+        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QVERIFY(w.dialogs.questions.isEmpty());
+    }
+
+    void saveWritesANamedSummaryAtOnceAndNeverAnEmptyOne()
+    {
+        LoadedWindow w;
+        w.main->mnuFileSaveAs->setEnabled(true); // as a keyboard user could reach it in an empty summary
+        w.main->mnuFileSaveAs->trigger();
+        QCOMPARE(w.dialogs.messages, QStringList{"No data in the Summary Box to be saved"});
+        QVERIFY(w.dialogs.fileDialogs.isEmpty());
+
+        w.main->cmdAddToSummary->click();
+        const QString path = q(w.path("first.last")) + "/notes";
+        std::filesystem::create_directory(w.path("first.last"));
+        w.dialogs.fileNames = {path};
+        w.main->mnuFileSave->trigger(); // no name yet: Save As
+        QCOMPARE(w.main->lblSummary->text(), path + ".txt"); // the folder's dot does not count
+        QTest::keyClicks(w.main->txtSummary, "x");
+        QVERIFY(w.main->document().summaryChanged());
+        w.main->mnuFileSave->trigger();
+        QCOMPARE(w.dialogs.fileDialogs, QStringList{"Save As"}); // no second dialog
+        QVERIFY(fileBytes(path + ".txt").endsWith("x\r\n"));
+        QVERIFY(!w.main->document().summaryChanged());
+    }
+
+    void openAsksAboutUnsavedWorkAndLosesNothingOnCancel()
+    {
+        LoadedWindow w;
+        w.main->cmdAddToSummary->click();
+        const SummaryState before = stateOf(w);
+
+        w.dialogs.threeWayAnswer = Dialogs::Answer::Cancel;
+        w.main->mnuFileOpen->trigger();
+        QCOMPARE(w.dialogs.questions, QStringList{kSaveQuestion});
+        QVERIFY(w.dialogs.fileDialogs.isEmpty());
+        QVERIFY(stateOf(w) == before);
+
+        w.dialogs.threeWayAnswer = Dialogs::Answer::Yes; // then Save As is cancelled: Open stops
+        w.main->mnuFileOpen->trigger();
+        QCOMPARE(w.dialogs.fileDialogs, QStringList{"Save As"});
+        QVERIFY(stateOf(w) == before);
+
+        w.dialogs.threeWayAnswer = Dialogs::Answer::No; // then the Open dialog is cancelled
+        w.main->mnuFileOpen->trigger();
+        QCOMPARE(w.dialogs.fileDialogs, (QStringList{"Save As", "Open"}));
+        QVERIFY(stateOf(w) == before);
+        QVERIFY(w.dialogs.messages.isEmpty());
+    }
+
+    void refusedFilesLeaveTheSummaryAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("another title") << QByteArray("dirvek\r\nFolder Level Totals in Bytes\r\n" + QByteArray(60, '=')
+                                                     + "\r\nx\r\n");
+        QTest::newRow("the title and a blank") << QByteArray("Dirvek more\r\n");
+        QTest::newRow("no unit line") << QByteArray("Dirvek\r\n" + QByteArray(60, '=') + "\r\nx\r\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("binary") << QByteArray("Dirvek\0\xff\xfe\r\n\0", 12);
+    }
+    void refusedFilesLeaveTheSummaryAsItWas()
+    {
+        QFETCH(QByteArray, content);
+        LoadedWindow w;
+        QTest::keyClicks(w.main->txtSummary, "my own notes");
+        const SummaryState before = stateOf(w);
+        const QString path = q(w.path("odd.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        w.dialogs.threeWayAnswer = Dialogs::Answer::No;
+        w.dialogs.fileNames = {path};
+        w.main->mnuFileOpen->trigger();
+        QCOMPARE(w.dialogs.messages, QStringList{kFileProblem});
+        QVERIFY(stateOf(w) == before);
+
+        // A file that is not there at all is refused alike.
+        w.dialogs.fileNames = {path + ".gone"};
+        w.main->mnuFileOpen->trigger();
+        QCOMPARE(w.dialogs.messages.size(), 2);
+        QVERIFY(stateOf(w) == before);
+    }
+
+    void exitAndCloseAskBeforeUnsavedWorkIsLost()
+    {
+        LoadedWindow w;
+        int exits = 0;
+        setExitProgram([&] { ++exits; });
+
+        w.main->mnuFileExit->trigger(); // nothing unsaved: at once
+        QCOMPARE(exits, 1);
+        QVERIFY(w.dialogs.questions.isEmpty());
+
+        QTest::keyClicks(w.main->txtSummary, "typed, never saved");
+        w.dialogs.threeWayAnswer = Dialogs::Answer::Cancel;
+        w.main->cmdQuit->click();
+        QCOMPARE(exits, 1);
+        w.main->show();
+        QVERIFY(!w.main->close()); // closing asks too, and Cancel keeps the window
+        QVERIFY(w.main->isVisible());
+        QCOMPARE(w.dialogs.questions.size(), 2);
+
+        w.dialogs.threeWayAnswer = Dialogs::Answer::Yes; // Save As, cancelled: no exit
+        w.main->cmdQuit->click();
+        QCOMPARE(exits, 1);
+        w.dialogs.fileNames = {q(w.path("kept"))}; // Save As, written: exit
+        w.main->cmdQuit->click();
+        QCOMPARE(exits, 2);
+        QVERIFY(fileBytes(q(w.path("kept.txt"))).contains("typed, never saved"));
+
+        QTest::keyClicks(w.main->txtSummary, " more");
+        w.dialogs.threeWayAnswer = Dialogs::Answer::No;
+        w.main->mnuFileExit->trigger();
+        QCOMPARE(exits, 3);
+        setExitProgram(nullptr);
+    }
+
+    void aFailedSaveLeavesTheOldFileWhole()
+    {
+        LoadedWindow w;
+        const std::string small = w.path("small");
+        std::filesystem::create_directory(small);
+        if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=16k") != 0)
+            QSKIP("cannot mount a small file system here");
+        w.main->cmdAddToSummary->click();
+        w.dialogs.fileNames = {q(small + "/sum.txt")};
+        w.main->mnuFileSaveAs->trigger();
+        const QByteArray saved = fileBytes(q(small + "/sum.txt"));
+        QVERIFY(!saved.isEmpty());
+
+        // Too big for what is left: the write fails and the old file stays.
+        w.main->txtSummary->moveCursor(QTextCursor::End);
+        w.main->txtSummary->insertPlainText(QString(64 * 1024, 'x'));
+        w.main->mnuFileSave->trigger();
+        QCOMPARE(w.dialogs.messages.size(), 1);
+        QVERIFY(w.dialogs.messages[0].startsWith("Unanticipated error! \r\n"));
+        QCOMPARE(fileBytes(q(small + "/sum.txt")), saved);
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(small), std::filesystem::directory_iterator()), 1);
+        QVERIFY(w.main->document().summaryChanged());
+        ::umount(small.c_str());
+    }
+
+    void theCopyCommandsPutTheirTextsOnTheClipboard()
+    {
+        LoadedWindow w;
+        w.main->cmdAddToSummary->click();
+        QTest::keyClicks(w.main->txtSummary, "note");
+        const QString summary = w.main->txtSummary->toPlainText();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+
+        w.main->mnuEditCopySummary->trigger();
+        QCOMPARE(clipboard->text(), summary); // LF line ends on this system
+
+        w.main->mnuEditCopyTotal->trigger();
+        const QString report = w.totals->report();
+        QVERIFY(report.startsWith("Dirvek\nVersion 1.0.1\n"));
+        QCOMPARE(clipboard->text(), report);
+
+        w.main->mnuEditCopyAll->trigger();
+        QCOMPARE(clipboard->text(), report + QString(60, '=') + "\n" + summary);
+
+        QTextCursor cursor = w.main->txtSummary->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(summary.indexOf("\n      ") + 2, QTextCursor::KeepAnchor);
+        w.main->txtSummary->setTextCursor(cursor);
+        w.main->toolbarButton(6)->trigger(); // the toolbar's Copy: the summary's selection
+        QCOMPARE(clipboard->text(), summary.left(summary.indexOf("\n      ") + 2));
+    }
+
+    void ctrlCCopiesTheFocusedLinesOwnSelection()
+    {
+        LoadedWindow w;
+        w.main->show();
+        QApplication::setActiveWindow(w.main.get());
+        w.main->cmdAddToSummary->click();
+        w.main->txtDirectory->setFocus();
+        w.main->txtDirectory->selectAll();
+        QTest::keyClick(w.main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), w.main->txtDirectory->text());
+
+        // Anywhere else it is the Copy command: the summary's selection.
+        w.main->txtSummary->selectAll();
+        w.main->cmdClearSummary->setFocus();
+        QTest::keyClick(w.main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), w.main->txtSummary->toPlainText());
+    }
+};
+
+QTEST_MAIN(SummaryFileTest)
+#include "summary_file_test.moc"

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "ui/summary_file_commands.h"
+
+#include "core/line_ends.h"
+#include "core/summary_file.h"
+#include "core/units.h"
+#include "ui/app_state.h"
+#include "ui/desktop_services.h"
+#include "ui/dialogs.h"
+#include "ui/error_box.h"
+#include "ui/frm_main.h"
+#include "ui/frm_summary_totals.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace dirvek::ui {
+namespace {
+
+const QString kFilter = QStringLiteral("Text Files (*.txt);;All Files (*.*)");
+
+QString toQt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool summaryIsEmpty(const frmMain& window)
+{
+    if (!window.summaryText().empty())
+        return false;
+    dialogs().message(toQt(kNoDataToSave), Dialogs::Icon::Warning);
+    return true;
+}
+
+// Writes the summary file to the document's name: a fresh totals report,
+// the separator line and the summary. The old file stays whole until the
+// new one is complete. False when the write failed (the error box told why).
+bool writeSummaryFile(frmMain& window)
+{
+    window.BuildSummaryTotals();
+    const std::string report
+        = window.summaryTotalsWindow() ? toCrLf(window.summaryTotalsWindow()->report().toStdString()) : std::string();
+    const std::string path = window.document().name();
+    if (const Result<Done> written = window.services().replaceFile(path, summaryFileText(report, window.summaryText()));
+        !written) {
+        ShowUnanticipatedError(written.error());
+        return false;
+    }
+    window.document().attachFile(path);
+    window.lblSummary->setText(toQt(path));
+    window.UpdateCommandState();
+    return true;
+}
+
+// Save As; true when the file was written.
+bool saveAs(frmMain& window)
+{
+    if (summaryIsEmpty(window))
+        return false;
+    const QString chosen = dialogs().saveFileName(QStringLiteral("Save As"), kFilter);
+    if (chosen.isEmpty())
+        return false;
+    const std::string path = withTextExtension(chosen.toStdString());
+    window.document().nameFile(path);
+    window.lblSummary->setText(toQt(path));
+    return writeSummaryFile(window);
+}
+
+// Save; true when the file was written.
+bool save(frmMain& window)
+{
+    if (summaryIsEmpty(window))
+        return false;
+    if (window.document().isNamed())
+        return writeSummaryFile(window);
+    return saveAs(window);
+}
+
+void showFileProblem()
+{
+    dialogs().message(toQt(kFileProblemMessage), Dialogs::Icon::None);
+}
+
+} // namespace
+
+Result<Done> saveSummary(frmMain& window)
+{
+    save(window);
+    return Done{};
+}
+
+Result<Done> saveSummaryAs(frmMain& window)
+{
+    saveAs(window);
+    return Done{};
+}
+
+bool settleUnsavedWork(frmMain& window)
+{
+    const SummaryDocument& document = window.document();
+    if (!hasUnsavedWork(window.summaryText(), document.isNamed(), document.summaryChanged()))
+        return true;
+    switch (dialogs().askYesNoCancel(toQt(kSaveQuestion), Dialogs::Icon::Question)) {
+    case Dialogs::Answer::Yes: return save(window);
+    case Dialogs::Answer::No: return true;
+    case Dialogs::Answer::Cancel: return false;
+    }
+    return false;
+}
+
+Result<Done> openSummary(frmMain& window)
+{
+    const SummaryDocument& document = window.document();
+    if (hasUnsavedWork(window.summaryText(), document.isNamed(), document.summaryChanged())) {
+        switch (dialogs().askYesNoCancel(toQt(kSaveQuestion), Dialogs::Icon::Question)) {
+        case Dialogs::Answer::Yes:
+            // Save As whatever the name, as before opening another file.
+            if (!saveAs(window))
+                return Done{};
+            break;
+        case Dialogs::Answer::No: break;
+        case Dialogs::Answer::Cancel: return Done{};
+        }
+    }
+    const QString chosen = dialogs().openFileName(QStringLiteral("Open"), kFilter);
+    if (chosen.isEmpty())
+        return Done{};
+    const std::string path = chosen.toStdString();
+    const Result<std::string> content = window.services().readFile(path);
+    if (!content) {
+        showFileProblem();
+        return Done{};
+    }
+    const std::optional<OpenedSummary> opened = readSummaryFile(content.value(), kAppTitle.toStdString());
+    if (!opened) {
+        showFileProblem();
+        return Done{};
+    }
+
+    // Only a file read whole replaces the summary, and only then is its unit taken.
+    window.document().clear();
+    window.lblSummary->setText(toQt(window.document().name()));
+    window.setSummaryText({});
+    if (opened->unitIndex) {
+        window.cboSizeType->setCurrentIndex(*opened->unitIndex);
+        window.cboSizeType_Click();
+    }
+    window.setSummaryText(opened->summaryText);
+    window.document().attachFile(path);
+    window.lblSummary->setText(toQt(path));
+    window.UpdateCommandState();
+    return Done{};
+}
+
+} // namespace dirvek::ui

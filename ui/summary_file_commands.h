@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/result.h"
+
+namespace dirvek::ui {
+
+class frmMain;
+
+// Save: writes the summary to its file, or asks for a name through Save As
+// when it has none. An empty summary is not saved: the user is told.
+Result<Done> saveSummary(frmMain& window);
+
+// Save As: asks for a file name (".txt" added to a name without a dot) and
+// writes the summary to it. A cancel changes nothing.
+Result<Done> saveSummaryAs(frmMain& window);
+
+// Open: replaces the summary with the one of a chosen summary file, and
+// selects its unit. Unsaved work is offered for saving first; a cancel, a
+// refused file or one that cannot be read leaves the summary as it was.
+Result<Done> openSummary(frmMain& window);
+
+// Before the summary would be lost (Exit, closing the window): when it holds
+// unsaved work, asks whether to save it. True when the caller may go on: no
+// unsaved work, No, or Yes and the save succeeded. False on Cancel or when
+// the save was cancelled or failed.
+bool settleUnsavedWork(frmMain& window);
+
+} // namespace dirvek::ui
