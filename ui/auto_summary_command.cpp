@@ -12,6 +12,7 @@
 #include "ui/frm_auto_sum.h"
 #include "ui/frm_main.h"
 #include "ui/locale_facts.h"
+#include "ui/qt_text.h"
 #include "ui/wrapping_check_box.h"
 
 #include <QComboBox>
@@ -20,11 +21,6 @@
 
 namespace dirvek::ui {
 namespace {
-
-QString toQt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr std::string_view kMeasuringOff
     = "Folder sizes are measured only while \"Determine Folder Size During Navigation\" is ticked. "

@@ -16,6 +16,7 @@
 #include "ui/locale_facts.h"
 #include "ui/measurement_runner.h"
 #include "ui/program_end.h"
+#include "ui/qt_text.h"
 #include "ui/wrapping_check_box.h"
 
 #include <QAbstractItemView>
@@ -34,11 +35,6 @@
 
 namespace dirvek::ui {
 namespace {
-
-QString toQt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The hourglass for the length of a command.
 class BusyPointer {

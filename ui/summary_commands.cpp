@@ -7,6 +7,7 @@
 #include "ui/frm_summary_totals.h"
 #include "ui/locale_facts.h"
 #include "ui/program_end.h"
+#include "ui/qt_text.h"
 #include "ui/summary_file_commands.h"
 #include "ui/wrapping_check_box.h"
 
@@ -16,11 +17,6 @@
 
 namespace dirvek::ui {
 namespace {
-
-QString toQt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A size that left unreadable folders out goes into the summary only when
 // the user says so: the totals would otherwise add it up with no mark.

@@ -10,6 +10,7 @@
 #include "ui/error_box.h"
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"
+#include "ui/qt_text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,11 +19,6 @@ namespace dirvek::ui {
 namespace {
 
 const QString kFilter = QStringLiteral("Text Files (*.txt);;All Files (*.*)");
-
-QString toQt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool summaryIsEmpty(const frmMain& window)
 {
