@@ -4,7 +4,7 @@
 # reader's fuzz target for a short while (scripts/fuzz.sh SECONDS runs it longer).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dirvek_install_missing
+dirvek_install_missing poppler-utils
 dirvek_build
 "$DIRVEK_ROOT/scripts/fuzz.sh" 30
 cd "$DIRVEK_BUILD"

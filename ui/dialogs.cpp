@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -73,6 +74,13 @@ public:
     QString openFileName(const QString& title, const QString& filter) override
     {
         return fileName(title, filter, QFileDialog::AcceptOpen);
+    }
+
+    void printerSetup(QPrinter& printer, const QString& title) override
+    {
+        QPrintDialog dialog(&printer, owner());
+        dialog.setWindowTitle(title);
+        showBusyFree(dialog);
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace dirvek::ui {
@@ -28,6 +29,10 @@ public:
     // only an existing file be chosen. Neither changes the current directory.
     virtual QString saveFileName(const QString& title, const QString& filter) = 0;
     virtual QString openFileName(const QString& title, const QString& filter) = 0;
+
+    // The platform's printer dialog, titled title, setting up printer for
+    // the printouts to come; a cancel leaves it as it was.
+    virtual void printerSetup(QPrinter& printer, const QString& title) = 0;
 };
 
 // The dialogs in force: real message boxes unless a test has set others.

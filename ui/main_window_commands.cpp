@@ -4,6 +4,7 @@
 #include "ui/auto_summary_command.h"
 #include "ui/clipboard_commands.h"
 #include "ui/frm_main.h"
+#include "ui/print_command.h"
 #include "ui/summary_commands.h"
 #include "ui/summary_file_commands.h"
 
@@ -20,6 +21,8 @@ void bindMainWindowCommands(frmMain& window)
     window.setCommand(window.mnuFileOpen, openSummary);
     window.setCommand(window.mnuFileSave, saveSummary);
     window.setCommand(window.mnuFileSaveAs, saveSummaryAs);
+    window.setCommand(window.mnuFilePrint, printSummary);
+    window.setCommand(window.mnuFilePrinterSetup, printerSetup);
     window.setCommand(window.mnuEditCopy, copySelection);
     window.setCommand(window.mnuEditCopySummary, copySummary);
     window.setCommand(window.mnuEditCopyTotal, copyTotals);

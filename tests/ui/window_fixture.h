@@ -43,6 +43,8 @@ public:
     }
     QString saveFileName(const QString& title, const QString&) override { return nextFileName(title); }
     QString openFileName(const QString& title, const QString&) override { return nextFileName(title); }
+    QStringList printerDialogs; // the title of every printer dialog shown
+    void printerSetup(QPrinter&, const QString& title) override { printerDialogs << title; }
 
 private:
     QString nextFileName(const QString& title)

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/result.h"
+
+class QPrinter;
+
+namespace dirvek::ui {
+
+class frmMain;
+
+// The printer the printouts go to, as Printer Setup last left it (the
+// system's default printer at first, or a PDF file chosen in the dialog).
+QPrinter& sharedPrinter();
+
+// Print: the totals report, built afresh, and the summary, with a page
+// layout of its own. When no printer can be reached: "There was a problem
+// printing."; a line that fails is reported in the error box and the
+// printout goes on.
+Result<Done> printSummary(frmMain& window);
+
+// Printer Setup: the printer dialog; a cancel or a failure is not reported.
+Result<Done> printerSetup(frmMain& window);
+
+} // namespace dirvek::ui
