@@ -4,6 +4,7 @@
 #include "ui/auto_summary_command.h"
 #include "ui/clipboard_commands.h"
 #include "ui/frm_main.h"
+#include "ui/help_commands.h"
 #include "ui/print_command.h"
 #include "ui/summary_commands.h"
 #include "ui/summary_file_commands.h"
@@ -27,6 +28,8 @@ void bindMainWindowCommands(frmMain& window)
     window.setCommand(window.mnuEditCopySummary, copySummary);
     window.setCommand(window.mnuEditCopyTotal, copyTotals);
     window.setCommand(window.mnuEditCopyAll, copyAll);
+    window.setCommand(window.mnuHelpReadme, showReadMe);
+    window.setCommand(window.mnuHelpAbout, showAbout);
     window.setCloseGuard([&window] { return settleUnsavedWork(window); });
 }
 
