@@ -105,6 +105,8 @@ frmAbout::frmAbout(ProgramHost& host, QWidget* parent)
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 
     Text1 = placed(new QPlainTextEdit(this), "Text1", twipsRect(120, 2880, 3975, 975));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QTextOption centred = Text1->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     Text1->document()->setDefaultTextOption(centred);
