@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "core/report_options.h"
+
+#include "core/units.h"
+
+#include <optional>
+
+namespace dirvek {
+namespace {
+
+    Error optionError(std::string description)
+    {
+        return Error { 0, std::move(description) };
+    }
+
+    std::optional<int> unitIndexNamed(std::string_view name)
+    {
+        for (std::size_t i = 0; i < kUnits.size(); ++i) {
+            if (kUnits[i].name == name)
+                return static_cast<int>(i);
+        }
+        return std::nullopt;
+    }
+
+    // The language and territory part: "de_DE.UTF-8@euro" gives "de_DE".
+    std::string_view localeBase(std::string_view name)
+    {
+        return name.substr(0, name.find_first_of(".@"));
+    }
+
+} // namespace
+
+std::string reportUsageLine()
+{
+    return "usage: dirvek-report [--levels 1|2|3] [--threshold N] "
+           "[--unit Bytes|Kilobytes|Megabytes|Gigabytes|Terabytes] [--scope folder|drive|all] "
+           "[--output FILE] [--format summary|csv|json] [--locale NAME] [--help] [--version] [FOLDER...]";
+}
+
+Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& arguments)
+{
+    ReportOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || !argument.starts_with("-") || argument == "-") {
+            options.folders.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (name == "--levels" || name == "--threshold" || name == "--unit" || name == "--scope"
+            || name == "--output" || name == "--format" || name == "--locale") {
+            if (i + 1 >= arguments.size())
+                return optionError("option " + std::string(name) + " needs a value");
+            value = arguments[++i];
+        }
+
+        if (name == "--levels") {
+            if (value != "1" && value != "2" && value != "3")
+                return optionError("--levels must be 1, 2 or 3, not \"" + std::string(value) + "\"");
+            options.levels = value[0] - '0';
+        } else if (name == "--threshold") {
+            options.threshold = autoSummaryThreshold(value);
+        } else if (name == "--unit") {
+            const std::optional<int> unit = unitIndexNamed(value);
+            if (!unit)
+                return optionError("unknown unit \"" + std::string(value) + "\"");
+            options.unitIndex = *unit;
+        } else if (name == "--scope") {
+            if (value == "folder")
+                options.scope = AutoScope::CurrentFolder;
+            else if (value == "drive")
+                options.scope = AutoScope::CurrentDrive;
+            else if (value == "all")
+                options.scope = AutoScope::AllDrives;
+            else
+                return optionError("unknown scope \"" + std::string(value) + "\"");
+        } else if (name == "--output") {
+            if (value.empty())
+                return optionError("--output needs a file name");
+            options.output = value;
+        } else if (name == "--format") {
+            if (value == "summary")
+                options.format = ReportFormat::Summary;
+            else if (value == "csv")
+                options.format = ReportFormat::Csv;
+            else if (value == "json")
+                options.format = ReportFormat::Json;
+            else
+                return optionError("unknown format \"" + std::string(value) + "\"");
+        } else if (name == "--locale") {
+            options.locale = value;
+        } else {
+            return optionError("unknown option " + std::string(argument));
+        }
+    }
+    if (options.help || options.version)
+        return options;
+    if (options.scope == AutoScope::AllDrives && !options.folders.empty())
+        return optionError("--scope all takes no folder");
+    if (options.scope != AutoScope::AllDrives && options.folders.empty())
+        return optionError("no folder given");
+    return options;
+}
+
+NumberFormat numberFormatForLocale(std::string_view name)
+{
+    const std::string_view base = localeBase(name);
+    if (base == "en_IN")
+        return NumberFormat { ",", { 3, 2 } };
+    if (base.starts_with("en_"))
+        return NumberFormat { ",", { 3 } };
+    if (base.starts_with("de_"))
+        return NumberFormat { ".", { 3 } };
+    return NumberFormat { "", {} };
+}
+
+std::string numbersLocale(const char* lcAll, const char* lcNumeric, const char* lang)
+{
+    for (const char* value : { lcAll, lcNumeric, lang }) {
+        if (value && *value)
+            return value;
+    }
+    return "C";
+}
+
+} // namespace dirvek

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "core/report_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dirvek {
+namespace {
+
+    std::vector<std::string_view> words(std::initializer_list<std::string_view> list)
+    {
+        return std::vector<std::string_view>(list);
+    }
+
+    TEST(ReportOptions, DefaultsWithOneFolder)
+    {
+        const Result<ReportOptions> parsed = parseReportOptions(words({ "/srv" }));
+        ASSERT_TRUE(parsed.ok()) << parsed.error().description;
+        EXPECT_EQ(parsed->levels, 1);
+        EXPECT_EQ(parsed->threshold, 0);
+        EXPECT_EQ(parsed->unitIndex, 1);
+        EXPECT_EQ(parsed->scope, AutoScope::CurrentFolder);
+        EXPECT_EQ(parsed->format, ReportFormat::Summary);
+        EXPECT_TRUE(parsed->output.empty());
+        EXPECT_TRUE(parsed->locale.empty());
+        EXPECT_EQ(parsed->folders, std::vector<std::string> { "/srv" });
+    }
+
+    TEST(ReportOptions, EveryOptionInBothSpellings)
+    {
+        for (const bool withEquals : { false, true }) {
+            SCOPED_TRACE(withEquals);
+            const std::vector<std::string_view> arguments = withEquals
+                ? words({ "--levels=3", "--threshold=1.5e2", "--unit=Gigabytes", "--scope=drive",
+                    "--output=w.txt", "--format=json", "--locale=de_DE", "/a", "/b" })
+                : words({ "--levels", "3", "--threshold", "1.5e2", "--unit", "Gigabytes", "--scope", "drive",
+                    "--output", "w.txt", "--format", "json", "--locale", "de_DE", "/a", "/b" });
+            const Result<ReportOptions> parsed = parseReportOptions(arguments);
+            ASSERT_TRUE(parsed.ok()) << parsed.error().description;
+            EXPECT_EQ(parsed->levels, 3);
+            EXPECT_DOUBLE_EQ(parsed->threshold, 150);
+            EXPECT_EQ(parsed->unitIndex, 3);
+            EXPECT_EQ(parsed->scope, AutoScope::CurrentDrive);
+            EXPECT_EQ(parsed->output, "w.txt");
+            EXPECT_EQ(parsed->format, ReportFormat::Json);
+            EXPECT_EQ(parsed->locale, "de_DE");
+            EXPECT_EQ(parsed->folders, (std::vector<std::string> { "/a", "/b" }));
+        }
+    }
+
+    TEST(ReportOptions, ThresholdReadAsTheDialogReadsIt)
+    {
+        const Result<ReportOptions> parsed = parseReportOptions(words({ "--threshold", "1,000", "/a" }));
+        ASSERT_TRUE(parsed.ok());
+        EXPECT_EQ(parsed->threshold, 1);
+    }
+
+    TEST(ReportOptions, DoubleDashEndsTheOptions)
+    {
+        const Result<ReportOptions> parsed = parseReportOptions(words({ "--", "--levels", "-x" }));
+        ASSERT_TRUE(parsed.ok());
+        EXPECT_EQ(parsed->folders, (std::vector<std::string> { "--levels", "-x" }));
+    }
+
+    TEST(ReportOptions, HelpAndVersionNeedNoFolder)
+    {
+        EXPECT_TRUE(parseReportOptions(words({ "--help" }))->help);
+        EXPECT_TRUE(parseReportOptions(words({ "--version" }))->version);
+    }
+
+    TEST(ReportOptions, ScopeAllTakesNoFolder)
+    {
+        EXPECT_TRUE(parseReportOptions(words({ "--scope", "all" })).ok());
+        EXPECT_FALSE(parseReportOptions(words({ "--scope", "all", "/a" })).ok());
+    }
+
+    TEST(ReportOptions, BadCommandLinesAreRefused)
+    {
+        struct Case {
+            const char* name;
+            std::vector<std::string_view> arguments;
+            const char* named; // what the description must name
+        };
+        const Case cases[] = {
+            { "no folder", words({}), "no folder" },
+            { "unknown option", words({ "--deep", "/a" }), "--deep" },
+            { "levels 0", words({ "--levels", "0", "/a" }), "\"0\"" },
+            { "levels 4", words({ "--levels=4", "/a" }), "\"4\"" },
+            { "levels missing value", words({ "/a", "--levels" }), "--levels" },
+            { "unit in lower case", words({ "--unit", "megabytes", "/a" }), "megabytes" },
+            { "unknown scope", words({ "--scope", "disk", "/a" }), "disk" },
+            { "unknown format", words({ "--format", "xml", "/a" }), "xml" },
+            { "empty output", words({ "--output=", "/a" }), "--output" },
+            { "value on a flag", words({ "--help=yes" }), "--help=yes" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Result<ReportOptions> parsed = parseReportOptions(c.arguments);
+            ASSERT_FALSE(parsed.ok());
+            EXPECT_NE(parsed.error().description.find(c.named), std::string::npos)
+                << parsed.error().description;
+        }
+    }
+
+    TEST(ReportLocale, NumberFormatsFromTheTable)
+    {
+        struct Case {
+            const char* name;
+            const char* separator;
+            std::vector<int> grouping;
+        };
+        const Case cases[] = {
+            { "C", "", {} },
+            { "POSIX", "", {} },
+            { "", "", {} },
+            { "en_US", ",", { 3 } },
+            { "en_GB.UTF-8", ",", { 3 } },
+            { "en_IN", ",", { 3, 2 } },
+            { "en_IN.UTF-8", ",", { 3, 2 } },
+            { "de_DE", ".", { 3 } },
+            { "de_AT.UTF-8@euro", ".", { 3 } },
+            { "fr_FR", "", {} },
+            { "english", "", {} },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const NumberFormat format = numberFormatForLocale(c.name);
+            EXPECT_EQ(format.groupSeparator, c.separator);
+            EXPECT_EQ(format.grouping, c.grouping);
+        }
+        EXPECT_EQ(formatCount(123456789, numberFormatForLocale("en_IN")), "12,34,56,789");
+    }
+
+    TEST(ReportLocale, EnvironmentOrder)
+    {
+        EXPECT_EQ(numbersLocale("de_DE", "en_US", "en_GB"), "de_DE");
+        EXPECT_EQ(numbersLocale("", "en_US", "en_GB"), "en_US");
+        EXPECT_EQ(numbersLocale(nullptr, nullptr, "en_GB"), "en_GB");
+        EXPECT_EQ(numbersLocale(nullptr, "", ""), "C");
+    }
+
+} // namespace
+} // namespace dirvek
