@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "core/report_options.h"
+#include "tools/report/report_run.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+extern "C" void onInterrupt(int)
+{
+    dirvek::report::interrupted.store(true);
+}
+
+constexpr std::string_view kOptionsHelp
+    = "Writes a Dirvek summary of the folders given: the folder level totals, then an\n"
+      "Auto Summary of each folder.\n\n"
+      "  --levels 1|2|3      folder levels below each base to list (1)\n"
+      "  --threshold N       list folders larger than N units (0)\n"
+      "  --unit NAME         Bytes, Kilobytes, Megabytes, Gigabytes or Terabytes (Kilobytes)\n"
+      "  --scope SCOPE       folder: each FOLDER; drive: the drive of each FOLDER;\n"
+      "                      all: every fixed, network and RAM drive, no FOLDER (folder)\n"
+      "  --output FILE       write to FILE, replaced whole, instead of standard output\n"
+      "  --format FORMAT     summary, csv or json (summary)\n"
+      "  --locale NAME       digit grouping of C, en_*, en_IN or de_* (from LC_ALL, LC_NUMERIC, LANG)\n"
+      "  --help, --version\n\n"
+      "Exit status: 0 done; 1 a folder could not be opened or the output not written;\n"
+      "2 folders below could not be read; 64 bad options; 130 interrupted.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace dirvek;
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const Result<ReportOptions> options = parseReportOptions(arguments);
+    if (!options) {
+        std::fprintf(stderr, "dirvek-report: %s\n%s\n", options.error().description.c_str(),
+            reportUsageLine().c_str());
+        return report::kExitUsage;
+    }
+    if (options->help) {
+        std::printf("%s\n\n%.*s", reportUsageLine().c_str(), static_cast<int>(kOptionsHelp.size()),
+            kOptionsHelp.data());
+        return report::kExitOk;
+    }
+    if (options->version) {
+        std::printf("dirvek-report Version %s\n", DIRVEK_VERSION);
+        return report::kExitOk;
+    }
+
+    struct sigaction action { };
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A parent may have started us with these blocked; a pending one then
+    // arrives here, after the handler is in place.
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGINT);
+    sigaddset(&stopping, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
+
+    return report::runReport(*options);
+}
