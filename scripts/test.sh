@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Dirvek with its tests and runs them all, and the summary file
-# reader's fuzz target for a short while (scripts/fuzz.sh SECONDS runs it longer).
+# Builds Dirvek with its tests and runs them all; builds dirvek-report and
+# its tests once more without the desktop program, as on a server without
+# Qt; and runs the summary file reader's fuzz target for a short while
+# (scripts/fuzz.sh SECONDS runs it longer).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dirvek_install_missing poppler-utils
 dirvek_build
+
+noui="$DIRVEK_BUILD-noui"
+if [ ! -f "$noui/build.ninja" ]; then
+    cmake -S "$DIRVEK_ROOT" -B "$noui" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DDIRVEK_WARNINGS_AS_ERRORS=ON -DDIRVEK_BUILD_UI=OFF
+fi
+cmake --build "$noui" -j "$(nproc)" --target dirvek-report tools_report_test core_report_test
+(cd "$noui" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -R 'Report')
+
 "$DIRVEK_ROOT/scripts/fuzz.sh" 30
 cd "$DIRVEK_BUILD"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
