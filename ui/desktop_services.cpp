@@ -4,6 +4,7 @@
 #include "core/path_rules.h"
 #include "platform/folder_list.h"
 #include "platform/mount_watch.h"
+#include "platform/program_start.h"
 #include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "platform/volumes.h"
@@ -52,6 +53,11 @@ Result<std::string> DesktopServices::readFile(const std::string& path)
 Result<Done> DesktopServices::replaceFile(const std::string& path, std::string_view content)
 {
     return platform::replaceFileAtomically(path, content);
+}
+
+ProgramHost& DesktopServices::programHost()
+{
+    return platform::systemProgramHost();
 }
 
 int DesktopServices::mountChangeHandle()

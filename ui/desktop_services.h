@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace dirvek {
+class ProgramHost;
+}
+
 namespace dirvek::platform {
 class MountWatch;
 }
@@ -54,6 +58,9 @@ public:
     // The whole file at path, and a write that never destroys the old file.
     Result<std::string> readFile(const std::string& path);
     Result<Done> replaceFile(const std::string& path, std::string_view content);
+
+    // The system's registry and program starter, for the system information tool.
+    ProgramHost& programHost();
 
     // A handle that polls ready for an exceptional condition when a file
     // system is mounted or unmounted; -1 where the system tells of none.

@@ -9,6 +9,7 @@
 #include "ui/icons.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -135,10 +136,7 @@ void frmAbout::StartSysInfo()
 
 void frmAbout::showModal(QWidget* owner)
 {
-    setWindowModality(Qt::ApplicationModal);
-    if (owner)
-        move(owner->geometry().center() - rect().center());
-    exec();
+    execCentredOver(*this, owner);
 }
 
 } // namespace dirvek::ui

@@ -4,6 +4,7 @@
 #include "ui/app_state.h"
 #include "ui/icons.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -98,10 +99,7 @@ void frmAutoSum::Activate(const QString& unitName)
 void frmAutoSum::showModal(QWidget* owner, const QString& unitName)
 {
     Activate(unitName);
-    setWindowModality(Qt::ApplicationModal);
-    if (owner)
-        move(owner->geometry().center() - rect().center());
-    exec();
+    execCentredOver(*this, owner);
 }
 
 QString frmAutoSum::threshold() const

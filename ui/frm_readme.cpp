@@ -3,10 +3,10 @@
 
 #include "core/line_ends.h"
 #include "core/readme_text.h"
-#include "platform/text_file.h"
 #include "ui/icons.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -14,8 +14,9 @@
 
 namespace dirvek::ui {
 
-frmReadMe::frmReadMe(const QString& programFolder, QWidget* parent)
+frmReadMe::frmReadMe(const QString& programFolder, FileReader readFile, QWidget* parent)
     : QDialog(parent)
+    , m_readFile(std::move(readFile))
     , m_programFolder(programFolder)
 {
     setObjectName(QStringLiteral("frmReadMe"));
@@ -47,16 +48,13 @@ void frmReadMe::Load()
     const std::string folder = QDir::toNativeSeparators(m_programFolder).toStdString();
     const char separator = QDir::separator().toLatin1();
     const std::string text
-        = readMeText(platform::readWholeFile(readMePath(folder, separator)), folder, separator);
+        = readMeText(m_readFile(readMePath(folder, separator)), folder, separator);
     txtReadme->setPlainText(toQt(fromCrLf(text)));
 }
 
 void frmReadMe::showModal(QWidget* owner)
 {
-    setWindowModality(Qt::ApplicationModal);
-    if (owner)
-        move(owner->geometry().center() - rect().center());
-    exec();
+    execCentredOver(*this, owner);
 }
 
 } // namespace dirvek::ui

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/result.h"
+
 #include <QDialog>
+
+#include <functional>
+#include <string>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -15,8 +20,11 @@ namespace dirvek::ui {
 class frmReadMe : public QDialog {
     Q_OBJECT
 public:
+    // Reads a whole file; the window reaches the file system through it alone.
+    using FileReader = std::function<Result<std::string>(const std::string& path)>;
+
     // programFolder: the folder of the executable, in the system's own spelling.
-    explicit frmReadMe(const QString& programFolder, QWidget* parent = nullptr);
+    frmReadMe(const QString& programFolder, FileReader readFile, QWidget* parent = nullptr);
 
     // Reads the file into txtReadme, replacing what the box held.
     void Load();
@@ -28,6 +36,7 @@ public:
     QPushButton* cmdOK = nullptr;
 
 private:
+    FileReader m_readFile;
     QString m_programFolder;
 };
 

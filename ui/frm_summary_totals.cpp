@@ -3,6 +3,7 @@
 
 #include "ui/icons.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,10 +46,7 @@ void frmSummaryTotals::showModal(QWidget* owner)
 {
     if (owner && parentWidget() != owner)
         setParent(owner, windowFlags());
-    setWindowModality(Qt::ApplicationModal);
-    if (owner)
-        move(owner->geometry().center() - rect().center());
-    exec();
+    execCentredOver(*this, owner);
 }
 
 } // namespace dirvek::ui

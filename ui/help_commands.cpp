@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/help_commands.h"
 
-#include "platform/program_start.h"
+#include "ui/desktop_services.h"
 #include "ui/frm_about.h"
 #include "ui/frm_main.h"
 #include "ui/frm_readme.h"
@@ -12,14 +12,17 @@ namespace dirvek::ui {
 
 Result<Done> showReadMe(frmMain& window)
 {
-    frmReadMe viewer(QCoreApplication::applicationDirPath(), &window);
+    DesktopServices& services = window.services();
+    frmReadMe viewer(
+        QCoreApplication::applicationDirPath(),
+        [&services](const std::string& path) { return services.readFile(path); }, &window);
     viewer.showModal(&window);
     return Done {};
 }
 
 Result<Done> showAbout(frmMain& window)
 {
-    frmAbout about(platform::systemProgramHost(), &window);
+    frmAbout about(window.services().programHost(), &window);
     about.showModal(&window);
     return Done {};
 }

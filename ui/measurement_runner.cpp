@@ -2,11 +2,11 @@
 #include "ui/measurement_runner.h"
 
 #include "ui/frm_measure_progress.h"
+#include "ui/window_placement.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -92,17 +92,6 @@ int progressDelay()
     return std::max(kProgressDelayMilliseconds, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
 }
 
-void placeOver(QWidget* window, QWidget* owner)
-{
-    QRect area;
-    if (owner && owner->isVisible())
-        area = owner->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry(); // at start-up: where the splash stands
-    if (area.isValid())
-        window->move(area.center() - window->rect().center());
-}
-
 } // namespace
 
 MeasurementRunner::MeasurementRunner(QWidget* owner)
@@ -160,7 +149,7 @@ std::optional<Error> MeasurementRunner::runOnWorker(const std::string& path,
         hold.letThrough(&window);
         QObject::connect(&window, &frmMeasureProgress::cancelRequested, [&] { control.cancel = true; });
         window.showProgress(control.progress);
-        placeOver(&window, m_owner);
+        centreOver(&window, m_owner);
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &window, [&] { window.showProgress(control.progress); });
         poll.start(kPollMilliseconds);

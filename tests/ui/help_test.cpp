@@ -2,6 +2,7 @@
 // The ReadMe viewer and the About box, opened from the Help menu.
 #include "window_fixture.h"
 
+#include "platform/text_file.h"
 #include "ui/frm_about.h"
 #include "ui/frm_main.h"
 #include "ui/frm_readme.h"
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QString, shown);
         QTemporaryDir folder;
         writeFile(folder.path() + QStringLiteral("/ReadMe.txt"), file);
-        frmReadMe viewer(folder.path());
+        frmReadMe viewer(folder.path(), dirvek::platform::readWholeFile);
         QCOMPARE(viewer.txtReadme->toPlainText(), shown);
     }
 
@@ -116,7 +117,7 @@ private slots:
             QVERIFY(QDir(folder.path()).mkdir(lying.chopped(1)));
         else if (!lying.isEmpty())
             writeFile(folder.path() + QLatin1Char('/') + lying, "text\r\n");
-        frmReadMe viewer(folder.path());
+        frmReadMe viewer(folder.path(), dirvek::platform::readWholeFile);
         QCOMPARE(viewer.txtReadme->toPlainText(),
             QStringLiteral("Problems locating and/or reading ") + folder.path()
                 + QStringLiteral("/Readme.txt"));
