@@ -4,12 +4,16 @@
 # run by run so that none of them always follows the same neighbour.
 #
 #   bench/compare.sh TREE [--runs N] [--cold] [--bench PATH] [--threads N]
-#                         [--levels N] [--baseline PATH]
+#                         [--levels N] [--baseline PATH] [--report PATH]
 #
 # --levels N times dirvek-bench's tree measurement of N levels instead of
 # its plain one. --baseline PATH times dirvek-bench against another build of
 # it (an older commit's) instead of du and gdu, and prints the paired ratio
 # dirvek/baseline.
+# --report PATH also times that dirvek-report writing a summary of three
+# levels of TREE (to /dev/null, through its standard output), and prints the
+# paired ratio report/dirvek: the whole command against one plain
+# measurement by dirvek-bench.
 #
 # Warm (default): one warm-up run of each, then N rounds.
 # Cold (--cold): the page, dentry and inode caches are dropped before every
@@ -29,6 +33,7 @@ bench="$(dirname "$0")/../build-engine/bench/dirvek-bench"
 threads=""
 levels=""
 baseline=""
+report=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs="$2"; shift 2 ;;
@@ -37,12 +42,13 @@ while [ $# -gt 0 ]; do
         --threads) threads="--threads $2"; shift 2 ;;
         --levels) levels="--levels $2"; shift 2 ;;
         --baseline) baseline="$2"; shift 2 ;;
+        --report) report="$2"; shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) tree="$1"; shift ;;
     esac
 done
 [ -n "$tree" ] && [ -d "$tree" ] || {
-    echo "usage: $0 TREE [--runs N] [--cold] [--bench PATH] [--threads N] [--levels N] [--baseline PATH]" >&2
+    echo "usage: $0 TREE [--runs N] [--cold] [--bench PATH] [--threads N] [--levels N] [--baseline PATH] [--report PATH]" >&2
     exit 2
 }
 if [ "$cold" = 1 ] && [ ! -w /proc/sys/vm/drop_caches ]; then
@@ -51,6 +57,7 @@ if [ "$cold" = 1 ] && [ ! -w /proc/sys/vm/drop_caches ]; then
 fi
 [ -x "$bench" ] || { echo "no dirvek-bench at $bench (cmake --build build-engine)" >&2; exit 2; }
 [ -z "$baseline" ] || [ -x "$baseline" ] || { echo "no baseline dirvek-bench at $baseline" >&2; exit 2; }
+[ -z "$report" ] || [ -x "$report" ] || { echo "no dirvek-report at $report" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -65,12 +72,14 @@ echo "tree $tree: $(find "$tree" | wc -l) entries, $expected bytes (dirvek-bench
 
 names=(du gdu dirvek)
 [ -n "$baseline" ] && names=(dirvek baseline)
+[ -n "$report" ] && names+=(report)
 command_for() {
     case "$1" in
         du) echo "du -sb $tree" ;;
         gdu) echo "gdu -n -p -s $tree" ;;
         dirvek) echo "$bench $tree $threads $levels" ;;
         baseline) echo "$baseline $tree $threads $levels" ;;
+        report) echo "$report --levels 3 $tree" ;;
     esac
 }
 
@@ -136,4 +145,8 @@ else
         ratio=$(paste "$work/$peer" "$work/dirvek" | awk '{ print $1 / $3 }' | median)
         printf '%s/dirvek paired median ratio: %.2f\n' "$peer" "$ratio"
     done
+fi
+if [ -n "$report" ]; then
+    ratio=$(paste "$work/report" "$work/dirvek" | awk '{ print $1 / $3 }' | median)
+    printf 'report/dirvek paired median ratio: %.3f (aim: at most 1.15)\n' "$ratio"
 fi

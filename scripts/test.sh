@@ -14,7 +14,7 @@ if [ ! -f "$noui/build.ninja" ]; then
     cmake -S "$DIRVEK_ROOT" -B "$noui" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DDIRVEK_WARNINGS_AS_ERRORS=ON -DDIRVEK_BUILD_UI=OFF
 fi
-cmake --build "$noui" -j "$(nproc)" --target dirvek-report tools_report_test core_report_test
+cmake --build "$noui" -j "$(nproc)" --target dirvek-report tools_report_test tools_report_run_test core_report_test
 (cd "$noui" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -R 'Report')
 
 "$DIRVEK_ROOT/scripts/fuzz.sh" 30

@@ -2,17 +2,11 @@
 #include "core/report_options.h"
 #include "tools/report/report_run.h"
 
-#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-extern "C" void onInterrupt(int)
-{
-    dirvek::report::interrupted.store(true);
-}
 
 constexpr std::string_view kOptionsHelp
     = "Writes a Dirvek summary of the folders given: the folder level totals, then an\n"
@@ -51,18 +45,6 @@ int main(int argc, char** argv)
         return report::kExitOk;
     }
 
-    struct sigaction action { };
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    // A parent may have started us with these blocked; a pending one then
-    // arrives here, after the handler is in place.
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    sigaddset(&stopping, SIGINT);
-    sigaddset(&stopping, SIGTERM);
-    sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
-
+    report::stopOnInterrupt();
     return report::runReport(*options);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,11 @@ namespace dirvek::report {
 std::atomic<bool> interrupted { false };
 
 namespace {
+
+    extern "C" void onInterrupt(int)
+    {
+        interrupted.store(true);
+    }
 
     void complain(const std::string& text)
     {
@@ -122,19 +128,41 @@ namespace {
 
 } // namespace
 
-int runReport(const ReportOptions& options)
+void stopOnInterrupt()
+{
+    struct sigaction action { };
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A parent may have started us with these blocked; a pending one then
+    // arrives here, after the handler is in place.
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGINT);
+    sigaddset(&stopping, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
+}
+
+DriveSource systemDrives()
+{
+    return DriveSource { [] { return platform::listDrives(); },
+        [](const Drive& drive) { return platform::driveSpace(drive); } };
+}
+
+int runReport(const ReportOptions& options, const DriveSource& source)
 {
     const NumberFormat format = numberFormatForLocale(options.locale.empty()
             ? numbersLocale(std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"), std::getenv("LANG"))
             : options.locale);
 
-    const Result<std::vector<Drive>> listed = platform::listDrives();
+    const Result<std::vector<Drive>> listed = source.list();
     if (!listed) {
         complain("cannot list the drives: " + listed.error().description);
         return kExitFolderFailed;
     }
     const DriveLines driveLines = buildDriveLines(
-        listed.value(), [](const Drive& drive) { return platform::driveSpace(drive); }, options.unitIndex,
+        listed.value(), source.space, options.unitIndex,
         format);
     // Only drives with a line take part, as in the desktop's list.
     std::vector<Drive> drives = listed.value();
@@ -191,7 +219,7 @@ int runReport(const ReportOptions& options)
         }
         std::uint64_t baseBytes = tree->whole.bytes;
         if (base.driveRoot) {
-            const Result<DriveSpace> space = platform::driveSpace(base.drive);
+            const Result<DriveSpace> space = source.space(base.drive);
             if (!space) {
                 complain("cannot read the space of " + base.drive.name + ": " + space.error().description);
                 status = kExitFolderFailed;

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/drive.h"
 #include "core/report_options.h"
+#include "core/result.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace dirvek::report {
 
@@ -20,9 +24,20 @@ inline constexpr int kExitInterrupted = 130;
 extern std::atomic<bool> interrupted;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
+// Makes SIGINT and SIGTERM set interrupted, also when the process was
+// started with them blocked (a pending one then arrives at once).
+void stopOnInterrupt();
+
+// Where the drives come from: the system's list and space, or a test's.
+struct DriveSource {
+    std::function<Result<std::vector<Drive>>()> list;
+    std::function<Result<DriveSpace>(const Drive&)> space;
+};
+DriveSource systemDrives();
+
 // Runs the pass that options describe and writes its output. Errors and notes
 // go to standard error, and progress too when it is a terminal. Returns the
 // exit status.
-int runReport(const ReportOptions& options);
+int runReport(const ReportOptions& options, const DriveSource& drives = systemDrives());
 
 } // namespace dirvek::report
