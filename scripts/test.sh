@@ -6,7 +6,7 @@
 # (scripts/fuzz.sh SECONDS runs it longer).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dirvek_install_missing poppler-utils
+dirvek_install_missing poppler-utils xvfb xauth python3-pyatspi at-spi2-core
 dirvek_build
 
 noui="$DIRVEK_BUILD-noui"

@@ -111,8 +111,28 @@ FolderListBox::FolderListBox(QWidget* parent)
         m_clickPending = true;
         QMetaObject::invokeMethod(this, &FolderListBox::emitPendingClick, Qt::QueuedConnection);
     });
+    // A screen reader chooses an entry by selecting it, which moves no
+    // current row: the current row follows, so the choice acts as a click.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& added) {
+                const QModelIndexList rows = added.indexes();
+                if (!rows.isEmpty() && rows.first() != currentIndex()) {
+                    // Added beside the current row, not in place of it: the
+                    // new row becomes the one chosen.
+                    selectionModel()->setCurrentIndex(rows.first(), QItemSelectionModel::ClearAndSelect);
+                } else if (!selectionModel()->hasSelection() && currentIndex().isValid()) {
+                    // Some entry is always chosen, as in any list box.
+                    selectionModel()->select(currentIndex(), QItemSelectionModel::Select);
+                }
+            });
     connect(this, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { emit openRequested(indexOfRow(index.row())); });
+}
+
+void FolderListBox::openCurrent()
+{
+    if (currentIndex().isValid())
+        emit openRequested(listIndex());
 }
 
 void FolderListBox::emitPendingClick()

@@ -42,6 +42,9 @@ public:
     std::optional<int> listIndexAt(const QPoint& viewportPosition) const;
     // All rows: the chain and the subfolders.
     int entryCount() const;
+    // Opens the chosen entry, as a double click on it does: the way to open
+    // a folder from the keyboard.
+    void openCurrent();
 
 signals:
     // Another entry was selected without opening it. Raised once the

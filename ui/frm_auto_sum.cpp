@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_auto_sum.h"
 
+#include "ui/accessible_names.h"
 #include "ui/app_state.h"
 #include "ui/icons.h"
 #include "ui/twips.h"
@@ -61,6 +62,8 @@ frmAutoSum::frmAutoSum(QWidget* parent)
     txtSize->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSize->setTabChangesFocus(true);
     lblSizeType = placed(new QLabel(this), "lblSizeType", twipsRect(1920, 2640, 1575, 255));
+    captionOf(Label1, cboLevels);
+    captionOf(Label2, txtSize);
 
     cmdOK = placed(new QPushButton(QStringLiteral("OK"), this), "cmdOK", twipsRect(345, 3240, 1335, 495));
     cmdOK->setDefault(true);

@@ -419,9 +419,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
-    if (watched == txtSummary->viewport() || watched == txtSummary) {
-        if (key->modifiers() & Qt::ControlModifier) {
+    // Enter runs Add everywhere; Ctrl+Enter keeps what Enter would do in the
+    // summary box (a new line) and in the folder list (open the folder).
+    if (key->modifiers() & Qt::ControlModifier) {
+        if (watched == txtSummary->viewport() || watched == txtSummary) {
             txtSummary->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+        if (watched == dirListing->viewport() || watched == dirListing) {
+            dirListing->openCurrent();
             return true;
         }
     }

@@ -2,6 +2,7 @@
 // The main window's controls, menus, toolbar and status bar, and where they stand.
 #include "ui/frm_main.h"
 
+#include "ui/accessible_names.h"
 #include "ui/app_state.h"
 #include "ui/drive_list_box.h"
 #include "ui/elided_label.h"
@@ -56,8 +57,11 @@ template <typename Widget>
 Widget* named(Widget* widget, const char* name, const QString& toolTip = {})
 {
     widget->setObjectName(QLatin1String(name));
-    if (!toolTip.isEmpty())
+    if (!toolTip.isEmpty()) {
         widget->setToolTip(toolTip);
+        // Not every widget gives a screen reader its tool tip by itself.
+        widget->setAccessibleDescription(toolTip);
+    }
     return widget;
 }
 
@@ -153,6 +157,16 @@ void frmMain::createControls()
                              QStringLiteral("Clear Summary Area"));
     cmdTotal = button(c, "cmdTotal", QStringLiteral("Summary Totals"), QStringLiteral("Summary Totals"));
 
+    captionOf(Label1, drvDrive);
+    captionOf(Label5, cboSizeType);
+    captionOf(Label3, cboDrive);
+    cboDrive->lineEdit()->setAccessibleName(cboDrive->accessibleName());
+    captionOf(Label4, txtDirectory);
+    lblSummary->setBuddy(txtSummary);
+    txtSummary->setAccessibleName(QStringLiteral("Summary"));
+    dirListing->setAccessibleName(QStringLiteral("Folders"));
+    Image1->setAccessibleName(kAppTitle);
+
     createMenus();
     createToolBar();
     createStatusBar();
@@ -175,15 +189,21 @@ void frmMain::createMenus()
     file->setObjectName(QStringLiteral("mnuFile"));
     mnuFileNew = entry(file, "mnuFileNew", QStringLiteral("&New"));
     mnuFileOpen = entry(file, "mnuFileOpen", QStringLiteral("&Open..."));
+    // The platform's own keys for these four; New has none, since it drops
+    // the summary without asking.
+    mnuFileOpen->setShortcut(QKeySequence::Open);
     mnuFileClose = entry(file, "mnuFileClose", QStringLiteral("&Close"));
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar0"));
     mnuFileSave = entry(file, "mnuFileSave", QStringLiteral("&Save"));
+    mnuFileSave->setShortcut(QKeySequence::Save);
     mnuFileSaveAs = entry(file, "mnuFileSaveAs", QStringLiteral("Save &As..."));
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar1"));
     mnuFilePrinterSetup = entry(file, "mnuFilePrinterSetup", QStringLiteral("Printer Set&up..."));
     mnuFilePrint = entry(file, "mnuFilePrint", QStringLiteral("&Print..."));
+    mnuFilePrint->setShortcut(QKeySequence::Print);
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBar2"));
     mnuFileExit = entry(file, "mnuFileExit", QStringLiteral("E&xit"));
+    mnuFileExit->setShortcut(QKeySequence::Quit);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
@@ -234,6 +254,8 @@ void frmMain::createToolBar()
             action->setObjectName(QStringLiteral("tbButton") + key);
             action->setData(key);
             action->setToolTip(QLatin1String(b.toolTip));
+            // Shown as an image alone; the text names the button for a screen reader.
+            action->setText(QLatin1String(b.toolTip));
             if (QWidget* w = tbToolBar->widgetForAction(action))
                 w->setFixedSize(23, 22);
         }

@@ -30,6 +30,7 @@ frmMeasureProgress::frmMeasureProgress(QWidget* owner)
     lblCounts->setObjectName(QStringLiteral("lblCounts"));
     auto* busy = new QProgressBar(this);
     busy->setRange(0, 0); // the total is not known until the walk ends
+    busy->setAccessibleName(QStringLiteral("Measuring"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     layout->addWidget(lblFolder);

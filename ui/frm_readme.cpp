@@ -35,6 +35,7 @@ frmReadMe::frmReadMe(const QString& programFolder, FileReader readFile, QWidget*
     txtReadme->setObjectName(QStringLiteral("txtReadme"));
     txtReadme->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtReadme->setGeometry(twipsRect(120, 120, 5295, 5895));
+    txtReadme->setAccessibleName(QStringLiteral("ReadMe"));
 
     // Created first, OK is first in the tab order; the focus starts there too.
     setTabOrder(cmdOK, txtReadme);

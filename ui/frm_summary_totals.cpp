@@ -24,6 +24,8 @@ frmSummaryTotals::frmSummaryTotals(QWidget* parent)
     txtSummaryTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtSummaryTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtSummaryTotals->setGeometry(twipsRect(120, 360, 7095, 4935));
+    txtSummaryTotals->setAccessibleName(QStringLiteral("Summary Totals"));
+    txtSummaryTotals->setAccessibleDescription(QStringLiteral("Totals of the summary by folder level"));
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

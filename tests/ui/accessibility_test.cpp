@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// The main window as a screen reader and a keyboard user meet it: names for
+// every control, and choosing and opening a folder without the mouse.
+#include "window_fixture.h"
+
+#include "ui/drive_list_box.h"
+#include "ui/folder_list_box.h"
+#include "ui/frm_main.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include <utility>
+#include <vector>
+
+using namespace dirvek::ui;
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QAccessibleInterface* accessibleRow(FolderListBox* list, const std::string& path)
+{
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
+    for (int i = 0; view && i < view->childCount(); ++i) {
+        QAccessibleInterface* row = view->child(i);
+        if (row && row->text(QAccessible::Name) == q(path.substr(path.rfind('/') + 1)))
+            return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void everyControlHasANameAndItsToolTipAsDescription()
+    {
+        LoadedWindow w;
+        frmMain& m = *w.main;
+        const std::vector<std::pair<QWidget*, QString>> named{
+            {m.drvDrive, "Current Drive"},   {m.cboSizeType, "Byte Display Type"},
+            {m.cboDrive, "Drive Summary"},   {m.txtDirectory, "Folder Size"},
+            {m.dirListing, "Folders"},       {m.txtSummary, "Summary"},
+            {m.cmdAddToSummary, "Add to Summary"}, {m.cmdQuit, "Exit"},
+        };
+        for (const auto& [widget, name] : named) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible);
+            // Combo boxes on Linux are named after their text by Qt itself;
+            // their caption reaches a screen reader through the label relation.
+            if (!qobject_cast<QComboBox*>(widget))
+                QCOMPARE(accessible->text(QAccessible::Name), name);
+            QCOMPARE(widget->accessibleName().isEmpty() ? accessible->text(QAccessible::Name) : widget->accessibleName(),
+                     name);
+            QCOMPARE(accessible->text(QAccessible::Description), widget->toolTip());
+        }
+        QCOMPARE(m.Label4->buddy(), m.txtDirectory);
+        for (QAction* action : m.tbToolBar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = m.tbToolBar->widgetForAction(action);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), action->toolTip());
+        }
+    }
+
+    void choosingAFolderThroughItsAccessibleActionMeasuresItAsAClickDoes()
+    {
+        LoadedWindow w;
+        QAccessibleInterface* row = accessibleRow(w.main->dirListing, w.path("data/b"));
+        QVERIFY(row && row->actionInterface());
+        row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_COMPARE(w.main->txtDirectory->text(), QStringLiteral("4 Kilobytes ") + q(w.path("data/b")));
+        QCOMPARE(w.main->dirListing->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(w.main->dirListing->list(w.main->dirListing->listIndex()), w.path("data/b"));
+
+        // Toggled once more, the entry stays chosen: a list box always has one.
+        row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(w.main->dirListing->selectionModel()->selectedRows().size(), 1);
+        w.main->cmdAddToSummary->click();
+        QVERIFY(w.main->txtSummary->toPlainText().startsWith(q(w.path("data/b")) + "\n"));
+    }
+
+    void ctrlEnterInTheFolderListOpensTheFolderAndEnterStillAdds()
+    {
+        LoadedWindow w;
+        w.main->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        QVERIFY(w.select(w.path("data/a")));
+        w.main->dirListing->setFocus();
+        QTest::keyClick(w.main->dirListing, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(w.main->dirListing->path(), w.path("data/a"));
+        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QTest::keyClick(w.main->dirListing, Qt::Key_Return);
+        QVERIFY(w.main->txtSummary->toPlainText().startsWith(q(w.path("data/a")) + "\n"));
+    }
+
+    void theStandardKeysReachTheFileCommands()
+    {
+        LoadedWindow w;
+        const std::vector<std::pair<QAction*, QKeySequence::StandardKey>> keys{
+            {w.main->mnuFileOpen, QKeySequence::Open},
+            {w.main->mnuFileSave, QKeySequence::Save},
+            {w.main->mnuFilePrint, QKeySequence::Print},
+            {w.main->mnuFileExit, QKeySequence::Quit},
+        };
+        for (const auto& [action, key] : keys)
+            QCOMPARE(action->shortcut(), QKeySequence(key));
+        QVERIFY(w.main->mnuFileNew->shortcut().isEmpty());
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
