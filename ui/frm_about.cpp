@@ -97,7 +97,7 @@ frmAbout::frmAbout(ProgramHost& host, QWidget* parent)
     Line1[1] = rule(this, "Line1(1)", QColor(0x80, 0x80, 0x80), 1);
 
     Picture1 = placed(new QLabel(this), "Picture1", twipsRect(120, 2280, 3990, 555));
-    Picture1->setPixmap(bannerPicture());
+    Picture1->setPixmap(bannerPicture(devicePixelRatioF()));
     Picture1->adjustSize();
 
     cmdSysInfo = placed(new QPushButton(QStringLiteral("&System Info..."), this), "cmdSysInfo",

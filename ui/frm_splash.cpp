@@ -58,7 +58,7 @@ frmSplash::frmSplash(QWidget* parent)
     lblWarning = label(fraMainFrame, "lblWarning", {}, inFrame(300, 3720, 6855, 195));
 
     Picture2 = label(fraMainFrame, "Picture2", {}, inFrame(2520, 2400, 3990, 555));
-    Picture2->setPixmap(bannerPicture());
+    Picture2->setPixmap(bannerPicture(devicePixelRatioF()));
     Picture2->adjustSize();
 }
 

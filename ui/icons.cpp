@@ -2,99 +2,67 @@
 #include "ui/icons.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QSvgRenderer>
 
 namespace dirvek::ui {
 namespace {
 
-QPixmap blank(int width, int height)
+struct ToolbarPicture {
+    QLatin1String key;
+    QLatin1String themeName; // the freedesktop icon naming
+    QLatin1String file;
+};
+
+const ToolbarPicture kToolbarPictures[] = {
+    {QLatin1String("New"), QLatin1String("document-new"), QLatin1String(":/icons/new.svg")},
+    {QLatin1String("Open"), QLatin1String("document-open"), QLatin1String(":/icons/open.svg")},
+    {QLatin1String("Save"), QLatin1String("document-save"), QLatin1String(":/icons/save.svg")},
+    {QLatin1String("Print"), QLatin1String("document-print"), QLatin1String(":/icons/print.svg")},
+    {QLatin1String("Copy"), QLatin1String("edit-copy"), QLatin1String(":/icons/copy.svg")},
+};
+
+// A theme often has some of the five and not others (bare hicolor has none,
+// some lack edit-copy); half theme and half ours would look like two programs.
+bool themeHasAllToolbarPictures()
 {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
+    for (const ToolbarPicture& picture : kToolbarPictures) {
+        if (!QIcon::hasThemeIcon(picture.themeName))
+            return false;
+    }
+    return true;
 }
 
-// A disk with a slice taken out: the share of space a folder holds.
-QPixmap programPicture(int size)
-{
-    QPixmap pixmap = blank(size, size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF disk(size * 0.06, size * 0.06, size * 0.88, size * 0.88);
-    p.setPen(QPen(QColor(0, 60, 120), size / 24.0));
-    p.setBrush(QColor(40, 120, 200));
-    p.drawEllipse(disk);
-    p.setBrush(QColor(250, 190, 40));
-    p.drawPie(disk, 90 * 16, -110 * 16);
-    return pixmap;
-}
+constexpr QSize kBannerSize(262, 33);
 
 } // namespace
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addPixmap(programPicture(size));
-    return icon;
+    return QIcon(QStringLiteral(":/icons/dirvek.svg"));
 }
 
-QPixmap toolbarImage(const QString& key)
+QIcon toolbarImage(const QString& key)
 {
-    QPixmap pixmap = blank(16, 16);
-    QPainter p(&pixmap);
-    p.setPen(QColor(40, 40, 40));
-    const auto page = [&](int x, int y) {
-        p.setBrush(Qt::white);
-        p.drawRect(x, y, 9, 11);
-        p.drawLine(x + 2, y + 3, x + 7, y + 3);
-        p.drawLine(x + 2, y + 5, x + 7, y + 5);
-        p.drawLine(x + 2, y + 7, x + 7, y + 7);
-    };
-    if (key == QLatin1String("New")) {
-        page(3, 2);
-    } else if (key == QLatin1String("Open")) {
-        p.setBrush(QColor(240, 200, 80));
-        p.drawRect(1, 4, 13, 9);
-        p.drawRect(1, 3, 5, 1);
-    } else if (key == QLatin1String("Save")) {
-        p.setBrush(QColor(60, 90, 160));
-        p.drawRect(1, 1, 13, 13);
-        p.setBrush(Qt::white);
-        p.drawRect(4, 2, 7, 5);
-        p.setBrush(QColor(200, 200, 200));
-        p.drawRect(4, 9, 7, 5);
-    } else if (key == QLatin1String("Print")) {
-        p.setBrush(Qt::white);
-        p.drawRect(4, 1, 7, 5);
-        p.setBrush(QColor(180, 180, 180));
-        p.drawRect(1, 6, 13, 6);
-        p.setBrush(Qt::white);
-        p.drawRect(4, 10, 7, 4);
-    } else if (key == QLatin1String("Copy")) {
-        page(1, 1);
-        page(6, 4);
+    for (const ToolbarPicture& picture : kToolbarPictures) {
+        if (key == picture.key) {
+            return themeHasAllToolbarPictures() ? QIcon::fromTheme(picture.themeName)
+                                                : QIcon(QString(picture.file));
+        }
     }
-    return pixmap;
+    return {};
 }
 
-QPixmap bannerPicture()
+QPixmap bannerPicture(qreal devicePixelRatio)
 {
-    QPixmap pixmap = blank(262, 33);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 262, 0);
-    fill.setColorAt(0, QColor(40, 120, 200));
-    fill.setColorAt(1, QColor(0, 200, 200));
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(0, 0, 262, 33), 6, 6);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    p.setFont(font);
-    p.drawText(QRect(0, 0, 262, 33), Qt::AlignCenter, QStringLiteral("Dirvek disk space"));
+    // Rendered here rather than through QIcon so that the pixels match the
+    // screen exactly: a label shows a pixmap as it is, without scaling it.
+    QPixmap pixmap(kBannerSize * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/banner.svg"));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter, QRectF(QPointF(0, 0), kBannerSize));
     return pixmap;
 }
 
