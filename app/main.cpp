@@ -5,6 +5,7 @@
 
 int main(int argc, char* argv[])
 {
+    QGuiApplication::setDesktopFileName(QStringLiteral(DIRVEK_APP_ID));
     QApplication app(argc, argv);
     dirvek::ui::Main();
     return QApplication::exec();

@@ -6,7 +6,8 @@ DIRVEK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DIRVEK_BUILD="${DIRVEK_BUILD:-$DIRVEK_ROOT/build}"
 
 dirvek_packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
-                 qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core)
+                 qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
+                 appstream desktop-file-utils)
 
 dirvek_install_missing() {
     local missing=()
