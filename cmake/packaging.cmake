@@ -1,8 +1,37 @@
 # SPDX-License-Identifier: MIT
-# Installing and packaging: the desktop integration of each system.
+# Installing and packaging: the desktop integration of each system, and the
+# CPack recipe of its package: a .deb on Linux.
 # Included at the end of the top-level CMakeLists.txt, after every install rule.
 set(DIRVEK_HOMEPAGE "https://www.example.org/dirvek")
 
 if(DIRVEK_BUILD_UI AND NOT WIN32)
     add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/linux ${PROJECT_BINARY_DIR}/packaging/linux)
 endif()
+
+set(CPACK_PACKAGE_NAME dirvek)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Dirvek developers")
+set(CPACK_PACKAGE_CONTACT "Dirvek developers <dirvek@example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL ${DIRVEK_HOMEPAGE})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "see how much disk space folders and drives take")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Dirvek shows the size of a folder as you move through the folders of a drive,
+gathers folder sizes into a summary, one folder at a time or every folder
+above a threshold up to three levels deep, and totals them by folder level.
+dirvek-report writes the same summary from the command line.]])
+set(CPACK_STRIP_FILES ON)
+
+if(NOT WIN32)
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    if(DIRVEK_BUILD_UI)
+        # Qt loads its platform plugins at run time, out of dpkg-shlibdeps'
+        # sight. (The SVG icon engine comes with libqt6svg6, which the program
+        # links, so dpkg-shlibdeps lists it.)
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+    endif()
+endif()
+
+include(CPack)

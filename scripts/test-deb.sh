@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Debian package, installs it with apt-get as a user would, starts
+# the installed program on a virtual X server, checks that its window opens
+# and that every file of the package is where the desktop looks for it, then
+# removes the package again (a dirvek package installed before goes too).
+# Needs root (or sudo) and apt. Packages build-deb/, a Release build without
+# tests, unless DIRVEK_DEB_BUILD names another build folder, such as the one
+# the test command has just built; the screenshot is left in that folder.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+dirvek_install_missing dpkg-dev file xvfb xauth xdotool imagemagick dbus
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+deb_build="${DIRVEK_DEB_BUILD:-$DIRVEK_ROOT/build-deb}"
+if [ ! -f "$deb_build/build.ninja" ]; then
+    cmake -S "$DIRVEK_ROOT" -B "$deb_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX=/usr -DDIRVEK_BUILD_TESTS=OFF -DDIRVEK_WARNINGS_AS_ERRORS=ON
+fi
+cmake --build "$deb_build" -j "$(nproc)"
+rm -f "$deb_build"/dirvek_*.deb
+(cd "$deb_build" && cpack -G DEB)
+deb=$(ls "$deb_build"/dirvek_*.deb)
+echo "Package: $deb"
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Remove the package however the checks end, so the machine stays as it was.
+cleanup() { DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq dirvek >/dev/null || true; }
+trap cleanup EXIT
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$deb"
+
+app_id=org.example.Dirvek
+for file in /usr/bin/dirvek /usr/bin/dirvek-report \
+            /usr/libexec/dirvek/dirvek /usr/libexec/dirvek/ReadMe.txt \
+            /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
+            /usr/share/icons/hicolor/scalable/apps/$app_id.svg \
+            /usr/share/man/man1/dirvek-report.1; do
+    [ -e "$file" ] || fail "$file is not installed"
+done
+for size in 16 32 48 64 128 256; do
+    png=/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    file -b "$png" | grep -q "PNG image data, $size x $size" || fail "$png is not a $size px PNG"
+done
+[ "$(readlink -f /usr/bin/dirvek)" = /usr/libexec/dirvek/dirvek ] || fail "/usr/bin/dirvek does not lead to the program"
+cmp -s /usr/libexec/dirvek/ReadMe.txt "$DIRVEK_ROOT/ReadMe.txt" || fail "the installed ReadMe.txt differs"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate /usr/share/applications/$app_id.desktop | grep . && fail "the desktop file has remarks"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml | grep -E '^[EWI]: ' \
+        && fail "the metainfo has remarks"
+fi
+man -w dirvek-report >/dev/null 2>&1 || fail "man finds no page for dirvek-report"
+/usr/bin/dirvek-report --version >/dev/null || fail "dirvek-report does not run"
+
+# The installed program, started as the desktop file starts it.
+shot="$deb_build/installed-dirvek.png"
+rm -f "$shot"
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+run_status=0
+XDG_RUNTIME_DIR="$runtime" QT_LOGGING_RULES="qt.qpa.xkeyboard=false" \
+    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" dbus-run-session -- bash -c '
+        /usr/bin/dirvek & program=$!
+        for _ in $(seq 100); do
+            window=$(xdotool search --onlyvisible --name "^Dirvek\$" 2>/dev/null | head -1)
+            [ -n "$window" ] && break
+            sleep 0.2
+        done
+        status=1
+        if [ -n "$window" ]; then
+            sleep 1
+            import -window root "$1"
+            # No window manager here: a click gives the window the focus,
+            # then the Exit button'"'"'s mnemonic ends the program as a user would.
+            xdotool mousemove --window "$window" 200 60 click 1
+            sleep 0.5
+            xdotool key --window "$window" alt+x
+            status=0
+        fi
+        for _ in $(seq 50); do kill -0 $program 2>/dev/null || break; sleep 0.2; done
+        kill $program 2>/dev/null && status=2
+        wait $program 2>/dev/null
+        exit $status' bash "$shot" || run_status=$?
+case $run_status in
+    0) echo "The installed program opened its window: $shot" ;;
+    2) fail "the installed program did not end when its window was closed" ;;
+    *) fail "the installed program opened no window named Dirvek" ;;
+esac
+rm -rf "$runtime"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) of the installed package failed" >&2
+    exit 1
+fi
+echo "The package installs, starts and removes cleanly."
