@@ -1,11 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Installing and packaging: the desktop integration of each system, and the
-# CPack recipe of its package: a .deb on Linux.
+# CPack recipe of its package: a .deb on Linux, an NSIS installer on Windows.
 # Included at the end of the top-level CMakeLists.txt, after every install rule.
 set(DIRVEK_HOMEPAGE "https://www.example.org/dirvek")
 
-if(DIRVEK_BUILD_UI AND NOT WIN32)
-    add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/linux ${PROJECT_BINARY_DIR}/packaging/linux)
+if(DIRVEK_BUILD_UI)
+    if(WIN32)
+        add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/windows ${PROJECT_BINARY_DIR}/packaging/windows)
+    else()
+        add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/linux ${PROJECT_BINARY_DIR}/packaging/linux)
+    endif()
 endif()
 
 set(CPACK_PACKAGE_NAME dirvek)
@@ -19,9 +23,12 @@ Dirvek shows the size of a folder as you move through the folders of a drive,
 gathers folder sizes into a summary, one folder at a time or every folder
 above a threshold up to three levels deep, and totals them by folder level.
 dirvek-report writes the same summary from the command line.]])
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Dirvek)
 set(CPACK_STRIP_FILES ON)
 
-if(NOT WIN32)
+if(WIN32)
+    include(${PROJECT_SOURCE_DIR}/packaging/windows/installer.cmake)
+else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
