@@ -9,7 +9,7 @@
 # the test command has just built; the screenshot is left in that folder.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dirvek_install_missing dpkg-dev file xvfb xauth xdotool imagemagick dbus
+dirvek_install_missing dpkg-dev file xvfb xauth xdotool xclip imagemagick dbus
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
@@ -58,7 +58,8 @@ man -w dirvek-report >/dev/null 2>&1 || fail "man finds no page for dirvek-repor
 
 # The installed program, started as the desktop file starts it.
 shot="$deb_build/installed-dirvek.png"
-rm -f "$shot"
+readme_text="$deb_build/installed-readme.txt"
+rm -f "$shot" "$readme_text"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 run_status=0
@@ -74,23 +75,49 @@ XDG_RUNTIME_DIR="$runtime" QT_LOGGING_RULES="qt.qpa.xkeyboard=false" \
         if [ -n "$window" ]; then
             sleep 1
             import -window root "$1"
-            # No window manager here: a click gives the window the focus,
-            # then the Exit button'"'"'s mnemonic ends the program as a user would.
+            # No window manager here: a click gives a window the focus.
+            # The ReadMe viewer shows ReadMe.txt from beside the program,
+            # which the link in bin has to lead to; its text goes to the
+            # clipboard for the check below.
             xdotool mousemove --window "$window" 200 60 click 1
             sleep 0.5
-            xdotool key --window "$window" alt+x
+            xdotool key alt+h
+            sleep 0.5
+            xdotool key m
+            for _ in $(seq 25); do
+                readme=$(xdotool search --onlyvisible --name "^ReadMe\$" 2>/dev/null | head -1)
+                [ -n "$readme" ] && break
+                sleep 0.2
+            done
+            if [ -n "$readme" ]; then
+                xdotool mousemove --window "$readme" 100 100 click 1
+                sleep 0.3
+                xdotool key ctrl+a ctrl+c
+                sleep 0.5
+                xclip -o -selection clipboard > "$2"
+                xdotool key Escape
+                sleep 0.5
+            fi
+            # The Exit button'"'"'s mnemonic ends the program as a user would.
+            xdotool mousemove --window "$window" 200 60 click 1
+            sleep 0.5
+            xdotool key alt+x
             status=0
         fi
         for _ in $(seq 50); do kill -0 $program 2>/dev/null || break; sleep 0.2; done
         kill $program 2>/dev/null && status=2
         wait $program 2>/dev/null
-        exit $status' bash "$shot" || run_status=$?
+        exit $status' bash "$shot" "$readme_text" || run_status=$?
 case $run_status in
     0) echo "The installed program opened its window: $shot" ;;
-    2) fail "the installed program did not end when its window was closed" ;;
+    2) fail "the installed program did not end on its Exit button" ;;
     *) fail "the installed program opened no window named Dirvek" ;;
 esac
 rm -rf "$runtime"
+if [ "$run_status" -eq 0 ]; then
+    [ "$(head -n 1 "$readme_text" 2>/dev/null | tr -d '\r')" = "$(head -n 1 "$DIRVEK_ROOT/ReadMe.txt" | tr -d '\r')" ] \
+        || fail "the installed program's ReadMe viewer does not show ReadMe.txt"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) of the installed package failed" >&2
