@@ -3,18 +3,13 @@
 
 #include "platform/posix/mount_table.h"
 #include "platform/posix/system_calls.h"
+#include "platform/space_query.h"
 #include "platform/system_error.h"
-#include "platform/thread_start.h"
 
 #include <cerrno>
-#include <condition_variable>
 #include <exception>
 #include <fstream>
-#include <memory>
-#include <mutex>
-#include <set>
 #include <sstream>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,19 +47,9 @@ bool isRemovableDevice(const MountEntry& mount)
     return sysfsFlagSet(node + "/removable") || sysfsFlagSet(node + "/../removable");
 }
 
-// Drives that did not answer once are not waited on again in this run.
-std::mutex g_silentMutex;
-std::set<std::string> g_silentDrives;
+} // namespace
 
-struct SpaceQuery {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    int errorNumber = 0;
-    SpaceFigures figures;
-};
-
-int querySystem(const std::string& root, SpaceFigures& figures)
+int querySystemSpace(const std::string& root, SpaceFigures& figures)
 {
     struct statvfs info {};
     if (::statvfs(root.c_str(), &info) != 0)
@@ -76,60 +61,10 @@ int querySystem(const std::string& root, SpaceFigures& figures)
     return 0;
 }
 
-Error silentError(const Drive& drive)
+Error spaceQueryError(int errorNumber, const std::string& root)
 {
-    return systemError(ETIMEDOUT, "drive did not answer:", drive.root);
+    return systemError(errorNumber, "reading the space of", root);
 }
-
-std::mutex g_queryMutex;
-std::function<int(const std::string&, SpaceFigures&)> g_query = querySystem;
-
-std::function<int(const std::string&, SpaceFigures&)> currentQuery()
-{
-    std::lock_guard lock(g_queryMutex);
-    return g_query;
-}
-
-bool isSilent(const Drive& drive)
-{
-    std::lock_guard lock(g_silentMutex);
-    return g_silentDrives.count(drive.root) > 0;
-}
-
-Result<DriveSpace> askForSpace(const Drive& drive, std::chrono::milliseconds timeout)
-{
-    if (isSilent(drive))
-        return silentError(drive);
-    // statvfs on a network drive that has gone away can block for minutes in
-    // the kernel; it runs on a thread of its own so that we can stop waiting.
-    auto query = std::make_shared<SpaceQuery>();
-    startThread([query, root = drive.root, ask = currentQuery()] {
-        SpaceFigures figures;
-        int errorNumber = 0;
-        try {
-            errorNumber = ask(root, figures);
-        } catch (...) {
-            errorNumber = exceptionError(std::current_exception(), {}, {}).code;
-        }
-        std::lock_guard lock(query->mutex);
-        query->figures = figures;
-        query->errorNumber = errorNumber;
-        query->finished = true;
-        query->done.notify_one();
-    }).detach();
-
-    std::unique_lock lock(query->mutex);
-    if (!query->done.wait_for(lock, timeout, [&] { return query->finished; })) {
-        std::lock_guard silentLock(g_silentMutex);
-        g_silentDrives.insert(drive.root);
-        return silentError(drive);
-    }
-    if (query->errorNumber != 0)
-        return systemError(query->errorNumber, "reading the space of", drive.root);
-    return DriveSpace{query->figures.total, query->figures.used, query->figures.free};
-}
-
-} // namespace
 
 Result<std::vector<Drive>> listDrives()
 {
@@ -153,42 +88,6 @@ Result<std::vector<Drive>> listDrives()
     } catch (...) {
         return exceptionError(std::current_exception(), "listing the drives", {});
     }
-}
-
-Result<DriveSpace> driveSpace(const Drive& drive, std::chrono::milliseconds timeout)
-{
-    try {
-        return askForSpace(drive, timeout);
-    } catch (...) {
-        // A thread that could not start or memory that ran out says nothing
-        // of the drive: it is not remembered as silent.
-        return exceptionError(std::current_exception(), "reading the space of", drive.root);
-    }
-}
-
-Result<Done> checkAnswering(const Drive& drive, std::chrono::milliseconds timeout)
-{
-    try {
-        if (isSilent(drive))
-            return silentError(drive);
-    } catch (...) {
-        return exceptionError(std::current_exception(), "reading the space of", drive.root);
-    }
-    if (!drive.mayHang)
-        return Done{};
-    if (const Result<DriveSpace> space = driveSpace(drive, timeout); !space)
-        return space.error();
-    return Done{};
-}
-
-void setSpaceQueryForTesting(std::function<int(const std::string&, SpaceFigures&)> query)
-{
-    {
-        std::lock_guard lock(g_queryMutex);
-        g_query = query ? std::move(query) : querySystem;
-    }
-    std::lock_guard lock(g_silentMutex);
-    g_silentDrives.clear();
 }
 
 std::string currentDirectory()
