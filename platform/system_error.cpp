@@ -29,13 +29,29 @@ int errorNumberOf(const std::exception_ptr& exception) noexcept
     return EIO;
 }
 
+// The text of an error number. Some C libraries (the Windows one) know no
+// text for numbers their own calls never set, such as ETIMEDOUT, which the
+// drive space wait gives on every system.
+std::string errorText(int errorNumber)
+{
+    std::string text = std::generic_category().message(errorNumber);
+    if (text.rfind("Unknown error", 0) != 0)
+        return text;
+    switch (errorNumber) {
+    case ETIMEDOUT: return "Connection timed out";
+    case ELOOP: return "Too many levels of symbolic links";
+    case ENOTSUP: return "Operation not supported";
+    default: return text;
+    }
+}
+
 } // namespace
 
 Error systemError(int errorNumber, std::string_view operation, std::string_view path) noexcept
 {
     try {
         // Unlike strerror, safe to call from several threads at once.
-        std::string text = std::generic_category().message(errorNumber);
+        std::string text = errorText(errorNumber);
         if (!operation.empty() || !path.empty()) {
             text += " (";
             text += operation;
