@@ -7,6 +7,7 @@
 #include "platform/engine/link_set.h"
 #include "platform/engine/measure_progress.h"
 #include "platform/engine/tracked_folders.h"
+#include "platform/engine/walk_tree.h"
 #include "platform/engine/work_pool.h"
 #include "platform/posix/system_calls.h"
 
@@ -20,16 +21,6 @@
 #include <vector>
 
 namespace dirvek::platform {
-
-// What a tree measurement asks of a walk besides the measured folder's total.
-struct WalkTree {
-    // Levels below the measured folder whose folders each get a total in
-    // tracked; 0 for none (a plain measurement).
-    int depth = 0;
-    TrackedFolders* tracked = nullptr;
-    // Folders not to enter, nor to track; null for none.
-    const LeftOutFolders::Node* leftOut = nullptr;
-};
 
 // One walk of the folders below an open folder, on a fixed set of threads.
 // The walker reads folders relative to their parent's handle and keeps only
