@@ -17,8 +17,8 @@ enum class DriveType : int {
 };
 
 // One drive as the drive list shows it. On POSIX systems the name and the root
-// are both the mount point ("/home"); on Windows the name is "C:" and the
-// root "C:\".
+// are both the mount point ("/home"); on Windows the name is "c:", the
+// letter in lower case as the drive list shows it, and the root "C:\".
 struct Drive {
     std::string name;
     std::string root;

@@ -16,6 +16,11 @@ namespace dirvek::platform {
 // may not be valid UTF-8. Fails with the system's error number when path
 // cannot be opened or read as a folder (ENOENT, EACCES, ENOTDIR, ...), and
 // with ENOMEM when memory runs out.
+// On Windows, junctions, symbolic links and every other folder that is a
+// reparse point are not listed; names are UTF-8 made from the system's
+// UTF-16; errors carry errno's numbers with the Windows code and text in the
+// description (platform/win32/windows_error.h), and a name below a file
+// fails with ENOENT ("path not found") rather than ENOTDIR.
 Result<std::vector<std::string>> listSubfolders(const std::string& path);
 
 // Fails, with the system's error number, when path is not a folder that can
@@ -23,12 +28,15 @@ Result<std::vector<std::string>> listSubfolders(const std::string& path);
 Result<Done> checkFolder(const std::string& path);
 
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
+// On Windows the separator is '\': "C:\" + "b" -> "C:\b"; "c:" + "b" -> "c:\b".
 std::string childPath(const std::string& parent, const std::string& name);
 
 // The folders from the root down to path, path included: "/a/b" -> {"/", "/a", "/a/b"}.
+// On Windows '\' and '/' both separate, and the chain is spelled with '\':
+// "C:\a\b" -> {"C:\", "C:\a", "C:\a\b"}; a share's root is "\\server\share".
 std::vector<std::string> pathChain(const std::string& path);
 
-// The last component of path; the root itself for the root.
+// The last component of path; the root itself for the root ("C:\" on Windows).
 std::string leafName(const std::string& path);
 
 } // namespace dirvek::platform

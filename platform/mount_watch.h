@@ -8,7 +8,8 @@ namespace dirvek::platform {
 class MountWatch {
 public:
     // Starts watching; never throws. Where the system offers no way to
-    // watch, handle() is -1 and the watch never signals.
+    // watch (Windows, which tells of drives by window messages), handle() is
+    // -1 and the watch never signals.
     MountWatch();
     ~MountWatch();
     MountWatch(const MountWatch&) = delete;

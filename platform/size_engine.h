@@ -32,6 +32,14 @@ struct EngineOptions {
 // when memory runs out on the way. Nothing is thrown.
 // When control->cancel is set, the walk stops soon and the result has
 // cancelled = true and the bytes counted until then.
+// On Windows: the sizes come with the folder entries (FindFirstFileExW), so a
+// file costs no call of its own; junctions, symbolic links and every other
+// folder that is a reparse point are not entered, and file symbolic links
+// not counted, so the walk never leaves the volume it starts on; paths of
+// any length are read (the \\?\ prefix). A file of several hard links counts
+// once only on volumes that can have them (NTFS), where each file that is not
+// empty is opened once to learn its link count (platform/win32/file_links_win32.h).
+// There are no pseudo file systems to leave out.
 Result<Measurement> measureFolder(const std::string& path, MeasureControl* control = nullptr,
                                   const EngineOptions& options = {});
 

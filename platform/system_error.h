@@ -10,8 +10,11 @@ namespace dirvek::platform {
 
 // An Error for a failed system call: the error number, its text, what was
 // being done and to which path: {13, "Permission denied (opening folder /root)"}.
-// Every error the platform layer gives is made here. Never throws: should
-// even the text not fit in memory, the description is empty.
+// Every error the platform layer gives for an errno value is made here; a
+// failed Windows call's error is made by windowsError()
+// (platform/win32/windows_error.h), which keeps errno's numbering for the
+// code. Never throws: should even the text not fit in memory, the
+// description is empty.
 Error systemError(int errorNumber, std::string_view operation, std::string_view path) noexcept;
 
 // The Error for an exception caught where it must not go further (a function

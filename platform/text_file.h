@@ -13,6 +13,8 @@ namespace dirvek::platform {
 // gives an empty string. Fails with the system's error number (ENOENT,
 // EACCES, EISDIR, ENOMEM for a file too large to hold, ...), worded by
 // systemError("reading", path).
+// On Windows the file's text is in the system's ANSI code page (CP_ACP), as
+// other Windows programs write it, and comes back as UTF-8.
 Result<std::string> readWholeFile(const std::string& path);
 
 // Writes content to path so that the old file is never destroyed: content
@@ -26,6 +28,10 @@ Result<std::string> readWholeFile(const std::string& path);
 // the Error holds the error number and names the operation and path:
 // "Permission denied (creating a file beside /home/user/notes.txt)",
 // "No space left on device (writing /home/user/notes.txt)".
+// On Windows content is UTF-8 and is written in the system's ANSI code page;
+// a character the code page lacks is written as '?'. An existing file is
+// replaced with ReplaceFileW, which keeps its attributes and access rights;
+// a read-only file is not replaced (EACCES).
 Result<Done> replaceFileAtomically(const std::string& path, std::string_view content);
 
 } // namespace dirvek::platform

@@ -18,6 +18,10 @@ namespace dirvek::platform {
 // without being looked at, since they may not answer. A drive whose
 // capacity cannot be read (its query failed or timed out) is listed as
 // DriveType::Unknown. Fails only when the list itself cannot be made (ENOMEM).
+// On Windows: the drive letters in order, named "c:" with the root "C:\",
+// typed by GetDriveTypeW; network drives have mayHang. Nothing is read from
+// any drive, so one without its medium is listed and fails only when its
+// space is read.
 Result<std::vector<Drive>> listDrives();
 
 // Total, used and free space of a drive. A drive that has not answered within
@@ -45,8 +49,9 @@ Result<Done> checkAnswering(const Drive& drive,
 
 // Replaces the system call behind driveSpace(), so that tests can make a
 // drive hang or fail (checkAnswering() and listDrives() ask through it too);
-// it returns 0 or an error number. An empty function restores the real call,
-// and the memory of drives that did not answer is forgotten either way.
+// it returns 0 or the system's error number (a Windows error code on
+// Windows). An empty function restores the real call, and the memory of
+// drives that did not answer is forgotten either way.
 struct SpaceFigures {
     std::uint64_t total = 0;
     std::uint64_t used = 0;
@@ -54,7 +59,7 @@ struct SpaceFigures {
 };
 void setSpaceQueryForTesting(std::function<int(const std::string& root, SpaceFigures& figures)> query);
 
-// The process's current directory, or "/" when it cannot be read.
+// The process's current directory, or "/" ("C:\" on Windows) when it cannot be read.
 std::string currentDirectory();
 
 } // namespace dirvek::platform

@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: MIT
+#include "platform/win32/engine_walker_win32.h"
+
+#include "platform/folder_list.h"
+#include "platform/system_error.h"
+#include "platform/thread_start.h"
+#include "platform/win32/file_links_win32.h"
+#include "platform/win32/folder_search.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/windows_error.h"
+
+#include <chrono>
+#include <thread>
+
+namespace dirvek::platform {
+
+namespace {
+
+constexpr std::chrono::milliseconds showCurrentEvery{5};
+
+constexpr std::size_t cancelCheckEvery = 256;
+
+bool vanished(unsigned long error)
+{
+    // ERROR_DIRECTORY: the folder was replaced by a file since its parent was read.
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY;
+}
+
+bool isFolder(const WIN32_FIND_DATAW& entry)
+{
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool isReparsePoint(const WIN32_FIND_DATAW& entry)
+{
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+} // namespace
+
+FolderWalker::FolderWalker(std::wstring rootSystemPath, std::string rootPath, bool countLinks,
+                           MeasureControl& control, int threads, const WalkTree& tree)
+    : m_rootPath(std::move(rootPath))
+    , m_countLinks(countLinks)
+    , m_control(control)
+    , m_threads(threads)
+    , m_tree(tree)
+    , m_pool(threads)
+    , m_root(std::make_shared<Folder>())
+    , m_totals(static_cast<std::size_t>(threads))
+{
+    m_root->name = std::move(rootSystemPath);
+    m_root->leftOut = tree.leftOut;
+    m_root->tracksChildren = tree.depth > 0 && tree.tracked;
+}
+
+Result<Measurement> FolderWalker::run()
+{
+    m_pool.push(0, m_root);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(m_threads));
+    Error refused;
+    for (int i = 0; i < m_threads; ++i) {
+        try {
+            workers.push_back(startThread([this, i] { work(i); }));
+        } catch (...) {
+            // The workers already running share out every folder between
+            // them (each steals from the others), so the walk goes on.
+            refused = exceptionError(std::current_exception(), "starting a thread to measure", m_rootPath);
+            break;
+        }
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    if (workers.empty())
+        return refused;
+    if (m_failed.load())
+        return m_failure;
+
+    Measurement result;
+    for (const Totals& totals : m_totals)
+        result.bytes += totals.bytes;
+    result.cancelled = cancelled();
+    result.unreadableFolders = m_unreadable.load();
+    std::lock_guard lock(m_firstUnreadableMutex);
+    result.firstUnreadable = m_firstUnreadable;
+    result.firstUnreadableError = m_firstUnreadableError;
+    return result;
+}
+
+void FolderWalker::work(int worker)
+{
+    Task task;
+    try {
+        while (m_pool.next(worker, task)) {
+            if (cancelled()) {
+                m_pool.stop();
+                break;
+            }
+            readFolder(worker, task);
+            task.reset();
+            m_pool.finish();
+        }
+    } catch (...) {
+        // Nothing may leave a thread's body.
+        fail(std::current_exception(), task);
+        m_pool.stop();
+    }
+}
+
+void FolderWalker::fail(const std::exception_ptr& exception, const Task& task) noexcept
+{
+    if (m_failed.exchange(true))
+        return;
+    std::string path;
+    try {
+        path = task ? pathOf(*task) : m_rootPath;
+    } catch (...) {
+        // Out of memory for the path too: the error still says why.
+    }
+    m_failure = exceptionError(exception, task ? "reading folder" : "measuring folder", path);
+}
+
+void FolderWalker::readFolder(int worker, const Task& task)
+{
+    const Folder& folder = *task;
+    maybeShowCurrent(folder);
+    const std::wstring folderPath = systemPathOf(folder);
+    FolderSearch search(folderPath);
+    if (search.error() != 0) {
+        if (!vanished(search.error()))
+            reportUnreadable(folder, search.error(), "opening folder");
+        else if (folder.tracked)
+            folder.total->state = TrackedFolder::State::vanished;
+        return;
+    }
+    FolderCounts counts;
+    std::size_t seen = 0;
+    while (search.next()) {
+        // A folder of many thousand files comes in many batches, each a
+        // disk read when the cache is cold.
+        if (++seen % cancelCheckEvery == 0 && cancelled())
+            break;
+        const WIN32_FIND_DATAW& entry = search.entry();
+        if (isFolder(entry)) {
+            if (!isReparsePoint(entry))
+                queueSubfolder(worker, task, entry.cFileName);
+        } else {
+            countFile(task, folderPath, entry, counts);
+        }
+    }
+    if (search.error() != 0 && !vanished(search.error()))
+        reportUnreadable(folder, search.error(), "reading folder");
+    addCounts(worker, counts);
+    if (folder.total)
+        addToTrackedTotals(folder.total, counts.bytes - counts.linkedBytes);
+}
+
+void FolderWalker::countFile(const Task& task, const std::wstring& folderPath, const WIN32_FIND_DATAW& entry,
+                             FolderCounts& counts)
+{
+    // A symbolic link (or any other name-surrogate reparse point) is a name
+    // for another file, which is counted where it lives, if below at all.
+    // Other reparse points (deduplicated or cloud files) hold data of their own.
+    if (isReparsePoint(entry) && IsReparseTagNameSurrogate(entry.dwReserved0))
+        return;
+    std::uint64_t size = static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
+    if (m_countLinks && size > 0 && !isReparsePoint(entry)) {
+        std::wstring path = folderPath;
+        if (path.back() != L'\\')
+            path += L'\\';
+        path += entry.cFileName;
+        if (const std::optional<LinkedFile> linked = linkedFile(path)) {
+            const Folder& folder = *task;
+            // Each total keeps its own count of the file: which one a link
+            // falls in must not depend on which worker met it first.
+            if (folder.total)
+                countLinkInTrackedTotals(folder.total, linked->volume, linked->index, linked->size);
+            if (!m_links.insertFirst(linked->volume, linked->index))
+                return;
+            size = linked->size;
+            counts.linkedBytes += size;
+        }
+    }
+    counts.bytes += size;
+    ++counts.files;
+}
+
+void FolderWalker::queueSubfolder(int worker, const Task& parent, const wchar_t* name)
+{
+    // Names are compared only on the way down to a left-out folder.
+    const LeftOutFolders::Node* leftOut = nullptr;
+    std::string utf8Name;
+    if (parent->leftOut || parent->tracksChildren)
+        utf8Name = toUtf8(name);
+    if (parent->leftOut) {
+        leftOut = parent->leftOut->child(utf8Name.c_str());
+        if (leftOut && leftOut->leftOut)
+            return;
+    }
+    auto child = std::make_shared<Folder>();
+    child->parent = parent;
+    child->name = name;
+    child->leftOut = leftOut;
+    child->total = parent->total;
+    if (parent->tracksChildren) {
+        child->total = m_tree.tracked->add(parent->total, utf8Name.c_str());
+        child->tracked = true;
+        child->tracksChildren = child->total->depth < m_tree.depth;
+    }
+    m_pool.push(worker, std::move(child));
+}
+
+void FolderWalker::addCounts(int worker, const FolderCounts& counts)
+{
+    m_totals[static_cast<std::size_t>(worker)].bytes += counts.bytes;
+    MeasureProgress& progress = m_control.progress;
+    if (counts.bytes)
+        progress.bytes.fetch_add(counts.bytes, std::memory_order_relaxed);
+    if (counts.files)
+        progress.files.fetch_add(counts.files, std::memory_order_relaxed);
+    progress.folders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void FolderWalker::addToTrackedTotals(TrackedFolder* total, std::uint64_t bytes)
+{
+    if (bytes == 0)
+        return;
+    for (; total; total = total->parent)
+        total->bytes.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+void FolderWalker::countLinkInTrackedTotals(TrackedFolder* total, std::uint64_t volume, std::uint64_t index,
+                                            std::uint64_t size)
+{
+    for (; total; total = total->parent) {
+        if (m_links.insertFirst(volume, index, total->id))
+            total->bytes.fetch_add(size, std::memory_order_relaxed);
+    }
+}
+
+void FolderWalker::reportUnreadable(const Folder& folder, unsigned long error, const char* operation)
+{
+    m_unreadable.fetch_add(1, std::memory_order_relaxed);
+    TrackedFolder* total = folder.total;
+    // A tracked folder that could not be opened or listed is marked so in
+    // its own total rather than counted there: a walk of it alone would have
+    // failed, and its subfolders could not be listed.
+    if (total && folder.tracked) {
+        total->state = TrackedFolder::State::notOpened;
+        total = total->parent;
+    }
+    for (; total; total = total->parent)
+        total->unreadableFolders.fetch_add(1, std::memory_order_relaxed);
+    if (m_haveFirstUnreadable.exchange(true))
+        return;
+    std::string path = pathOf(folder);
+    std::lock_guard lock(m_firstUnreadableMutex);
+    m_firstUnreadableError = windowsError(error, operation, path);
+    m_firstUnreadable = std::move(path);
+}
+
+void FolderWalker::maybeShowCurrent(const Folder& folder)
+{
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    std::int64_t last = m_lastShownNs.load(std::memory_order_relaxed);
+    if (now - last < std::chrono::nanoseconds(showCurrentEvery).count())
+        return;
+    if (!m_lastShownNs.compare_exchange_strong(last, now, std::memory_order_relaxed))
+        return;
+    m_control.progress.setCurrentFolder(pathOf(folder));
+}
+
+std::wstring FolderWalker::systemPathOf(const Folder& folder) const
+{
+    std::vector<const std::wstring*> names;
+    std::size_t length = 0;
+    for (const Folder* step = &folder; step; step = step->parent.get()) {
+        names.push_back(&step->name);
+        length += step->name.size() + 1;
+    }
+    std::wstring path;
+    path.reserve(length);
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!path.empty() && path.back() != L'\\')
+            path += L'\\';
+        path += **name;
+    }
+    return path;
+}
+
+std::string FolderWalker::pathOf(const Folder& folder) const
+{
+    std::vector<const Folder*> chain;
+    for (const Folder* step = &folder; step->parent; step = step->parent.get())
+        chain.push_back(step);
+    std::string path = m_rootPath;
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step)
+        path = childPath(path, toUtf8((*step)->name));
+    return path;
+}
+
+} // namespace dirvek::platform
