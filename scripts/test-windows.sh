@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Cross-builds the core, the platform layer and their tests for Windows with
+# mingw-w64 and runs them under wine, in a wine prefix made for the run.
+# Before the tests it makes their fixtures: a folder tree on the Linux side,
+# measured by the POSIX engine (dirvek-bench) for the Windows engine to match
+# through Z:; drives of several types in the prefix; registry values.
+# Builds in build-windows/ (DIRVEK_WINDOWS_BUILD to change it); the POSIX
+# engine is built in the UI-less build the test command uses ($DIRVEK_BUILD-noui).
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+dirvek_install_missing g++-mingw-w64-x86-64-posix wine64 wine
+
+windows="${DIRVEK_WINDOWS_BUILD:-$DIRVEK_ROOT/build-windows}"
+if [ ! -f "$windows/build.ninja" ]; then
+    cmake -S "$DIRVEK_ROOT" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$DIRVEK_ROOT/cmake/mingw-w64.cmake" \
+        -DDIRVEK_WARNINGS_AS_ERRORS=ON -DDIRVEK_BUILD_UI=OFF
+fi
+cmake --build "$windows" -j "$(nproc)"
+
+noui="$DIRVEK_BUILD-noui"
+if [ ! -f "$noui/build.ninja" ]; then
+    cmake -S "$DIRVEK_ROOT" -B "$noui" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DDIRVEK_WARNINGS_AS_ERRORS=ON -DDIRVEK_BUILD_UI=OFF
+fi
+cmake --build "$noui" -j "$(nproc)" --target dirvek-bench
+posix_engine="$noui/bench/dirvek-bench"
+
+# A Linux path as Windows programs under wine see it, through drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+fixtures="$windows/fixtures"
+rm -rf "$fixtures"
+mkdir -p "$fixtures"
+
+# The tree: hard links inside and across folders, links to folders (wine
+# shows them as reparse points) including a loop, a sparse file of 5 GiB,
+# hidden and non-ASCII names, and a chain of folders far past 260 characters.
+# Links to files are left out: wine shows them as the files they lead to.
+tree="$fixtures/tree"
+mkdir -p "$tree"/{linked,others,sparse,links_only,names/.hidden,"names/📁 папка"}
+head -c 1000 /dev/urandom >"$tree/linked/shared"
+ln "$tree/linked/shared" "$tree/linked/same_folder_link"
+ln "$tree/linked/shared" "$tree/others/other_folder_link"
+head -c 777 /dev/urandom >"$tree/others/own"
+truncate -s 5G "$tree/sparse/five_gib"
+ln -s ../linked "$tree/links_only/to_linked"
+ln -s .. "$tree/links_only/up"
+ln -s /usr "$tree/links_only/outside"
+ln -s nowhere "$tree/links_only/dangling"
+: >"$tree/names/empty"
+head -c 321 /dev/urandom >"$tree/names/Ünïcödé 文件"
+head -c 44 /dev/urandom >"$tree/names/.hidden/.dotfile"
+head -c 17 /dev/urandom >"$tree/names/📁 папка/ζ"
+deep="$tree/deep"
+for level in $(seq 1 12); do
+    deep="$deep/a_folder_name_of_thirty_chars"
+    mkdir -p "$deep"
+    head -c "$level" /dev/urandom >"$deep/file"
+done
+
+measure() { "$posix_engine" "$1" | head -n 1; }
+export DIRVEK_TREE DIRVEK_TREE_BYTES DIRVEK_TREE_FOLDERS=""
+DIRVEK_TREE="$(windows_path "$tree")"
+DIRVEK_TREE_BYTES="$(measure "$tree")"
+for folder in "$tree"/*/; do
+    DIRVEK_TREE_FOLDERS+="$(basename "$folder")=$(measure "$folder") "
+done
+
+export WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# C.UTF-8 gives wine's default locale, English (United States), whose ANSI
+# code page is Windows-1252; the text file tests check that.
+export LANG=C.UTF-8
+unset DISPLAY LC_ALL
+rm -rf "$WINEPREFIX"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot -i >/dev/null 2>&1
+wineserver -w
+
+# Drives: e: a CD-ROM drive without a medium (its folder does not exist),
+# n: a network drive; the prefix's own c: and z: are fixed drives. The types
+# take effect once the wine server starts again.
+ln -s "$fixtures/no_medium" "$WINEPREFIX/dosdevices/e:"
+ln -s "$fixtures" "$WINEPREFIX/dosdevices/n:"
+wine reg add 'HKLM\Software\Wine\Drives' /v e: /d cdrom /f >/dev/null
+wine reg add 'HKLM\Software\Wine\Drives' /v n: /d network /f >/dev/null
+export DIRVEK_DRIVES="c:=2 e:=4 n:=3 z:=2"
+export DIRVEK_ROOT_BYTES
+DIRVEK_ROOT_BYTES="$(df -B1 --output=size / | tail -n 1 | tr -d ' ')"
+
+# Registry values for GetKeyValue, and the system information tool's path
+# pointing at the probe program the tests build.
+export DIRVEK_REG_KEY='SOFTWARE\Dirvek Tests' DIRVEK_REG_TEXT='C:\Program Files\Größe\tool.exe' \
+    DIRVEK_REG_NUMBER=261
+wine reg add "HKLM\\$DIRVEK_REG_KEY" /v Text /t REG_SZ /d "$DIRVEK_REG_TEXT" /f >/dev/null
+wine reg add "HKLM\\$DIRVEK_REG_KEY" /v Number /t REG_DWORD /d "$DIRVEK_REG_NUMBER" /f >/dev/null
+wine reg add "HKLM\\$DIRVEK_REG_KEY" /v Expandable /t REG_EXPAND_SZ /d '%SystemRoot%\system32' /f >/dev/null
+export DIRVEK_SYSINFO_PROGRAM
+DIRVEK_SYSINFO_PROGRAM="$(windows_path "$windows/tests/platform/win32/dirvek_start_probe.exe")"
+wine reg add 'HKLM\SOFTWARE\Microsoft\Shared Tools\MSINFO' /v PATH /t REG_SZ /d "$DIRVEK_SYSINFO_PROGRAM" \
+    /f >/dev/null
+wineserver -k
+
+# wine's first process starts services that would keep ctest's output open:
+# start them, and a server that stays, before ctest.
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
+cd "$windows"
+ctest --output-on-failure -j "$(nproc)" --timeout 300
