@@ -70,6 +70,7 @@ frmAbout::frmAbout(ProgramHost& host, QWidget* parent)
     Image2 = placed(new QLabel(this), "Image2", twipsRect(120, 120, 855, 855));
     Image2->setScaledContents(true);
     Image2->setPixmap(programIcon().pixmap(64, 64));
+    Image2->setAccessibleName(QStringLiteral("Dirvek"));
 
     lblTitle = placed(
         new QLabel(QStringLiteral("Application Title"), this), "lblTitle", twipsRect(1050, 240, 4095, 720));
@@ -99,6 +100,7 @@ frmAbout::frmAbout(ProgramHost& host, QWidget* parent)
     Picture1 = placed(new QLabel(this), "Picture1", twipsRect(120, 2280, 3990, 555));
     Picture1->setPixmap(bannerPicture(devicePixelRatioF()));
     Picture1->adjustSize();
+    Picture1->setAccessibleName(QStringLiteral("Dirvek banner"));
 
     cmdSysInfo = placed(new QPushButton(QStringLiteral("&System Info..."), this), "cmdSysInfo",
         twipsRect(4200, 2520, 1452, 345));
@@ -106,6 +108,7 @@ frmAbout::frmAbout(ProgramHost& host, QWidget* parent)
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 
     Text1 = placed(new QPlainTextEdit(this), "Text1", twipsRect(120, 2880, 3975, 975));
+    Text1->setAccessibleName(QStringLiteral("Contact"));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QTextOption centred = Text1->document()->defaultTextOption();

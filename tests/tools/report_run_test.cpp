@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// dirvek-report's run inside the test process: given drives of the test's
+// making, and interrupted while its walk is under way.
+#include "core/auto_summary_plan.h"
+#include "core/summary_file.h"
+#include "platform/size_engine.h"
+#include "platform/text_file.h"
+#include "tests/platform/fault_injection.h"
+#include "tests/platform/tree_fixture.h"
+#include "tools/report/report_run.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+namespace dirvek::test {
+namespace {
+
+    ReportOptions optionsFrom(const std::vector<std::string>& words)
+    {
+        const std::vector<std::string_view> arguments(words.begin(), words.end());
+        Result<ReportOptions> options = parseReportOptions(arguments);
+        EXPECT_TRUE(options.ok());
+        return options.ok() ? *options : ReportOptions {};
+    }
+
+    std::string entriesOf(const std::string& path, std::uint64_t baseBytes, const std::vector<std::string>& leftOut)
+    {
+        const Result<TreeMeasurement> tree = platform::measureFolderTree(path, 2, nullptr, {}, leftOut);
+        EXPECT_TRUE(tree.ok());
+        return autoSummaryEntries(path, baseBytes, tree->folders, 0, 0, NumberFormat { "", {} });
+    }
+
+    TEST(ReportRun, ScopeAllWalksEveryFixedNetworkAndRamDriveOnce)
+    {
+        TempFolder tree;
+        const std::string fixed = tree / "fixed";
+        const std::string nested = fixed + "/nested"; // a drive mounted inside another
+        const std::string removable = tree / "removable";
+        const std::string ram = tree / "ram";
+        const std::string network = tree / "network";
+        for (const std::string& folder : { fixed, fixed + "/sub", nested, nested + "/inner", removable, ram, network })
+            makeFolder(folder);
+        writeFile(fixed + "/sub/file", 4000);
+        writeFile(nested + "/inner/file", 2500);
+        writeFile(removable + "/file", 9000);
+        writeFile(ram + "/file", 300);
+        writeFile(network + "/file", 70);
+
+        const std::vector<Drive> drives {
+            { fixed, fixed, static_cast<int>(DriveType::Fixed) },
+            { nested, nested, static_cast<int>(DriveType::Fixed) },
+            { network, network, static_cast<int>(DriveType::Network), true },
+            { ram, ram, static_cast<int>(DriveType::RamDisk) },
+            { removable, removable, static_cast<int>(DriveType::Removable) },
+        };
+        // Used space unlike any folder's size, so that a root's entry shows where it came from.
+        const std::map<std::string, std::uint64_t> used {
+            { fixed, 111000 }, { nested, 222000 }, { network, 333000 }, { ram, 444000 }, { removable, 555000 }
+        };
+        const report::DriveSource source { [&drives] { return Result<std::vector<Drive>>(drives); },
+            [&used](const Drive& drive) {
+                return Result<DriveSpace>(DriveSpace { 1000000, used.at(drive.root), 1000000 - used.at(drive.root) });
+            } };
+
+        const std::string file = tree / "all.txt";
+        ASSERT_EQ(report::runReport(optionsFrom({ "--scope", "all", "--levels", "2", "--unit", "Bytes", "--locale",
+                                        "C", "--output", file }),
+                      source),
+            report::kExitOk);
+
+        const std::string text = platform::readWholeFile(file).value();
+        const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
+        ASSERT_TRUE(opened.has_value()) << text;
+        EXPECT_EQ(opened->summaryText,
+            entriesOf(fixed, 111000, { nested }) + entriesOf(nested, 222000, {}) + entriesOf(network, 333000, {})
+                + entriesOf(ram, 444000, {}));
+        // The nested drive is walked once, as a base of its own.
+        EXPECT_EQ(opened->summaryText.find(nested), opened->summaryText.find(nested + "\r\n"));
+        const std::size_t sub = opened->summaryText.find(fixed + "/sub\r\n");
+        ASSERT_NE(sub, std::string::npos) << text;
+        EXPECT_EQ(opened->summaryText.find(" 4000 Bytes", sub), opened->summaryText.find("\r\n", sub) + 7) << text;
+        // A removable drive is neither walked nor in the drive blocks.
+        EXPECT_EQ(text.find(removable), std::string::npos) << text;
+        const std::string report = text.substr(0, text.find(kSeparatorLine));
+        for (const std::string& root : { fixed, nested, network, ram })
+            EXPECT_NE(report.find(root), std::string::npos) << root << "\n" << report;
+    }
+
+    TEST(ReportRun, InterruptStopsAWalkUnderWayAndWritesNothing)
+    {
+        TempFolder tree;
+        constexpr int kFolders = 240;
+        for (int i = 0; i < kFolders; ++i) {
+            makeFolder(tree / ("f" + std::to_string(i)));
+            writeFile(tree / ("f" + std::to_string(i) + "/file"), 10);
+        }
+
+        report::stopOnInterrupt();
+        std::atomic<int> reads { 0 };
+        std::atomic<int> readsAfterInterrupt { 0 };
+        {
+            // A slow tree: every folder takes 40 ms to read, so the whole walk
+            // would take most of a second; the interrupt comes early in it.
+            FaultScope slow({}, [&] {
+                if (reads.fetch_add(1) == 5)
+                    ::kill(::getpid(), SIGINT);
+                else if (report::interrupted.load())
+                    readsAfterInterrupt.fetch_add(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            });
+            const std::string file = tree / "never.txt";
+            EXPECT_EQ(report::runReport(optionsFrom({ "--output", file, tree.path() })), report::kExitInterrupted);
+            EXPECT_NE(::access(file.c_str(), F_OK), 0);
+        }
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        report::interrupted.store(false);
+
+        EXPECT_GT(reads.load(), 5);
+        // What was already reading goes on a moment; the walk takes up nothing new.
+        EXPECT_LT(readsAfterInterrupt.load(), kFolders / 2) << reads.load() << " folders read in all";
+    }
+
+} // namespace
+} // namespace dirvek::test
