@@ -3,7 +3,9 @@
 # Builds Dirvek with its tests and runs them all; builds dirvek-report and
 # its tests once more without the desktop program, as on a server without
 # Qt; and runs the summary file reader's fuzz target for a short while
-# (scripts/fuzz.sh SECONDS runs it longer).
+# (scripts/fuzz.sh SECONDS runs it longer); cross-builds the core and
+# platform tests for Windows and runs them under wine; and installs the
+# .deb package, starts the program from it and removes it again.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dirvek_install_missing poppler-utils xvfb xauth python3-pyatspi at-spi2-core
@@ -17,6 +19,7 @@ fi
 cmake --build "$noui" -j "$(nproc)" --target dirvek-report tools_report_test tools_report_run_test core_report_test
 (cd "$noui" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -R 'Report')
 
+"$DIRVEK_ROOT/scripts/test-windows.sh"
 "$DIRVEK_ROOT/scripts/fuzz.sh" 30
-cd "$DIRVEK_BUILD"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+(cd "$DIRVEK_BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+DIRVEK_DEB_BUILD="$DIRVEK_BUILD" "$DIRVEK_ROOT/scripts/test-deb.sh"
