@@ -117,6 +117,11 @@ std::string autoSummaryEntries(const std::string& basePath, std::uint64_t baseBy
                                const NumberFormat& format)
 {
     std::string text = summaryEntryFor(baseBytes, unitIndex, basePath, format).text();
+    // A pass may keep tens of thousands of folders: one allocation, not one per doubling.
+    std::size_t estimate = text.size();
+    for (const FolderTotal& folder : folders)
+        estimate += folder.path.size() + 40;
+    text.reserve(estimate);
     for (const FolderTotal& folder : folders) {
         if (folder.opened && toUnits(folder.bytes, unitIndex) > threshold)
             text += summaryEntryFor(folder.bytes, unitIndex, folder.path, format).text();

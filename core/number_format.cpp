@@ -22,6 +22,7 @@ std::string grouped(const std::string& digits, const NumberFormat& format)
     }
 
     std::string out;
+    out.reserve(digits.size() * (1 + format.groupSeparator.size()));
     const std::size_t n = digits.size();
     for (std::size_t i = 0; i < n; ++i) {
         out += digits[i];

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -76,7 +78,11 @@ namespace {
         }
         ~ProgressWatch()
         {
-            m_done.store(true);
+            {
+                std::lock_guard lock(m_mutex);
+                m_done = true;
+            }
+            m_wake.notify_one(); // not a moment's wait after the walk
             m_thread.join();
             if (m_terminal)
                 std::fputs("\r\x1b[K", stderr);
@@ -85,12 +91,13 @@ namespace {
     private:
         void watch()
         {
-            while (!m_done.load()) {
+            std::unique_lock lock(m_mutex);
+            while (!m_done) {
                 if (interrupted.load())
                     m_control.cancel.store(true);
                 if (m_terminal)
                     draw();
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                m_wake.wait_for(lock, std::chrono::milliseconds(50));
             }
         }
 
@@ -110,7 +117,9 @@ namespace {
         platform::MeasureControl& m_control;
         const NumberFormat& m_format;
         const bool m_terminal;
-        std::atomic<bool> m_done { false };
+        std::mutex m_mutex;
+        std::condition_variable m_wake;
+        bool m_done = false;
         std::thread m_thread;
     };
 
@@ -229,11 +238,13 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         }
         summaryText += autoSummaryEntries(
             base.path, baseBytes, tree->folders, options.threshold, options.unitIndex, format);
-        rows.push_back({ base.path, baseBytes });
-        for (const FolderTotal& folder : tree->folders) {
-            // The rule autoSummaryEntries() keeps folders by.
-            if (folder.opened && toUnits(folder.bytes, options.unitIndex) > options.threshold)
-                rows.push_back({ folder.path, folder.bytes });
+        if (options.format != ReportFormat::Summary) {
+            rows.push_back({ base.path, baseBytes });
+            for (const FolderTotal& folder : tree->folders) {
+                // The rule autoSummaryEntries() keeps folders by.
+                if (folder.opened && toUnits(folder.bytes, options.unitIndex) > options.threshold)
+                    rows.push_back({ folder.path, folder.bytes });
+            }
         }
         if (unreadableCount == 0)
             firstUnreadable = tree->whole.firstUnreadable;
