@@ -7,6 +7,7 @@
 #include "platform/engine/link_set.h"
 #include "platform/engine/measure_progress.h"
 #include "platform/engine/tracked_folders.h"
+#include "platform/engine/walk_record.h"
 #include "platform/engine/walk_tree.h"
 #include "platform/engine/work_pool.h"
 #include "platform/posix/system_calls.h"
@@ -15,7 +16,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -134,13 +134,8 @@ private:
     std::atomic<int> m_heldFds{0};
     std::atomic<bool> m_handlesExhausted{false};
 
-    std::atomic<std::uint64_t> m_unreadable{0};
-    std::atomic<bool> m_haveFirstUnreadable{false};
-    std::mutex m_firstUnreadableMutex;
-    std::string m_firstUnreadable;
-    Error m_firstUnreadableError;
-
-    std::atomic<std::int64_t> m_lastShownNs{0};
+    UnreadableFolders m_unreadable;
+    CurrentFolderPacer m_showPacer;
 
     // The first exception a worker met; read once every worker has ended.
     std::atomic<bool> m_failed{false};

@@ -9,14 +9,11 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows_error.h"
 
-#include <chrono>
 #include <thread>
 
 namespace dirvek::platform {
 
 namespace {
-
-constexpr std::chrono::milliseconds showCurrentEvery{5};
 
 constexpr std::size_t cancelCheckEvery = 256;
 
@@ -81,10 +78,7 @@ Result<Measurement> FolderWalker::run()
     for (const Totals& totals : m_totals)
         result.bytes += totals.bytes;
     result.cancelled = cancelled();
-    result.unreadableFolders = m_unreadable.load();
-    std::lock_guard lock(m_firstUnreadableMutex);
-    result.firstUnreadable = m_firstUnreadable;
-    result.firstUnreadableError = m_firstUnreadableError;
+    m_unreadable.report(result);
     return result;
 }
 
@@ -241,54 +235,22 @@ void FolderWalker::countLinkInTrackedTotals(TrackedFolder* total, std::uint64_t 
 
 void FolderWalker::reportUnreadable(const Folder& folder, unsigned long error, const char* operation)
 {
-    m_unreadable.fetch_add(1, std::memory_order_relaxed);
-    TrackedFolder* total = folder.total;
-    // A tracked folder that could not be opened or listed is marked so in
-    // its own total rather than counted there: a walk of it alone would have
-    // failed, and its subfolders could not be listed.
-    if (total && folder.tracked) {
-        total->state = TrackedFolder::State::notOpened;
-        total = total->parent;
-    }
-    for (; total; total = total->parent)
-        total->unreadableFolders.fetch_add(1, std::memory_order_relaxed);
-    if (m_haveFirstUnreadable.exchange(true))
+    if (!m_unreadable.count(folder.total, folder.tracked))
         return;
     std::string path = pathOf(folder);
-    std::lock_guard lock(m_firstUnreadableMutex);
-    m_firstUnreadableError = windowsError(error, operation, path);
-    m_firstUnreadable = std::move(path);
+    Error described = windowsError(error, operation, path);
+    m_unreadable.keepFirst(std::move(path), std::move(described));
 }
 
 void FolderWalker::maybeShowCurrent(const Folder& folder)
 {
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count();
-    std::int64_t last = m_lastShownNs.load(std::memory_order_relaxed);
-    if (now - last < std::chrono::nanoseconds(showCurrentEvery).count())
-        return;
-    if (!m_lastShownNs.compare_exchange_strong(last, now, std::memory_order_relaxed))
-        return;
-    m_control.progress.setCurrentFolder(pathOf(folder));
+    if (m_showPacer.due())
+        m_control.progress.setCurrentFolder(pathOf(folder));
 }
 
 std::wstring FolderWalker::systemPathOf(const Folder& folder) const
 {
-    std::vector<const std::wstring*> names;
-    std::size_t length = 0;
-    for (const Folder* step = &folder; step; step = step->parent.get()) {
-        names.push_back(&step->name);
-        length += step->name.size() + 1;
-    }
-    std::wstring path;
-    path.reserve(length);
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        if (!path.empty() && path.back() != L'\\')
-            path += L'\\';
-        path += **name;
-    }
-    return path;
+    return joinedPath<std::wstring>(folder, L'\\');
 }
 
 std::string FolderWalker::pathOf(const Folder& folder) const

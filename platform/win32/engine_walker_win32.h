@@ -5,6 +5,7 @@
 #include "core/result.h"
 #include "platform/engine/link_set.h"
 #include "platform/engine/measure_progress.h"
+#include "platform/engine/walk_record.h"
 #include "platform/engine/walk_tree.h"
 #include "platform/engine/work_pool.h"
 
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -97,13 +97,8 @@ private:
     Task m_root;
     std::vector<Totals> m_totals;
 
-    std::atomic<std::uint64_t> m_unreadable{0};
-    std::atomic<bool> m_haveFirstUnreadable{false};
-    std::mutex m_firstUnreadableMutex;
-    std::string m_firstUnreadable;
-    Error m_firstUnreadableError;
-
-    std::atomic<std::int64_t> m_lastShownNs{0};
+    UnreadableFolders m_unreadable;
+    CurrentFolderPacer m_showPacer;
 
     // The first exception a worker met; read once every worker has ended.
     std::atomic<bool> m_failed{false};
