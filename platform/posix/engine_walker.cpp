@@ -77,24 +77,12 @@ FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType
 Result<Measurement> FolderWalker::run()
 {
     m_pool.push(0, m_root);
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(m_threads));
-    Error refused;
-    for (int i = 0; i < m_threads; ++i) {
-        try {
-            workers.push_back(startThread([this, i] { work(i); }));
-        } catch (...) {
-            // The workers already running share out every folder between
-            // them (each steals from the others), so the walk goes on.
-            refused = exceptionError(std::current_exception(), "starting a thread to measure", m_root->name);
-            break;
-        }
-    }
-    for (std::thread& worker : workers)
-        worker.join();
+    // Workers steal from each other, so those that start share out every
+    // folder when the system refuses the rest.
+    const Result<Done> ran = runOnThreads(m_threads, [this](int worker) { work(worker); }, m_root->name);
     m_root->fd = -1;
-    if (workers.empty())
-        return refused;
+    if (!ran)
+        return ran.error();
     if (m_failed.load())
         return m_failure;
 

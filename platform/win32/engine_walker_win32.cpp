@@ -9,7 +9,6 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows_error.h"
 
-#include <thread>
 
 namespace dirvek::platform {
 
@@ -54,23 +53,11 @@ FolderWalker::FolderWalker(std::wstring rootSystemPath, std::string rootPath, bo
 Result<Measurement> FolderWalker::run()
 {
     m_pool.push(0, m_root);
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(m_threads));
-    Error refused;
-    for (int i = 0; i < m_threads; ++i) {
-        try {
-            workers.push_back(startThread([this, i] { work(i); }));
-        } catch (...) {
-            // The workers already running share out every folder between
-            // them (each steals from the others), so the walk goes on.
-            refused = exceptionError(std::current_exception(), "starting a thread to measure", m_rootPath);
-            break;
-        }
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    if (workers.empty())
-        return refused;
+    // Workers steal from each other, so those that start share out every
+    // folder when the system refuses the rest.
+    const Result<Done> ran = runOnThreads(m_threads, [this](int worker) { work(worker); }, m_rootPath);
+    if (!ran)
+        return ran.error();
     if (m_failed.load())
         return m_failure;
 
