@@ -159,6 +159,20 @@ namespace {
         EXPECT_EQ(opened->summaryText, expectedEntries(base(), 1, 1));
     }
 
+    TEST_F(ReportTool, WhenNoFolderCanBeOpenedNothingIsWritten)
+    {
+        const std::string file = m_tree / "last-week.txt";
+        ASSERT_TRUE(platform::replaceFileAtomically(file, "last week's report").ok());
+        const std::string missing = m_tree / "missing";
+        const ToolRun toFile = runReport({ "--output", file, missing });
+        EXPECT_EQ(toFile.status, 1);
+        EXPECT_NE(toFile.err.find(missing), std::string::npos) << toFile.err;
+        EXPECT_EQ(platform::readWholeFile(file).value(), "last week's report");
+        const ToolRun toStdout = runReport({ missing });
+        EXPECT_EQ(toStdout.status, 1);
+        EXPECT_TRUE(toStdout.out.empty()) << toStdout.out;
+    }
+
     TEST_F(ReportTool, UnreadableFoldersBelowAreCountedAndTheReportWritten)
     {
         makeFolder(base() + "/b/locked");

@@ -8,6 +8,7 @@
 #include "core/summary_file.h"
 #include "core/totals_report.h"
 #include "core/units.h"
+#include "platform/folder_list.h"
 #include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "platform/volumes.h"
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -53,16 +53,6 @@ namespace {
         while (text.size() > 1 && text.back() == '/')
             text.pop_back();
         return text;
-    }
-
-    // Opening the folder is the test the desktop makes before it measures one.
-    std::optional<std::string> openProblem(const std::string& path)
-    {
-        const int handle = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (handle < 0)
-            return std::string(std::strerror(errno));
-        ::close(handle);
-        return std::nullopt;
     }
 
     // Forwards the interrupt to the walk and redraws the progress line, from a
@@ -191,8 +181,9 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         addBases(autoSummaryBases(options.scope, drives, {}, {}));
     for (const std::string& given : options.folders) {
         const std::string folder = absoluteFolder(given);
-        if (const std::optional<std::string> problem = openProblem(folder)) {
-            complain("cannot open " + given + ": " + *problem);
+        // The test the desktop makes before it measures a folder; the error names it.
+        if (const Result<Done> opened = platform::checkFolder(folder); !opened) {
+            complain(opened.error().description);
             status = kExitFolderFailed;
             continue;
         }
@@ -222,7 +213,7 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         if (interrupted.load() || (tree.ok() && tree->whole.cancelled))
             return kExitInterrupted;
         if (!tree) {
-            complain("cannot open " + base.path + ": " + tree.error().description);
+            complain(tree.error().description);
             status = kExitFolderFailed;
             continue;
         }
@@ -251,6 +242,11 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         unreadableCount += tree->whole.unreadableFolders;
         reportedRoots.push_back(base.drive.root);
     }
+
+    // Nothing could be walked: a report of nothing would replace the last
+    // good one (and open in the desktop as an empty summary).
+    if (status != kExitOk && reportedRoots.empty())
+        return status;
 
     // The drive blocks of the drives holding the bases, in the list's order.
     std::vector<DriveLine> reportDrives;
