@@ -5,6 +5,7 @@
 #include "core/result.h"
 #include "platform/engine/measure_progress.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@ struct EngineOptions {
     // requests in flight). Fewer run when the open-files limit is low, or
     // when the system will not start them all.
     int threads = 0;
+    // False: folders that are mount points of other file systems below the
+    // measured folder are not entered (a folder's size is the size on its own
+    // drive). True: they are walked too.
+    bool crossMounts = false;
+    // A folder whose reading gives no answer for this long (a hung network or
+    // FUSE mount) is given up: it counts as unreadable and the walk ends
+    // without it.
+    std::chrono::milliseconds stallTimeout { 5000 };
 };
 
 // The apparent size (sum of st_size) of all regular files below path.
