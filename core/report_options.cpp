@@ -3,6 +3,11 @@
 
 #include "core/units.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace dirvek {
@@ -13,14 +18,30 @@ namespace {
         return Error { 0, std::move(description) };
     }
 
+    bool sameLetters(std::string_view a, std::string_view b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    }
+
     std::optional<int> unitIndexNamed(std::string_view name)
     {
         for (std::size_t i = 0; i < kUnits.size(); ++i) {
-            if (kUnits[i].name == name)
+            if (sameLetters(kUnits[i].name, name))
                 return static_cast<int>(i);
         }
         return std::nullopt;
     }
+
+    bool isDigit(char c)
+    {
+        return c >= '0' && c <= '9';
+    }
+
+    // The longest timeout taken: a day, far past any file system that still
+    // answers, and well inside what milliseconds can count.
+    constexpr double kLongestTimeoutSeconds = 86400;
 
     // The language and territory part: "de_DE.UTF-8@euro" gives "de_DE".
     std::string_view localeBase(std::string_view name)
@@ -34,7 +55,8 @@ std::string reportUsageLine()
 {
     return "usage: dirvek-report [--levels 1|2|3] [--threshold N] "
            "[--unit Bytes|Kilobytes|Megabytes|Gigabytes|Terabytes] [--scope folder|drive|all] "
-           "[--output FILE] [--format summary|csv|json] [--locale NAME] [--help] [--version] [FOLDER...]";
+           "[--output FILE|-] [--format summary|csv|json] [--locale NAME] [--timeout SECONDS] "
+           "[--cross-mounts] [-h|--help] [--version] [FOLDER...]";
 }
 
 Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& arguments)
@@ -51,12 +73,16 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
             optionsEnded = true;
             continue;
         }
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             options.help = true;
             continue;
         }
         if (argument == "--version") {
             options.version = true;
+            continue;
+        }
+        if (argument == "--cross-mounts") {
+            options.crossMounts = true;
             continue;
         }
         const std::size_t equals = argument.find('=');
@@ -65,7 +91,7 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
         if (equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
         } else if (name == "--levels" || name == "--threshold" || name == "--unit" || name == "--scope"
-            || name == "--output" || name == "--format" || name == "--locale") {
+            || name == "--output" || name == "--format" || name == "--locale" || name == "--timeout") {
             if (i + 1 >= arguments.size())
                 return optionError("option " + std::string(name) + " needs a value");
             value = arguments[++i];
@@ -76,7 +102,12 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
                 return optionError("--levels must be 1, 2 or 3, not \"" + std::string(value) + "\"");
             options.levels = value[0] - '0';
         } else if (name == "--threshold") {
-            options.threshold = autoSummaryThreshold(value);
+            // Unlike the desktop's box, which takes what it can read, a script's
+            // typo ("55,000", "60000x") must not quietly become another threshold.
+            const std::optional<double> threshold = plainNumber(value);
+            if (!threshold)
+                return optionError("--threshold must be a plain number, not \"" + std::string(value) + "\"");
+            options.threshold = *threshold;
         } else if (name == "--unit") {
             const std::optional<int> unit = unitIndexNamed(value);
             if (!unit)
@@ -94,7 +125,7 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
         } else if (name == "--output") {
             if (value.empty())
                 return optionError("--output needs a file name");
-            options.output = value;
+            options.output = value == "-" ? std::string() : std::string(value);
         } else if (name == "--format") {
             if (value == "summary")
                 options.format = ReportFormat::Summary;
@@ -106,6 +137,12 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
                 return optionError("unknown format \"" + std::string(value) + "\"");
         } else if (name == "--locale") {
             options.locale = value;
+        } else if (name == "--timeout") {
+            const std::optional<double> seconds = plainNumber(value);
+            if (!seconds || *seconds <= 0 || *seconds > kLongestTimeoutSeconds)
+                return optionError("--timeout must be a number of seconds above 0 and at most 86400, not \""
+                    + std::string(value) + "\"");
+            options.stallTimeout = std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(*seconds * 1000)));
         } else {
             return optionError("unknown option " + std::string(argument));
         }
@@ -117,6 +154,40 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
     if (options.scope != AutoScope::AllDrives && options.folders.empty())
         return optionError("no folder given");
     return options;
+}
+
+std::optional<double> plainNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i]))
+            ++digits;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        const std::size_t exponentStart = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        if (i == exponentStart)
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 NumberFormat numberFormatForLocale(std::string_view name)

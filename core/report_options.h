@@ -6,6 +6,8 @@
 #include "core/result.h"
 #include "core/units.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +20,15 @@ enum class ReportFormat { Summary, Csv, Json };
 
 struct ReportOptions {
     int levels = 1; // 1 to 3
-    double threshold = 0; // as autoSummaryThreshold() reads the text given
+    double threshold = 0; // in the unit, 0 or more
     int unitIndex = kStartUnit; // index in kUnits: Kilobytes unless given
     AutoScope scope = AutoScope::CurrentFolder;
-    std::string output; // empty: standard output
+    std::string output; // empty: standard output ("--output -" too)
     ReportFormat format = ReportFormat::Summary;
     std::string locale; // empty: none given, take the environment's
+    // How long a folder may give no answer before the walk gives it up.
+    std::chrono::milliseconds stallTimeout { 5000 };
+    bool crossMounts = false; // walk into file systems mounted below the folders
     bool help = false;
     bool version = false;
     std::vector<std::string> folders; // in the order given
@@ -34,12 +39,23 @@ std::string reportUsageLine();
 
 // Reads the arguments after the program name. Options take their value as
 // the next argument or after "=" ("--levels 2", "--levels=2"); "--" ends the
-// options, so a folder may begin with "-". Fails (code 0, a description that
-// names the offending argument) on an unknown option, a missing or invalid
-// value (levels other than 1, 2, 3; a unit, scope or format outside the
-// listed names, matched exactly), no folder with scope folder or drive, or a
-// folder with scope all. With --help or --version nothing else is checked.
+// options, so a folder may begin with "-". "-h" is "--help". Fails (code 0, a
+// description that names the offending argument) on an unknown option, a
+// missing or invalid value, no folder with scope folder or drive, or a folder
+// with scope all. Valid values: levels 1, 2 or 3; a unit, scope or format of
+// the listed names, units in any case ("megabytes"), scopes and formats
+// exactly; a threshold that is a plain number of 0 or more (see
+// plainNumber()); a timeout that is a plain number of seconds above 0 and at
+// most 86400, rounded up to whole milliseconds; an output that is not empty.
+// With --help or --version nothing else is checked.
 Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& arguments);
+
+// text read as a plain decimal number: digits with at most one "." among or
+// after them ("12", "0.5", "5.", ".5"), optionally followed by an exponent
+// ("1.5e2", "2E-1"). Nothing else: no sign, blank, group separator, unit,
+// "inf", "nan" or hexadecimal; nullopt for those and for a value too large
+// for a double.
+std::optional<double> plainNumber(std::string_view text);
 
 // The number format for a locale name such as "de_DE.UTF-8" or "en_IN@x",
 // from a small table: "C", "POSIX", "" and every name not in it: no grouping;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ namespace {
         EXPECT_EQ(parsed->format, ReportFormat::Summary);
         EXPECT_TRUE(parsed->output.empty());
         EXPECT_TRUE(parsed->locale.empty());
+        EXPECT_EQ(parsed->stallTimeout, std::chrono::seconds(5));
+        EXPECT_FALSE(parsed->crossMounts);
         EXPECT_EQ(parsed->folders, std::vector<std::string> { "/srv" });
     }
 
@@ -34,9 +38,11 @@ namespace {
             SCOPED_TRACE(withEquals);
             const std::vector<std::string_view> arguments = withEquals
                 ? words({ "--levels=3", "--threshold=1.5e2", "--unit=Gigabytes", "--scope=drive",
-                    "--output=w.txt", "--format=json", "--locale=de_DE", "/a", "/b" })
+                    "--output=w.txt", "--format=json", "--locale=de_DE", "--timeout=2.5", "--cross-mounts", "/a",
+                    "/b" })
                 : words({ "--levels", "3", "--threshold", "1.5e2", "--unit", "Gigabytes", "--scope", "drive",
-                    "--output", "w.txt", "--format", "json", "--locale", "de_DE", "/a", "/b" });
+                    "--output", "w.txt", "--format", "json", "--locale", "de_DE", "--timeout", "2.5",
+                    "--cross-mounts", "/a", "/b" });
             const Result<ReportOptions> parsed = parseReportOptions(arguments);
             ASSERT_TRUE(parsed.ok()) << parsed.error().description;
             EXPECT_EQ(parsed->levels, 3);
@@ -46,15 +52,92 @@ namespace {
             EXPECT_EQ(parsed->output, "w.txt");
             EXPECT_EQ(parsed->format, ReportFormat::Json);
             EXPECT_EQ(parsed->locale, "de_DE");
+            EXPECT_EQ(parsed->stallTimeout, std::chrono::milliseconds(2500));
+            EXPECT_TRUE(parsed->crossMounts);
             EXPECT_EQ(parsed->folders, (std::vector<std::string> { "/a", "/b" }));
         }
     }
 
-    TEST(ReportOptions, ThresholdReadAsTheDialogReadsIt)
+    TEST(ReportOptions, ThresholdAndTimeoutArePlainNumbers)
     {
-        const Result<ReportOptions> parsed = parseReportOptions(words({ "--threshold", "1,000", "/a" }));
-        ASSERT_TRUE(parsed.ok());
-        EXPECT_EQ(parsed->threshold, 1);
+        struct Case {
+            const char* text;
+            std::optional<double> value; // nullopt: refused
+        };
+        const Case cases[] = {
+            { "0", 0 },
+            { "60000", 60000 },
+            { "0.5", 0.5 },
+            { "5.", 5 },
+            { ".25", 0.25 },
+            { "1.5e2", 150 },
+            { "25E-1", 2.5 },
+            { "abc", std::nullopt },
+            { "60000x", std::nullopt },
+            { "55,000", std::nullopt },
+            { "55.000.1", std::nullopt },
+            { "", std::nullopt },
+            { ".", std::nullopt },
+            { " 5", std::nullopt },
+            { "5 ", std::nullopt },
+            { "-5", std::nullopt },
+            { "+5", std::nullopt },
+            { "1e", std::nullopt },
+            { "1e+", std::nullopt },
+            { "e5", std::nullopt },
+            { "0x10", std::nullopt },
+            { "inf", std::nullopt },
+            { "nan", std::nullopt },
+            { "1e400", std::nullopt },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(plainNumber(c.text), c.value);
+            const Result<ReportOptions> threshold = parseReportOptions(words({ "--threshold", c.text, "/a" }));
+            ASSERT_EQ(threshold.ok(), c.value.has_value());
+            if (threshold.ok())
+                EXPECT_DOUBLE_EQ(threshold->threshold, *c.value);
+            else
+                EXPECT_NE(threshold.error().description.find(std::string("\"") + c.text + "\""), std::string::npos)
+                    << threshold.error().description;
+        }
+    }
+
+    TEST(ReportOptions, TimeoutInSecondsRoundedUpToMilliseconds)
+    {
+        const std::pair<const char*, std::int64_t> accepted[]
+            = { { "5", 5000 }, { "0.0001", 1 }, { "1.0005", 1001 }, { "86400", 86400000 } };
+        for (const auto& [text, milliseconds] : accepted) {
+            SCOPED_TRACE(text);
+            const Result<ReportOptions> parsed = parseReportOptions(words({ "--timeout", text, "/a" }));
+            ASSERT_TRUE(parsed.ok()) << parsed.error().description;
+            EXPECT_EQ(parsed->stallTimeout.count(), milliseconds);
+        }
+        for (const char* refused : { "0", "0.0", "86401", "5s", "abc", "" }) {
+            SCOPED_TRACE(refused);
+            EXPECT_FALSE(parseReportOptions(words({ "--timeout", refused, "/a" })).ok());
+        }
+    }
+
+    TEST(ReportOptions, UnitsInAnyCase)
+    {
+        const std::pair<const char*, int> cases[]
+            = { { "bytes", 0 }, { "KILOBYTES", 1 }, { "megabytes", 2 }, { "GigaBytes", 3 }, { "terabytes", 4 } };
+        for (const auto& [text, index] : cases) {
+            SCOPED_TRACE(text);
+            const Result<ReportOptions> parsed = parseReportOptions(words({ "--unit", text, "/a" }));
+            ASSERT_TRUE(parsed.ok()) << parsed.error().description;
+            EXPECT_EQ(parsed->unitIndex, index);
+        }
+    }
+
+    TEST(ReportOptions, OutputDashIsStandardOutput)
+    {
+        const Result<ReportOptions> dash = parseReportOptions(words({ "--output", "-", "/a" }));
+        ASSERT_TRUE(dash.ok());
+        EXPECT_TRUE(dash->output.empty());
+        EXPECT_EQ(dash->folders, std::vector<std::string> { "/a" });
+        EXPECT_EQ(parseReportOptions(words({ "--output=./-", "/a" }))->output, "./-");
     }
 
     TEST(ReportOptions, DoubleDashEndsTheOptions)
@@ -67,6 +150,7 @@ namespace {
     TEST(ReportOptions, HelpAndVersionNeedNoFolder)
     {
         EXPECT_TRUE(parseReportOptions(words({ "--help" }))->help);
+        EXPECT_TRUE(parseReportOptions(words({ "-h" }))->help);
         EXPECT_TRUE(parseReportOptions(words({ "--version" }))->version);
     }
 
@@ -89,7 +173,10 @@ namespace {
             { "levels 0", words({ "--levels", "0", "/a" }), "\"0\"" },
             { "levels 4", words({ "--levels=4", "/a" }), "\"4\"" },
             { "levels missing value", words({ "/a", "--levels" }), "--levels" },
-            { "unit in lower case", words({ "--unit", "megabytes", "/a" }), "megabytes" },
+            { "unit misspelt", words({ "--unit", "megabyte", "/a" }), "megabyte" },
+            { "threshold with a unit", words({ "--threshold", "60000x", "/a" }), "60000x" },
+            { "timeout missing value", words({ "/a", "--timeout" }), "--timeout" },
+            { "value on cross-mounts", words({ "--cross-mounts=yes", "/a" }), "--cross-mounts=yes" },
             { "unknown scope", words({ "--scope", "disk", "/a" }), "disk" },
             { "unknown format", words({ "--format", "xml", "/a" }), "xml" },
             { "empty output", words({ "--output=", "/a" }), "--output" },
