@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "platform/text_file.h"
 
+#include "core/text_encoding.h"
 #include "platform/system_error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <exception>
 #include <fcntl.h>
+#include <fstream>
 #include <memory>
+#include <mutex>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,25 +72,94 @@ namespace {
         return slash == 0 ? "/" : path.substr(0, slash);
     }
 
-    // Opened with O_EXCL under a name no other writer picks (process id and a
-    // counter), rather than mkstemp, so that a new file's mode follows the umask
-    // without the process-wide umask() call, which other threads would race with.
-    int createTemporary(const std::string& folder, const std::string& target, std::string& temporary)
+    // What every temporary of target starts with: ".NAME.", then the process
+    // id, a counter and ".tmp".
+    std::string temporaryStem(const std::string& target)
     {
-        static std::atomic<unsigned> counter { 0 };
         const std::size_t slash = target.find_last_of('/');
         std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
         // The temporary name adds about 30 characters; a long name would pass NAME_MAX.
         if (name.size() + 32 > NAME_MAX)
             name = "dirvek";
+        return "." + name + ".";
+    }
+
+    // The process id of a temporary of ours named stem + "PID.N.tmp"; 0 for
+    // any other name.
+    pid_t writerOf(std::string_view name, std::string_view stem)
+    {
+        constexpr std::string_view suffix = ".tmp";
+        if (!name.starts_with(stem) || !name.ends_with(suffix))
+            return 0;
+        name = name.substr(stem.size(), name.size() - stem.size() - suffix.size());
+        const std::size_t dot = name.find('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
+            return 0;
+        const std::string_view pid = name.substr(0, dot);
+        const std::string_view counter = name.substr(dot + 1);
+        const auto digitsOnly = [](std::string_view text) {
+            return text.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (!digitsOnly(pid) || !digitsOnly(counter) || pid.size() > 9)
+            return 0;
+        return static_cast<pid_t>(std::stol(std::string(pid)));
+    }
+
+    // A save that was killed leaves its temporary behind; the next save to
+    // the same file removes those whose process is gone. A live process's
+    // temporary (another save running now, or one of this process's threads)
+    // is left alone, and so is every name that is not one of ours.
+    void removeStaleTemporaries(const std::string& folderPath, const std::string& stem)
+    {
+        DIR* folder = ::opendir(folderPath.c_str());
+        if (!folder)
+            return;
+        const pid_t self = ::getpid();
+        while (const dirent* entry = ::readdir(folder)) {
+            const pid_t writer = writerOf(entry->d_name, stem);
+            if (writer <= 0 || writer == self || ::kill(writer, 0) == 0 || errno != ESRCH)
+                continue;
+            struct stat status { };
+            if (::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+                && status.st_uid == ::geteuid())
+                ::unlinkat(::dirfd(folder), entry->d_name, 0);
+        }
+        ::closedir(folder);
+    }
+
+    // Opened with O_EXCL under a name no other writer picks (process id and a
+    // counter), rather than mkstemp, so that its mode is ours to give. Only the
+    // writer may read it until it is complete and has its final owner and mode.
+    int createTemporary(const std::string& folder, const std::string& stem, std::string& temporary)
+    {
+        static std::atomic<unsigned> counter { 0 };
         for (int attempt = 0; attempt < 100; ++attempt) {
-            temporary = folder + "/." + name + "." + std::to_string(::getpid()) + "."
+            temporary = folder + "/" + stem + std::to_string(::getpid()) + "."
                 + std::to_string(counter.fetch_add(1)) + ".tmp";
-            const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0 || errno != EEXIST)
                 return fd;
         }
         return -1;
+    }
+
+    // The mode a new file gets: 0666 less the umask. Read from the kernel's
+    // report, since umask() can only be read by setting it, which would race
+    // with other threads creating files; and read at each save, since a
+    // forked child may have set another.
+    mode_t newFileMode()
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("Umask:"))
+                return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
+        }
+        static std::mutex guard;
+        const std::lock_guard lock(guard);
+        const mode_t mask = ::umask(077);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
     }
 
     bool writeAll(int fd, std::string_view content)
@@ -100,15 +176,107 @@ namespace {
         return true;
     }
 
+    // A pipe whose reader has gone must fail the write (EPIPE), not end the
+    // program with SIGPIPE.
+    bool writeAllWithoutSigpipe(int fd, std::string_view content)
+    {
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+        sigset_t old;
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+        const bool written = writeAll(fd, content);
+        const int error = errno;
+        if (!written && error == EPIPE && !alreadyPending) {
+            const timespec none { 0, 0 };
+            while (::sigtimedwait(&pipeSignal, nullptr, &none) < 0 && errno == EINTR) { }
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        errno = error;
+        return written;
+    }
+
+    Error refusal(int errorNumber, std::string_view what, const std::string& path)
+    {
+        Error error = systemError(errorNumber, "writing", path);
+        error.description = std::string(what) + ": " + error.description;
+        return error;
+    }
+
+    // A device, a FIFO or a terminal is the reader the user chose: the content
+    // goes into it. Renaming a file over it would put a plain file in its place.
+    Result<Done> writeIntoSpecial(const std::string& path, const struct stat& status, std::string_view content)
+    {
+        if (S_ISDIR(status.st_mode))
+            return systemError(EISDIR, "writing", path);
+        if (S_ISSOCK(status.st_mode))
+            return refusal(ENXIO, "A socket cannot be written as a file", path);
+        // A summary written over the start of a disk would destroy what it holds.
+        if (S_ISBLK(status.st_mode))
+            return refusal(EPERM, "A disk is not written over with a file", path);
+        FileHandle file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (file.fd() < 0)
+            return systemError(errno, "writing", path);
+        if (!writeAllWithoutSigpipe(file.fd(), content))
+            return systemError(errno, "writing", path);
+        if (file.close() != 0)
+            return systemError(errno, "writing", path);
+        return Done {};
+    }
+
+    // The file itself is rewritten, so that it keeps its owner, group and mode
+    // where a new file could not be given them. Room for the new content is
+    // taken first, so that a full disk fails before any old byte is lost; from
+    // the first write on, a crash or a failing disk can leave the file part
+    // new and part old.
+    Result<Done> rewriteInPlace(const std::string& target, const std::string& path, std::string_view content)
+    {
+        FileHandle file(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (file.fd() < 0)
+            return systemError(errno, "writing", path);
+        struct stat old { };
+        if (::fstat(file.fd(), &old) != 0)
+            return systemError(errno, "writing", path);
+        if (!S_ISREG(old.st_mode))
+            return writeIntoSpecial(path, old, content);
+        const auto size = static_cast<off_t>(content.size());
+        if (size > old.st_size) {
+            const int error = ::posix_fallocate(file.fd(), 0, size);
+            if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
+                ::ftruncate(file.fd(), old.st_size);
+                return systemError(error, "writing", path);
+            }
+        }
+        if (!writeAll(file.fd(), content) || ::ftruncate(file.fd(), size) != 0)
+            return systemError(errno, "writing", path);
+        if (::fsync(file.fd()) != 0)
+            return systemError(errno, "flushing to disk", path);
+        if (file.close() != 0)
+            return systemError(errno, "writing", path);
+        return Done {};
+    }
+
     Result<Done> replace(const std::string& path, std::string_view content)
     {
-        const std::string target = targetOf(path);
         struct stat old { };
-        const bool existed = ::stat(target.c_str(), &old) == 0;
+        const bool existed = ::stat(path.c_str(), &old) == 0;
+        if (existed && !S_ISREG(old.st_mode))
+            return writeIntoSpecial(path, old, content);
+
+        const std::string target = targetOf(path);
+        // The folder's permission would let a rename replace a file that the
+        // user may not write; the file's own permission decides.
+        if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return systemError(errno, "writing", path);
 
         const std::string folderPath = folderOf(target);
+        const std::string stem = temporaryStem(target);
+        removeStaleTemporaries(folderPath, stem);
         std::string temporary;
-        FileHandle file(createTemporary(folderPath, target, temporary));
+        FileHandle file(createTemporary(folderPath, stem, temporary));
         if (file.fd() < 0)
             return systemError(errno, "creating a file beside", path);
 
@@ -119,9 +287,22 @@ namespace {
             ::unlink(temporary.c_str());
             return systemError(error, operation, path);
         };
+        if (existed) {
+            struct stat made { };
+            if (::fstat(file.fd(), &made) != 0)
+                return fail("writing");
+            if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+                && ::fchown(file.fd(), old.st_uid, old.st_gid) != 0) {
+                // Only the owner's own rewrite keeps who owns and reads the file.
+                file.close();
+                ::unlink(temporary.c_str());
+                return rewriteInPlace(target, path, content);
+            }
+        }
         if (!writeAll(file.fd(), content))
             return fail("writing");
-        if (existed && ::fchmod(file.fd(), old.st_mode & 07777) != 0)
+        // Set after the owner: a change of owner clears the set-id bits.
+        if (::fchmod(file.fd(), existed ? old.st_mode & 07777 : newFileMode()) != 0)
             return fail("keeping the permissions of");
         if (::fsync(file.fd()) != 0)
             return fail("flushing to disk");
@@ -176,6 +357,53 @@ Result<std::string> readWholeFile(const std::string& path)
             size += static_cast<std::size_t>(got);
         }
         content.resize(size);
+        return content;
+    } catch (...) {
+        return exceptionError(std::current_exception(), "reading", path);
+    }
+}
+
+Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
+{
+    try {
+        // Without O_NONBLOCK a FIFO with no writer would hold open() until one comes.
+        FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (file.fd() < 0)
+            return systemError(errno, "reading", path);
+        struct stat status { };
+        if (::fstat(file.fd(), &status) != 0)
+            return systemError(errno, "reading", path);
+        if (S_ISDIR(status.st_mode))
+            return systemError(EISDIR, "reading", path);
+        if (!S_ISREG(status.st_mode))
+            return systemError(ENODEV, "reading", path);
+        if (static_cast<std::uint64_t>(status.st_size) > largest)
+            return systemError(EFBIG, "reading", path);
+
+        // One byte more than the limit tells a file that grew past it.
+        std::string content(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        std::size_t size = 0;
+        for (;;) {
+            if (size == content.size()) {
+                if (size > largest)
+                    return systemError(EFBIG, "reading", path);
+                content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(largest + 1, size + 64 * 1024)));
+            }
+            const ssize_t got = ::read(file.fd(), content.data() + size, content.size() - size);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return systemError(errno, "reading", path);
+            }
+            if (got == 0)
+                break;
+            size += static_cast<std::size_t>(got);
+        }
+        if (size > largest)
+            return systemError(EFBIG, "reading", path);
+        content.resize(size);
+        if (detectTextEncoding(content) == TextEncoding::Legacy)
+            return windows1252ToUtf8(content);
         return content;
     } catch (...) {
         return exceptionError(std::current_exception(), "reading", path);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/text_file.h"
 
+#include "core/text_encoding.h"
 #include "platform/system_error.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/wide_text.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -157,45 +159,73 @@ namespace {
         return Done{};
     }
 
+    // The program's text is UTF-8. A file that is UTF-8 already (written by
+    // the Linux build, or by a Windows program that writes UTF-8) stays as it
+    // is; any other is in the system's code page, as Windows programs write it.
+    std::string textOf(const std::string& bytes)
+    {
+        if (detectTextEncoding(bytes) == TextEncoding::Utf8)
+            return bytes;
+        return toUtf8(fromAnsi(bytes));
+    }
+
+    // The whole file, or (with largest) only a disk file of at most largest bytes.
+    Result<std::string> readFile(const std::string& path, std::optional<std::uint64_t> largest)
+    {
+        try {
+            const std::wstring name = systemPath(path);
+            if (name.empty())
+                return lastWindowsError("reading", path);
+            // Backup semantics let a folder open too, so that it is told apart
+            // (EISDIR) from a file that may not be read.
+            const FileHandle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                nullptr, OPEN_EXISTING,
+                                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+            if (file.get() == INVALID_HANDLE_VALUE)
+                return lastWindowsError("reading", path);
+            BY_HANDLE_FILE_INFORMATION info{};
+            if (::GetFileType(file.get()) == FILE_TYPE_DISK && !::GetFileInformationByHandle(file.get(), &info))
+                return lastWindowsError("reading", path);
+            if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                return systemError(EISDIR, "reading", path);
+            // A pipe or a device (a console, NUL) could wait or never end.
+            if (largest && ::GetFileType(file.get()) != FILE_TYPE_DISK)
+                return systemError(ENODEV, "reading", path);
+            const std::uint64_t size = static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+            if (largest && size > *largest)
+                return systemError(EFBIG, "reading", path);
+
+            std::string bytes;
+            bytes.reserve(static_cast<std::size_t>(size));
+            // Read to the end rather than to the size first seen: a file that
+            // grows meanwhile comes back whole, up to the limit.
+            char buffer[64 * 1024];
+            for (;;) {
+                DWORD got = 0;
+                if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
+                    return lastWindowsError("reading", path);
+                if (got == 0)
+                    break;
+                bytes.append(buffer, got);
+                if (largest && bytes.size() > *largest)
+                    return systemError(EFBIG, "reading", path);
+            }
+            return textOf(bytes);
+        } catch (...) {
+            return exceptionError(std::current_exception(), "reading", path);
+        }
+    }
+
 } // namespace
 
 Result<std::string> readWholeFile(const std::string& path)
 {
-    try {
-        const std::wstring name = systemPath(path);
-        if (name.empty())
-            return lastWindowsError("reading", path);
-        // Backup semantics let a folder open too, so that it is told apart
-        // (EISDIR) from a file that may not be read.
-        const FileHandle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN,
-                                            nullptr));
-        if (file.get() == INVALID_HANDLE_VALUE)
-            return lastWindowsError("reading", path);
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (!::GetFileInformationByHandle(file.get(), &info))
-            return lastWindowsError("reading", path);
-        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            return systemError(EISDIR, "reading", path);
+    return readFile(path, std::nullopt);
+}
 
-        std::string bytes;
-        bytes.reserve(static_cast<std::size_t>(static_cast<std::uint64_t>(info.nFileSizeHigh) << 32
-                                               | info.nFileSizeLow));
-        // Read to the end rather than to the size first seen: a file that
-        // grows meanwhile comes back whole.
-        char buffer[64 * 1024];
-        for (;;) {
-            DWORD got = 0;
-            if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
-                return lastWindowsError("reading", path);
-            if (got == 0)
-                break;
-            bytes.append(buffer, got);
-        }
-        return toUtf8(fromAnsi(bytes));
-    } catch (...) {
-        return exceptionError(std::current_exception(), "reading", path);
-    }
+Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
+{
+    return readFile(path, largest);
 }
 
 Result<Done> replaceFileAtomically(const std::string& path, std::string_view content)

@@ -10,11 +10,14 @@
 
 #include <cerrno>
 #include <set>
+#include <string>
+#include <vector>
 #include <windows.h>
 
 namespace dirvek::test {
 namespace {
 
+using platform::readTextFile;
 using platform::readWholeFile;
 using platform::replaceFileAtomically;
 
@@ -59,6 +62,45 @@ TEST(TextFile, TextIsInTheAnsiCodePageOnDiskAndUtf8InTheProgram)
         EXPECT_EQ(*read, item.readBack);
         EXPECT_EQ(namesIn(root.path()).size(), 1u); // nothing left beside the file
     }
+}
+
+// Files of both builds open: the Linux build's UTF-8 as UTF-8, this one's
+// code page as the code page, whatever the size limit of a text file.
+TEST(TextFile, AFileThatIsUtf8IsReadAsUtf8AndAnyOtherInTheCodePage)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"Linux build", "/home/Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\r\n", "/home/Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\r\n"},
+        {"Windows build", "C:\\Gr\xf6\xdf" "e \x80\r\n", "C:\\Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\r\n"},
+        // Not UTF-8 as a whole: every byte is the code page's.
+        {"Linux build, a name that is not UTF-8", "\xc3\xa9 caf\xe9", "\xc3\x83\xc2\xa9 caf\xc3\xa9"},
+    };
+    TempFolder root;
+    const std::string path = root / "s.txt";
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        HANDLE file = ::CreateFileW(platform::systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ::WriteFile(file, item.bytes.data(), static_cast<DWORD>(item.bytes.size()), &written, nullptr);
+        ::CloseHandle(file);
+        ASSERT_EQ(fileBytes(path), item.bytes);
+        EXPECT_EQ(readWholeFile(path).value(), item.text);
+        const auto read = readTextFile(path, 1000);
+        ASSERT_TRUE(read.ok()) << read.error().description;
+        EXPECT_EQ(*read, item.text);
+    }
+    const auto tooLarge = readTextFile(path, 3);
+    ASSERT_FALSE(tooLarge.ok());
+    EXPECT_EQ(tooLarge.error().code, EFBIG);
+    const auto folder = readTextFile(root.path(), 1000);
+    ASSERT_FALSE(folder.ok());
+    EXPECT_EQ(folder.error().code, EISDIR);
 }
 
 TEST(TextFile, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile)
