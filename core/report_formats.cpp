@@ -2,9 +2,11 @@
 #include "core/report_formats.h"
 
 #include "core/auto_summary_plan.h"
+#include "core/display_text.h"
 #include "core/totals_report.h"
 #include "core/units.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace dirvek {
@@ -23,11 +25,88 @@ namespace {
         return quoted + '"';
     }
 
+    bool isContinuation(unsigned char byte)
+    {
+        return (byte & 0xC0) == 0x80;
+    }
+
+    // The length of the valid UTF-8 sequence at the start of text, 0 when
+    // it starts none (RFC 3629's table of well-formed sequences).
+    std::size_t sequenceLength(std::string_view text)
+    {
+        const auto at = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+        const unsigned char lead = at(0);
+        if (lead < 0x80)
+            return 1;
+        std::size_t length = 0;
+        unsigned char secondLow = 0x80;
+        unsigned char secondHigh = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                secondLow = 0xA0; // shorter forms are overlong
+            if (lead == 0xED)
+                secondHigh = 0x9F; // U+D800 to U+DFFF are surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                secondLow = 0x90;
+            if (lead == 0xF4)
+                secondHigh = 0x8F; // past U+10FFFF
+        } else {
+            return 0;
+        }
+        if (text.size() < length || at(1) < secondLow || at(1) > secondHigh)
+            return 0;
+        for (std::size_t i = 2; i < length; ++i) {
+            if (!isContinuation(at(i)))
+                return 0;
+        }
+        return length;
+    }
+
+    bool isUtf8(std::string_view text)
+    {
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t length = sequenceLength(text.substr(i));
+            if (length == 0)
+                return false;
+            i += length;
+        }
+        return true;
+    }
+
+    std::string base64(std::string_view bytes)
+    {
+        static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out;
+        for (std::size_t i = 0; i < bytes.size(); i += 3) {
+            const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+            std::uint32_t group = 0;
+            for (std::size_t j = 0; j < 3; ++j)
+                group = (group << 8) | (j < count ? static_cast<unsigned char>(bytes[i + j]) : 0u);
+            for (std::size_t j = 0; j < 4; ++j)
+                out += j <= count ? kDigits[(group >> (18 - 6 * j)) & 0x3F] : '=';
+        }
+        return out;
+    }
+
+    // Escapes as JSON requires; bytes that start no valid UTF-8 sequence
+    // become U+FFFD, so the text stays UTF-8 whatever the name held.
     std::string jsonString(std::string_view text)
     {
         std::string out = "\"";
-        for (const char c : text) {
+        for (std::size_t i = 0; i < text.size();) {
+            const char c = text[i];
             const auto byte = static_cast<unsigned char>(c);
+            const std::size_t length = sequenceLength(text.substr(i));
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+                ++i;
+                continue;
+            }
             if (c == '"' || c == '\\') {
                 out += '\\';
                 out += c;
@@ -36,8 +115,9 @@ namespace {
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
                 out += escaped;
             } else {
-                out += c;
+                out.append(text.substr(i, length));
             }
+            i += length;
         }
         return out + '"';
     }
@@ -55,10 +135,11 @@ std::size_t reportLevel(std::string_view path)
 
 std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex)
 {
-    std::string out = "path,level,bytes," + std::string(unitAt(unitIndex).name) + "\r\n";
+    std::string out = "path,level,bytes," + std::string(unitAt(unitIndex).name) + ",complete\r\n";
     for (const ReportRow& row : rows) {
         out += csvField(row.path) + ',' + std::to_string(reportLevel(row.path)) + ','
-            + std::to_string(row.bytes) + ',' + std::to_string(wholeUnits(row.bytes, unitIndex)) + "\r\n";
+            + std::to_string(row.bytes) + ',' + std::to_string(wholeUnits(row.bytes, unitIndex)) + ','
+            + (row.complete ? "true" : "false") + "\r\n";
     }
     return out;
 }
@@ -70,9 +151,12 @@ std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
     const char* separator = "";
     for (const ReportRow& row : rows) {
         out += separator;
-        out += "\n  {\"path\": " + jsonString(row.path) + ", \"level\": "
-            + std::to_string(reportLevel(row.path)) + ", \"bytes\": " + std::to_string(row.bytes)
-            + ", \"size\": " + std::to_string(wholeUnits(row.bytes, unitIndex)) + "}";
+        out += "\n  {\"path\": " + jsonString(row.path);
+        if (!isUtf8(row.path))
+            out += ", \"path_bytes\": \"" + base64(row.path) + '"';
+        out += ", \"level\": " + std::to_string(reportLevel(row.path)) + ", \"bytes\": " + std::to_string(row.bytes)
+            + ", \"size\": " + std::to_string(wholeUnits(row.bytes, unitIndex))
+            + ", \"complete\": " + (row.complete ? "true" : "false") + "}";
         separator = ",";
     }
     out += "], \"levelTotals\": [";
@@ -83,6 +167,24 @@ std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
         separator = ",";
     }
     return out + "]}\n";
+}
+
+std::string reportUnreadableNote(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
+{
+    if (count == 1)
+        return "dirvek-report could not read 1 folder: " + shownPath(firstPath)
+            + ". The sizes it reported leave its contents out.";
+    return "dirvek-report could not read " + formatCount(count, format) + " folders, the first: "
+        + shownPath(firstPath) + ". The sizes it reported leave their contents out.";
+}
+
+std::string reportIncompleteLine(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
+{
+    if (count == 1)
+        return "Incomplete: 1 folder could not be read: " + shownPath(firstPath)
+            + ". The sizes in this file leave its contents out.";
+    return "Incomplete: " + formatCount(count, format) + " folders could not be read, the first: "
+        + shownPath(firstPath) + ". The sizes in this file leave their contents out.";
 }
 
 } // namespace dirvek

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/number_format.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,26 +15,53 @@ namespace dirvek {
 struct ReportRow {
     std::string path;
     std::uint64_t bytes = 0;
+    // False when folders below path could not be read (or path itself, for a
+    // drive root's used space): bytes then leaves their contents out.
+    bool complete = true;
 };
 
 // The level of path as the totals report counts it (levelTotals()): "/" is 1,
 // "/home" 2.
 std::size_t reportLevel(std::string_view path);
 
-// RFC 4180 text: the header row "path,level,bytes," followed by the unit's name,
-// then one row per entry: path, level, bytes, the size in the unit rounded as
-// the desktop shows it (wholeUnits(), digits only). A field holding a comma,
-// a double quote, CR or LF is quoted, its quotes doubled. Every row ends with
-// CR LF. Paths are written as bytes, unchanged.
+// RFC 4180 text: the header row "path,level,bytes,UNIT,complete" (UNIT the
+// unit's name), then one row per entry: path, level, bytes, the size in the
+// unit rounded as the desktop shows it (wholeUnits(), digits only), and
+// "true" or "false" for complete. A field holding a comma, a double quote, CR
+// or LF is quoted, its quotes doubled. Every row ends with CR LF. Paths are
+// written as bytes, unchanged.
 std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex);
 
 // A JSON object: {"unit": name, "entries": [{"path", "level", "bytes",
-// "size"}...], "levelTotals": [{"level", "size"}...]}, the entries as in
-// reportCsv(), the level totals in increasing level as given (sizes in the
-// unit). Strings escape '"', '\\' and control characters; other bytes pass
-// unchanged, so a path that is not UTF-8 gives text that is not UTF-8 either.
-// Ends with a line feed.
+// "size", "complete"}...], "levelTotals": [{"level", "size"}...]}, the
+// entries as in reportCsv() (complete as true or false), the level totals in
+// increasing level as given (sizes in the unit). The text is always UTF-8:
+// strings escape '"', '\\' and control characters as JSON requires, and a
+// path that is not valid UTF-8 (RFC 3629: no overlong forms, surrogates or
+// code points past U+10FFFF) has each byte that starts no valid sequence
+// written as U+FFFD in "path", and its exact bytes in one more field,
+// "path_bytes", in base64 (RFC 4648, with padding) right after "path". A
+// valid path has no "path_bytes". Ends with a line feed.
 std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
     const std::map<std::size_t, std::uint64_t>& levelTotals);
+
+// What dirvek-report tells on standard error when its walks could not read
+// count folders (count > 0), the first at firstPath (shown through
+// shownPath()), each on one line:
+//   "dirvek-report could not read 1 folder: PATH. The sizes it reported
+//    leave its contents out."
+//   "dirvek-report could not read N folders, the first: PATH. The sizes it
+//    reported leave their contents out."
+std::string reportUnreadableNote(std::uint64_t count, std::string_view firstPath, const NumberFormat& format);
+
+// The line a summary file written by dirvek-report holds in its report part
+// when count folders (count > 0) could not be read, without a line end:
+//   "Incomplete: 1 folder could not be read: PATH. The sizes in this file
+//    leave its contents out."
+//   "Incomplete: N folders could not be read, the first: PATH. The sizes in
+//    this file leave their contents out."
+// The path is shown through shownPath(), so the line can never break into a
+// unit or separator line of its own.
+std::string reportIncompleteLine(std::uint64_t count, std::string_view firstPath, const NumberFormat& format);
 
 } // namespace dirvek
