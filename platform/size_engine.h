@@ -30,8 +30,19 @@ struct EngineOptions {
 // Symbolic links below path are not followed (path itself may be one), a file
 // with several hard links counts once per measurement, kernel pseudo file
 // systems (proc, sysfs, cgroup, ...) are not entered and measure 0 when path
-// is on one; other file systems mounted below path are measured, and a folder
-// mounted twice below path (a bind mount) counts twice.
+// is on one. Folders that are mount points in the system's mount table below
+// path are not entered (a folder's size is the size on its own drive; a
+// btrfs subvolume that is not mounted of its own belongs to its drive), unless
+// options.crossMounts: they are then measured, and a folder mounted twice
+// below path (a bind mount) counts twice.
+// A file system that stops answering never holds the walk for longer than
+// options.stallTimeout past its last answer: a folder below path is then
+// given up (counted in unreadableFolders with ETIMEDOUT, the rest measured,
+// and other folders of a mounted file system that stopped answering not
+// entered), and path itself fails with ETIMEDOUT. Once control->cancel is
+// set, the walk returns within about half a second even when a worker is
+// stuck in the kernel; a stuck worker is left to end on its own and never
+// holds up the caller or the program's end.
 // Folders below path that cannot be opened or read are skipped and counted in
 // unreadableFolders, the first one met with its error; entries that vanish
 // during the walk are passed over. A path that cannot be opened itself

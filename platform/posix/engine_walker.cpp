@@ -34,6 +34,15 @@ constexpr int maxOpenAttempts = 1000;
 
 constexpr std::size_t cancelCheckEvery = 256;
 
+// How often the walk looks for calls that stopped answering, and how long
+// a call may go on once the walk is cancelled: Cancel must give control back
+// within a second even when a worker is stuck in the kernel.
+constexpr std::chrono::milliseconds watchTick{100};
+constexpr std::chrono::milliseconds cancelGrace{300};
+
+// The watch of the worker running on this thread.
+thread_local CallWatch* t_watch = nullptr;
+
 bool vanished(int error)
 {
     // ENOTDIR and ELOOP: the folder was replaced by a file or a symbolic link
@@ -51,7 +60,8 @@ FolderWalker::Folder::~Folder()
 }
 
 FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType, std::string rootPath,
-                           MeasureControl& control, int threads, int fdBudget, const WalkTree& tree)
+                           MeasureControl& control, int threads, int fdBudget, const WalkTree& tree,
+                           std::chrono::milliseconds stallTimeout)
     : m_calls(systemCalls())
     , m_rootFd(rootFd)
     , m_control(control)
@@ -61,6 +71,7 @@ FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType
     , m_root(std::make_shared<Folder>())
     , m_totals(static_cast<std::size_t>(threads))
     , m_fdBudget(fdBudget)
+    , m_stallTimeout(stallTimeout)
 {
     m_root->name = std::move(rootPath);
     m_root->calls = &m_calls;
@@ -77,14 +88,29 @@ FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType
 Result<Measurement> FolderWalker::run()
 {
     m_pool.push(0, m_root);
+    m_workers.resize(static_cast<std::size_t>(m_threads));
+    for (int i = 0; i < m_threads; ++i)
+        m_watches.push_back(std::make_unique<CallWatch>());
     // Workers steal from each other, so those that start share out every
     // folder when the system refuses the rest.
-    const Result<Done> ran = runOnThreads(m_threads, [this](int worker) { work(worker); }, m_root->name);
+    Error refused;
+    int started = 0;
+    for (; started < m_threads; ++started) {
+        if (!startWorker(started, refused))
+            break;
+    }
+    if (started == 0)
+        return refused;
+    watchWorkers();
+    for (std::thread& worker : m_workers) {
+        if (worker.joinable())
+            worker.join();
+    }
     m_root->fd = -1;
-    if (!ran)
-        return ran.error();
     if (m_failed.load())
         return m_failure;
+    if (m_rootAbandoned)
+        return systemError(ETIMEDOUT, "reading folder", m_root->name);
 
     Measurement result;
     for (const Totals& totals : m_totals)
@@ -94,7 +120,134 @@ Result<Measurement> FolderWalker::run()
     return result;
 }
 
-void FolderWalker::work(int worker)
+bool FolderWalker::startWorker(int worker, Error& refused)
+{
+    const auto index = static_cast<std::size_t>(worker);
+    try {
+        CallWatch* watch = m_watches[index].get();
+        {
+            std::lock_guard lock(m_crewMutex);
+            ++m_activeWorkers;
+        }
+        try {
+            m_workers[index] = startThread([self = shared_from_this(), worker, watch] {
+                t_watch = watch;
+                if (self->work(worker))
+                    self->workerEnded();
+            });
+        } catch (...) {
+            workerEnded();
+            throw;
+        }
+        return true;
+    } catch (...) {
+        refused = exceptionError(std::current_exception(), "starting a thread to measure", m_root->name);
+        return false;
+    }
+}
+
+void FolderWalker::workerEnded()
+{
+    std::lock_guard lock(m_crewMutex);
+    --m_activeWorkers;
+    m_crewChanged.notify_all();
+}
+
+void FolderWalker::watchWorkers()
+{
+    struct Seen {
+        std::uint64_t snapshot = 0;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::vector<Seen> seen(m_watches.size());
+    std::unique_lock lock(m_crewMutex);
+    while (m_activeWorkers > 0) {
+        m_crewChanged.wait_for(lock, watchTick, [this] { return m_activeWorkers == 0; });
+        if (m_activeWorkers == 0)
+            break;
+        const auto now = std::chrono::steady_clock::now();
+        const auto limit = cancelled() ? cancelGrace : m_stallTimeout;
+        for (std::size_t i = 0; i < m_watches.size(); ++i) {
+            CallWatch& watch = *m_watches[i];
+            const std::uint64_t snapshot = watch.look();
+            if (!CallWatch::busy(snapshot) || snapshot != seen[i].snapshot) {
+                seen[i] = {snapshot, now};
+                continue;
+            }
+            if (now - seen[i].since < limit || !watch.abandon(snapshot))
+                continue;
+            lock.unlock();
+            giveUp(i);
+            lock.lock();
+            seen[i] = {};
+        }
+    }
+}
+
+void FolderWalker::giveUp(std::size_t worker)
+{
+    const auto& folder = *static_cast<const Folder*>(m_watches[worker]->subject());
+    {
+        std::lock_guard lock(m_crewMutex);
+        m_workers[worker].detach();
+        m_abandonedWatches.push_back(std::move(m_watches[worker]));
+        m_watches[worker] = std::make_unique<CallWatch>();
+        --m_activeWorkers;
+    }
+    // The folder's own file system when it was open, else its parent's,
+    // where the open was under way. Another file system that stopped
+    // answering is not entered again: each of its folders would hold up a
+    // worker for the whole time limit. On the measured folder's own, one
+    // slow folder says less, and only that folder is given up.
+    const dev_t device = folder.fd >= 0 && folder.device != 0 ? folder.device
+                         : folder.parent                      ? folder.parent->device
+                                                               : folder.device;
+    if (device != m_root->device) {
+        {
+            std::lock_guard lock(m_hungMutex);
+            m_hungDevices.push_back(device);
+        }
+        m_anyHung.store(true);
+    }
+    if (!folder.parent)
+        m_rootAbandoned = true;
+    else
+        reportUnreadable(folder, ETIMEDOUT, "reading folder", true);
+    // The task the stuck worker took will never be finished by it.
+    m_pool.finish();
+    if (cancelled())
+        return;
+    Error refused;
+    if (!startWorker(static_cast<int>(worker), refused)) {
+        std::lock_guard lock(m_crewMutex);
+        if (m_activeWorkers == 0 && !m_failed.exchange(true)) {
+            m_failure = refused;
+            m_pool.stop();
+        }
+    }
+}
+
+bool FolderWalker::onHungFileSystem(dev_t device)
+{
+    if (!m_anyHung.load(std::memory_order_relaxed))
+        return false;
+    std::lock_guard lock(m_hungMutex);
+    return std::find(m_hungDevices.begin(), m_hungDevices.end(), device) != m_hungDevices.end();
+}
+
+template <typename Call>
+auto FolderWalker::watched(const Folder& folder, Call&& call)
+{
+    t_watch->enter(&folder);
+    const auto result = call();
+    const int error = errno;
+    if (!t_watch->leave())
+        throw Abandoned{};
+    errno = error;
+    return result;
+}
+
+bool FolderWalker::work(int worker)
 {
     Task task;
     try {
@@ -108,12 +261,20 @@ void FolderWalker::work(int worker)
             task.reset();
             m_pool.finish();
         }
+    } catch (const Abandoned&) {
+        // The walk went on without this worker, and its caller may be gone:
+        // only what the walker itself owns may be touched from here on. The
+        // folder stays with the walker, since the walk may still be reporting it.
+        std::lock_guard lock(m_crewMutex);
+        m_abandonedTasks.push_back(std::move(task));
+        return false;
     } catch (...) {
         // Nothing may leave a thread's body. Handles the unfinished folders
         // hold are closed as the folders are dropped with the pool.
         fail(std::current_exception(), task);
         m_pool.stop();
     }
+    return true;
 }
 
 void FolderWalker::fail(const std::exception_ptr& exception, const Task& task) noexcept
@@ -144,6 +305,12 @@ void FolderWalker::readFolder(int worker, const Task& task, Scratch& scratch)
 
 bool FolderWalker::openSubfolder(Folder& folder)
 {
+    if (onHungFileSystem(folder.parent->device)) {
+        if (folder.parent->held)
+            release(*folder.parent);
+        reportUnreadable(folder, ETIMEDOUT, "reading folder", true);
+        return false;
+    }
     const int fd = openFolder(folder);
     const int openError = errno;
     if (folder.parent->held)
@@ -157,7 +324,7 @@ bool FolderWalker::openSubfolder(Folder& folder)
     }
     folder.fd = fd;
     struct stat info {};
-    if (m_calls.statHandle(fd, &info) != 0) {
+    if (watched(folder, [&] { return m_calls.statHandle(fd, &info); }) != 0) {
         reportUnreadable(folder, errno, "reading folder", true);
         closeFolder(folder);
         return false;
@@ -168,7 +335,7 @@ bool FolderWalker::openSubfolder(Folder& folder)
     // extra fstatfs worth its cost.
     if (folder.device != folder.parent->device) {
         struct statfs fileSystem {};
-        const bool known = m_calls.statFileSystem(fd, &fileSystem) == 0;
+        const bool known = watched(folder, [&] { return m_calls.statFileSystem(fd, &fileSystem); }) == 0;
         if (known && isKernelPseudoFileSystem(fileSystem.f_type)) {
             closeFolder(folder);
             return false;
@@ -185,7 +352,7 @@ FolderWalker::FolderCounts FolderWalker::readEntries(int worker, const Task& tas
     FolderCounts counts;
     bool lastRead = false;
     while (!lastRead && !cancelled()) {
-        const long length = m_calls.readEntries(folder.fd, buffer, entryBufferSize);
+        const long length = watched(folder, [&] { return m_calls.readEntries(folder.fd, buffer, entryBufferSize); });
         if (length == 0)
             break;
         if (length < 0) {
@@ -232,7 +399,7 @@ void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry
         if (++statted % cancelCheckEvery == 0 && cancelled())
             break;
         struct stat info; // not zeroed: once per file it showed in the profile
-        if (m_calls.statAt(folder.fd, file.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (watched(folder, [&] { return m_calls.statAt(folder.fd, file.name, &info, AT_SYMLINK_NOFOLLOW); }) != 0) {
             // A folder with read but no search permission lists its names
             // but gives no sizes: its contents are missing, say so once.
             if (!vanished(errno) && !statFailed) {
@@ -356,7 +523,8 @@ int FolderWalker::openFolder(const Folder& folder)
     // long for each folder: it would otherwise crawl through the rest.
     const int attempts = m_handlesExhausted.load(std::memory_order_relaxed) ? 2 : maxOpenAttempts;
     for (int attempt = 1;; ++attempt) {
-        const int fd = parent.held ? m_calls.openAt(parent.fd, folder.name.c_str(), folderFlags) : openByPath(folder);
+        const int fd = parent.held ? watched(folder, [&] { return m_calls.openAt(parent.fd, folder.name.c_str(), folderFlags); })
+                                   : openByPath(folder);
         if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || cancelled())
             return fd;
         if (attempt == attempts) {
@@ -379,7 +547,7 @@ int FolderWalker::openByPath(const Folder& folder)
         chain.push_back(step);
     int fd = m_rootFd;
     for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-        const int next = m_calls.openAt(fd, (*step)->name.c_str(), folderFlags);
+        const int next = watched(folder, [&] { return m_calls.openAt(fd, (*step)->name.c_str(), folderFlags); });
         const int error = errno;
         if (fd != m_rootFd)
             m_calls.closeHandle(fd);

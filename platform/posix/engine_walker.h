@@ -3,6 +3,7 @@
 
 #include "core/measurement.h"
 #include "core/result.h"
+#include "platform/engine/call_watch.h"
 #include "platform/engine/left_out.h"
 #include "platform/engine/link_set.h"
 #include "platform/engine/measure_progress.h"
@@ -13,10 +14,14 @@
 #include "platform/posix/system_calls.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <sys/types.h>
 #include <vector>
 
@@ -24,25 +29,34 @@ namespace dirvek::platform {
 
 // One walk of the folders below an open folder, on a fixed set of threads.
 // The walker reads folders relative to their parent's handle and keeps only
-// running totals, never the tree.
-class FolderWalker {
+// running totals, never the tree. It must be owned by a std::shared_ptr: a
+// worker stuck in a call that never returns keeps the walker alive after
+// run() has given up on it.
+class FolderWalker : public std::enable_shared_from_this<FolderWalker> {
 public:
     // rootFd is an open handle of the measured folder, which stays the
     // caller's; rootPath is its path for messages. fdBudget is how many folder
     // handles the walk may keep open beyond one per worker and two for
     // reopening a folder by its path. rootFileSystemType is f_type from statfs.
     // With tree.depth > 0, every folder within that many levels is tracked in
-    // tree.tracked, which must outlive the walker: each tracked folder's total
+    // tree.tracked, which must outlive run(): each tracked folder's total
     // is what a walk of that folder alone would give, its hard links counted
-    // once within it.
+    // once within it. A call into the file system that has not returned for
+    // stallTimeout (or for a moment once the walk is cancelled) is given up
+    // on: its folder counts as unreadable with ETIMEDOUT, the other folders
+    // of that file system are not entered, and the walk goes on without it.
     FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType, std::string rootPath,
-                 MeasureControl& control, int threads, int fdBudget, const WalkTree& tree = {});
+                 MeasureControl& control, int threads, int fdBudget, const WalkTree& tree = {},
+                 std::chrono::milliseconds stallTimeout = std::chrono::milliseconds(5000));
 
     // Walks the whole tree (or until control.cancel) and returns what was found.
     // cancelled is set when the walk stopped early. Runs on as many of the
     // threads as could be started, and fails with EAGAIN when none could.
     // A worker meeting an exception (a failed allocation) stops the walk,
-    // which then fails with that error. May throw std::bad_alloc before any
+    // which then fails with that error. Fails with ETIMEDOUT when the measured
+    // folder itself stopped answering. Returns only once every worker it
+    // did not give up on has ended; the caller's control, tree and root
+    // handle are then no longer touched. May throw std::bad_alloc before any
     // worker starts.
     Result<Measurement> run();
 
@@ -98,7 +112,19 @@ private:
         bool statFailed = false; // a file's size could not be read; reported once per folder
     };
 
-    void work(int worker);
+    // Thrown in a worker whose call was given up on while it was under way.
+    struct Abandoned {};
+
+    bool startWorker(int worker, Error& refused);
+    void watchWorkers();
+    void giveUp(std::size_t worker);
+    void workerEnded();
+    bool onHungFileSystem(dev_t device);
+    template <typename Call>
+    auto watched(const Folder& folder, Call&& call);
+
+    // False when the walk gave up on this worker.
+    bool work(int worker);
     void fail(const std::exception_ptr& exception, const Task& task) noexcept;
     void readFolder(int worker, const Task& folder, Scratch& scratch);
     bool openSubfolder(Folder& folder);
@@ -134,8 +160,27 @@ private:
     std::atomic<int> m_heldFds{0};
     std::atomic<bool> m_handlesExhausted{false};
 
+    // The workers and the watch on each one's calls. A worker given up on is
+    // detached and replaced by a new one on its index; its watch is kept in
+    // m_abandonedWatches, since the stuck thread still holds it.
+    const std::chrono::milliseconds m_stallTimeout;
+    std::mutex m_crewMutex;
+    std::condition_variable m_crewChanged;
+    int m_activeWorkers = 0; // started and not given up on, nor ended
+    std::vector<std::thread> m_workers;
+    std::vector<std::unique_ptr<CallWatch>> m_watches;
+    std::vector<std::unique_ptr<CallWatch>> m_abandonedWatches;
+    bool m_rootAbandoned = false;
+    // File systems that stopped answering: their folders are not entered.
+    std::atomic<bool> m_anyHung{false};
+    std::mutex m_hungMutex;
+    std::vector<dev_t> m_hungDevices;
+
     UnreadableFolders m_unreadable;
     CurrentFolderPacer m_showPacer;
+
+    // The folders of workers given up on, kept until the walker goes.
+    std::vector<Task> m_abandonedTasks;
 
     // The first exception a worker met; read once every worker has ended.
     std::atomic<bool> m_failed{false};

@@ -4,6 +4,7 @@
 #include "platform/posix/system_calls.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <map>
@@ -40,7 +41,18 @@ const char* baseName(const char* name)
     return slash ? slash + 1 : name;
 }
 
-// The error to inject for this call on name, or 0; throws for a fault that throws.
+[[noreturn]] void hangForever()
+{
+    // Never destroyed: the blocked threads outlive every static object.
+    static auto* mutex = new std::mutex;
+    static auto* never = new std::condition_variable;
+    std::unique_lock lock(*mutex);
+    for (;;)
+        never->wait(lock);
+}
+
+// The error to inject for this call on name, or 0; throws for a fault that
+// throws, and never returns for one that hangs.
 int faultFor(Fault::Call call, const std::string& name)
 {
     g_calls.fetch_add(1);
@@ -53,6 +65,8 @@ int faultFor(Fault::Call call, const std::string& name)
         active->injected.fetch_add(1);
         if (active->fault.throws)
             throw std::bad_alloc();
+        if (active->fault.hangs)
+            hangForever();
         return active->fault.error;
     }
     return 0;

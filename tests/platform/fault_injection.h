@@ -12,7 +12,9 @@ namespace dirvek::test {
 // One failure to inject into the platform layer's system calls: every call
 // of that kind on an entry with that name fails with error, the first `times`
 // calls only when times > 0. With throws, the call throws std::bad_alloc
-// instead, as a failed allocation inside it would.
+// instead, as a failed allocation inside it would. With hangs, the call never
+// returns, as on a network or FUSE mount that stopped answering: the thread
+// stays blocked until the test process ends.
 struct Fault {
     enum class Call { openAt, readEntries, statAt };
     Call call;
@@ -20,6 +22,7 @@ struct Fault {
     int error;
     int times = 0;
     bool throws = false;
+    bool hangs = false;
 };
 
 // Routes the platform layer's system calls through the faults (and an optional hook

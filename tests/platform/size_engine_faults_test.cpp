@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <sstream>
@@ -174,7 +175,10 @@ TEST(EngineFailure, RunsOnTheThreadsThatStartAndFailsWhenNoneDoes)
     buildFaultTree(root);
     ASSERT_FALSE(HasFatalFailure());
     const std::uint64_t expected = referenceTotals(root.path()).bytes;
-    for (const int allowed : {0, 1, 3}) {
+    // One thread opens the measured folder (the open must not block the
+    // caller); the walk runs on the others. With none at all, the folder is
+    // opened on the caller's thread and the walk fails.
+    for (const int allowed : {0, 2, 4}) {
         SCOPED_TRACE("threads that start: " + std::to_string(allowed));
         FaultScope seam({});
         const ThreadLimit limit(allowed);
@@ -267,6 +271,85 @@ TEST(EngineCancel, StopsWithinAFolderOfManyFiles)
     ASSERT_TRUE(result.ok()) << result.error().description;
     EXPECT_TRUE(result->cancelled);
     EXPECT_LT(control.progress.files.load(), static_cast<std::uint64_t>(fileCount) / 2);
+}
+
+// A call that never returns, as on a network or FUSE mount that stopped
+// answering, made through the seam: a real hung file system needs a FUSE
+// daemon and root, and leaves threads in the kernel until it is aborted.
+TEST(EngineStall, GivesUpOnAFolderThatStopsAnsweringAndMeasuresTheRest)
+{
+    TempFolder root;
+    buildFaultTree(root);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::uint64_t bytes; // of the 1500 in the tree
+    };
+    // Stuck in the middle of locked's files, its subfolder was already queued and is measured.
+    for (const Case& item : {Case{"OpeningIt", {Call::openAt, "locked", 0, 0, false, true}, 1000},
+                             Case{"ReadingIt", {Call::readEntries, "locked", 0, 0, false, true}, 1000},
+                             Case{"StattingAFile", {Call::statAt, "b", 0, 0, false, true}, 1300}}) {
+        SCOPED_TRACE(item.name);
+        FaultScope faults({item.fault});
+        EngineOptions options{4};
+        options.stallTimeout = std::chrono::milliseconds(200);
+        const auto result = measureFolder(root.path(), nullptr, options);
+        ASSERT_TRUE(result.ok()) << result.error().description;
+        EXPECT_FALSE(result->cancelled);
+        EXPECT_EQ(result->bytes, item.bytes);
+        EXPECT_EQ(result->unreadableFolders, 1u);
+        EXPECT_EQ(result->firstUnreadable, root / "locked");
+        EXPECT_EQ(result->firstUnreadableError.code, ETIMEDOUT);
+    }
+}
+
+TEST(EngineStall, TheMeasuredFolderThatStopsAnsweringFails)
+{
+    TempFolder root;
+    buildFaultTree(root);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string rootName = platform::leafName(root.path());
+    for (const Fault& fault : {Fault{Call::openAt, rootName, 0, 0, false, true},
+                               Fault{Call::readEntries, rootName, 0, 0, false, true}}) {
+        SCOPED_TRACE(fault.call == Call::openAt ? "opening it" : "reading it");
+        FaultScope faults({fault});
+        EngineOptions options{4};
+        options.stallTimeout = std::chrono::milliseconds(200);
+        const auto tree = measureFolderTree(root.path(), 2, nullptr, options);
+        ASSERT_FALSE(tree.ok());
+        EXPECT_EQ(tree.error().code, ETIMEDOUT);
+        EXPECT_NE(tree.error().description.find(root.path()), std::string::npos) << tree.error().description;
+    }
+}
+
+TEST(EngineStall, CancelReturnsWhileAWorkerIsStuck)
+{
+    TempFolder root;
+    buildFaultTree(root);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string rootName = platform::leafName(root.path());
+    // Stuck in a folder below, and stuck opening the measured folder itself.
+    for (const Fault& fault : {Fault{Call::readEntries, "locked", 0, 0, false, true},
+                               Fault{Call::openAt, rootName, 0, 0, false, true}}) {
+        SCOPED_TRACE(fault.name);
+        FaultScope faults({fault});
+        MeasureControl control;
+        EngineOptions options{4};
+        options.stallTimeout = std::chrono::minutes(10);
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            control.cancel.store(true);
+        });
+        const auto started = std::chrono::steady_clock::now();
+        const auto result = measureFolder(root.path(), &control, options);
+        const auto waited = std::chrono::steady_clock::now() - started;
+        canceller.join();
+        ASSERT_TRUE(result.ok()) << result.error().description;
+        EXPECT_TRUE(result->cancelled);
+        // Far below the time limit: the cancel, not the limit, ended the walk.
+        EXPECT_LT(waited, std::chrono::seconds(10));
+    }
 }
 
 // A comb: each of 300 levels holds a file and two folders, one of them the

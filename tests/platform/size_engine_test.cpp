@@ -5,6 +5,7 @@
 #include "tests/platform/fault_injection.h"
 #include "tests/platform/tree_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -178,7 +179,9 @@ TEST(Engine, FolderThatCannotBeOpenedFailsWithItsErrorNumber)
     }
 }
 
-TEST(Engine, EntersRealFileSystemsMountedBelowButNotKernelOnes)
+// A folder's size is the size on its own drive: file systems mounted below
+// it are walked only when asked for, and kernel pseudo file systems never.
+TEST(Engine, StaysOnItsDriveUnlessAskedToCrossMountsAndNeverEntersKernelOnes)
 {
     TempFolder root;
     for (const char* folder : {"proc", "sys", "ram", "ramfs", "data", "mirror"})
@@ -204,10 +207,28 @@ TEST(Engine, EntersRealFileSystemsMountedBelowButNotKernelOnes)
     // A bind mount shows the same folder twice; like du, the walk counts it twice.
     ASSERT_TRUE(mounts.mount(root / "data", root / "mirror", nullptr, MS_BIND)) << std::strerror(errno);
 
-    const auto result = measureFolder(root.path());
-    ASSERT_TRUE(result.ok()) << result.error().description;
-    EXPECT_EQ(result->bytes, top + inRam + 2 * manyFiles + 2 * inData);
-    EXPECT_EQ(result->unreadableFolders, 0u);
+    struct Case {
+        const char* name;
+        bool crossMounts;
+        std::uint64_t bytes;
+    };
+    for (const Case& item : {Case{"OwnDrive", false, top + inData},
+                             Case{"CrossMounts", true, top + inRam + 2 * manyFiles + 2 * inData}}) {
+        SCOPED_TRACE(item.name);
+        EngineOptions options;
+        options.crossMounts = item.crossMounts;
+        const auto result = measureFolder(root.path(), nullptr, options);
+        ASSERT_TRUE(result.ok()) << result.error().description;
+        EXPECT_EQ(result->bytes, item.bytes);
+        EXPECT_EQ(result->unreadableFolders, 0u);
+        // The same rule in a tree measurement: a mount point below is no folder of the drive.
+        const auto tree = measureFolderTree(root.path(), 1, nullptr, options);
+        ASSERT_TRUE(tree.ok()) << tree.error().description;
+        EXPECT_EQ(tree->whole.bytes, item.bytes);
+        const bool ramListed = std::any_of(tree->folders.begin(), tree->folders.end(),
+                                           [&](const FolderTotal& folder) { return folder.path == root / "ram"; });
+        EXPECT_EQ(ramListed, item.crossMounts);
+    }
 }
 
 TEST(Engine, KernelFileSystemMeasuredDirectlyIsEmpty)

@@ -334,7 +334,10 @@ TEST(TreeLeftOut, OtherDriveBelowIsLeftOutAndKernelFileSystemListedEmpty)
     writeFile(root / "a/file", 2);
 
     FaultScope faults({{Call::openAt, "drive", EIO}});
-    const auto tree = measureFolderTree(root.path(), 2, nullptr, {}, {root / "drive"});
+    // Walking into other mounts, as asked: the left-out drive still is not.
+    EngineOptions crossing;
+    crossing.crossMounts = true;
+    const auto tree = measureFolderTree(root.path(), 2, nullptr, crossing, {root / "drive"});
     ASSERT_TRUE(tree.ok()) << tree.error().description;
     EXPECT_EQ(faults.injected(), 0);
     EXPECT_EQ(tree->whole.bytes, 42u);

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/thread_start.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace dirvek::platform {
+
+// Runs job on a thread of its own and waits until it ends, timeout has
+// passed, or stop() (asked every 50 ms; may be empty) returns true. Gives
+// job's result, or nullopt when the wait gave up. A job the wait gave up on
+// goes on alone and its thread is detached, so it never holds up the caller
+// or the program's end: job must own everything it touches (capture by
+// value). Its result, when it comes after all, is handed to dispose (which
+// may be empty), on the job's thread, so that a handle it opened is closed.
+// When no thread can be started, job runs on the caller's thread, without
+// a time limit: a system out of threads must still be able to work. job
+// must not throw.
+template <typename T>
+std::optional<T> runWithTimeLimit(std::function<T()> job, std::chrono::milliseconds timeout,
+                                  const std::function<bool()>& stop = {},
+                                  std::function<void(T&)> dispose = {})
+{
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<T> result;
+        bool givenUp = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    auto body = [shared, job, dispose = std::move(dispose)] {
+        T result = job();
+        std::unique_lock lock(shared->mutex);
+        if (shared->givenUp) {
+            lock.unlock();
+            if (dispose)
+                dispose(result);
+            return;
+        }
+        shared->result.emplace(std::move(result));
+        shared->done.notify_one();
+    };
+    try {
+        startThread(std::move(body)).detach();
+    } catch (...) {
+        return job();
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::unique_lock lock(shared->mutex);
+    for (;;) {
+        const auto tick = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+        if (shared->done.wait_until(lock, tick, [&] { return shared->result.has_value(); }))
+            return std::move(shared->result);
+        if (std::chrono::steady_clock::now() >= deadline || (stop && stop())) {
+            shared->givenUp = true;
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace dirvek::platform
