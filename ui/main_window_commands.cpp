@@ -13,8 +13,9 @@ namespace dirvek::ui {
 
 void bindMainWindowCommands(frmMain& window)
 {
-    for (QAction* entry : {window.mnuFileNew, window.mnuFileClose, window.mnuSummaryClear})
-        window.setCommand(entry, clearSummary);
+    window.setCommand(window.mnuFileNew, newSummary);
+    window.setCommand(window.mnuFileClose, newSummary);
+    window.setCommand(window.mnuSummaryClear, clearSummary);
     window.setCommand(window.mnuSummaryAdd, addToSummary);
     window.setCommand(window.mnuSummaryAuto, autoSummary);
     window.setCommand(window.mnuSummaryTotals, showSummaryTotals);

@@ -68,6 +68,13 @@ Result<Done> clearSummary(frmMain& window)
     return Done{};
 }
 
+Result<Done> newSummary(frmMain& window)
+{
+    if (settleUnsavedWork(window))
+        clearSummary(window);
+    return Done{};
+}
+
 Result<Done> showSummaryTotals(frmMain& window)
 {
     window.BuildSummaryTotals();

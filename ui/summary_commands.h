@@ -13,8 +13,13 @@ class frmMain;
 // switched off leave the summary as it was.
 Result<Done> addToSummary(frmMain& window);
 
-// Clear (also New and Close): empties the summary and drops its name, without a question.
+// Clear Summary: empties the summary and drops its name, without a question.
 Result<Done> clearSummary(frmMain& window);
+
+// New and Close: as Clear Summary, once unsaved work is saved or given up
+// (see settleUnsavedWork); Cancel, or a save that is cancelled or fails,
+// leaves the summary as it was.
+Result<Done> newSummary(frmMain& window);
 
 // Summary Totals: builds the totals report and shows it modal.
 Result<Done> showSummaryTotals(frmMain& window);

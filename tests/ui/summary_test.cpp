@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -266,13 +267,56 @@ private slots:
     {
         LoadedWindow w;
         w.main->cmdAddToSummary->click();
-        w.main->mnuFileClose->trigger();
+        w.main->mnuSummaryClear->trigger();
         QCOMPARE(w.main->txtSummary->toPlainText(), QString());
         QCOMPARE(w.main->lblSummary->text(), QStringLiteral("Summary"));
         QVERIFY(!w.main->document().summaryChanged());
         QVERIFY(w.dialogs.questions.isEmpty());
         QVERIFY(w.main->cboSizeType->isEnabled());
         QVERIFY(!w.main->cmdClearSummary->isEnabled());
+    }
+
+    void newAndCloseAskBeforeUnsavedWorkIsLost_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<int>("answer"); // a Dialogs::Answer
+        QTest::addColumn<QString>("saveAs"); // the name given to Save As; empty: cancelled
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("New, nothing unsaved") << "New" << false << 0 << QString() << true;
+        QTest::newRow("New, Cancel") << "New" << true << int(Dialogs::Answer::Cancel) << QString() << false;
+        QTest::newRow("New, No") << "New" << true << int(Dialogs::Answer::No) << QString() << true;
+        QTest::newRow("New, Yes, saved") << "New" << true << int(Dialogs::Answer::Yes) << "kept" << true;
+        QTest::newRow("Close, Yes, Save As cancelled")
+            << "Close" << true << int(Dialogs::Answer::Yes) << QString() << false;
+        QTest::newRow("Close, No") << "Close" << true << int(Dialogs::Answer::No) << QString() << true;
+    }
+    void newAndCloseAskBeforeUnsavedWorkIsLost()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, unsaved);
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, cleared);
+        LoadedWindow w;
+        w.main->cmdAddToSummary->click();
+        if (!unsaved) {
+            w.dialogs.fileNames = {q(w.path("first"))};
+            w.main->mnuFileSaveAs->trigger();
+            QVERIFY(!w.main->document().summaryChanged());
+        }
+        const QString before = w.main->txtSummary->toPlainText();
+        w.dialogs.threeWayAnswer = Dialogs::Answer(answer);
+        if (!saveAs.isEmpty())
+            w.dialogs.fileNames = {q(w.path(saveAs.toUtf8().constData()))};
+        (command == "New" ? w.main->mnuFileNew : w.main->mnuFileClose)->trigger();
+
+        QCOMPARE(w.dialogs.questions,
+                 unsaved ? QStringList{"Would you like to save the Summary Data?"} : QStringList());
+        QCOMPARE(w.main->txtSummary->toPlainText(), cleared ? QString() : before);
+        QCOMPARE(w.main->lblSummary->text() == QStringLiteral("Summary"), cleared || unsaved);
+        if (!saveAs.isEmpty())
+            QVERIFY(QFile::exists(q(w.path(saveAs.toUtf8().constData())) + ".txt"));
     }
 
     void summaryTotalsShowsTheReportModalAndOkHidesIt()
