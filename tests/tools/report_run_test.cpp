@@ -14,7 +14,10 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <map>
+#include <pty.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -125,6 +128,113 @@ namespace {
         EXPECT_GT(reads.load(), 5);
         // What was already reading goes on a moment; the walk takes up nothing new.
         EXPECT_LT(readsAfterInterrupt.load(), kFolders / 2) << reads.load() << " folders read in all";
+    }
+
+    TEST(ReportRun, ProgressShowsControlCharactersInNamesAsQuestionMarks)
+    {
+        TempFolder tree;
+        // What it would do raw: set the terminal's title, then its colour.
+        const std::string named = tree / "x\x1b]0;owned\x07\x1b[31mred";
+        makeFolder(named);
+        makeFolder(named + "/sub");
+        writeFile(named + "/sub/file", 10);
+
+        int terminal = -1;
+        int side = -1;
+        ASSERT_EQ(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+        std::string seen;
+        std::thread reader([&] {
+            char buffer[4096];
+            ssize_t got = 0;
+            while ((got = ::read(terminal, buffer, sizeof buffer)) > 0)
+                seen.append(buffer, static_cast<std::size_t>(got));
+        });
+        const int savedErr = ::dup(STDERR_FILENO);
+        ::dup2(side, STDERR_FILENO);
+        int status = -1;
+        {
+            // Each folder takes a while to read, so the line is drawn while
+            // the walk is in each of them.
+            FaultScope slow({}, [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); });
+            status = report::runReport(optionsFrom({ "--output", tree / "out.txt", tree.path() }));
+        }
+        std::fflush(stderr);
+        ::dup2(savedErr, STDERR_FILENO);
+        ::close(savedErr);
+        ::close(side);
+        reader.join(); // the read fails once no one holds the terminal's side
+        ::close(terminal);
+
+        EXPECT_EQ(status, report::kExitOk);
+        EXPECT_NE(seen.find("x?]0;owned??[31mred"), std::string::npos) << seen;
+        // The line's own erase is the only escape sequence left.
+        std::string rest = seen;
+        for (std::size_t at = rest.find("\x1b[K"); at != std::string::npos; at = rest.find("\x1b[K"))
+            rest.erase(at, 3);
+        EXPECT_EQ(rest.find_first_of("\x1b\x07"), std::string::npos) << seen;
+    }
+
+    // A run that blocks for good, as on a file system that stopped answering,
+    // in a process of its own that exitOnInterrupt() may end: in every folder
+    // read of the walk, or in the listing of the drives before it, which no
+    // cancelling of the walk can reach.
+    TEST(ReportRun, InterruptEndsTheProcessAtOnceWhileTheRunIsStuck)
+    {
+        TempFolder tree;
+        makeFolder(tree / "a");
+        const std::string file = tree / "never.txt";
+        const std::pair<int, bool> cases[]
+            = { { SIGINT, true }, { SIGTERM, true }, { SIGINT, false }, { SIGTERM, false } };
+        for (const auto& [signal, inTheWalk] : cases) {
+            SCOPED_TRACE(std::to_string(signal) + (inTheWalk ? " in the walk" : " in the drive list"));
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(ready[0]);
+                if (!report::exitOnInterrupt().ok())
+                    ::_exit(99);
+                const auto blockForGood = [writeEnd = ready[1]] {
+                    const char byte = 1;
+                    [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+                    for (;;)
+                        std::this_thread::sleep_for(std::chrono::hours(1));
+                };
+                report::DriveSource drives = report::systemDrives();
+                if (!inTheWalk) {
+                    drives.list = [blockForGood]() -> Result<std::vector<Drive>> {
+                        blockForGood();
+                        return Error {};
+                    };
+                }
+                FaultScope stuck({}, inTheWalk ? std::function<void()>(blockForGood) : std::function<void()>());
+                // A day's timeout: the walk itself never gives up here.
+                ::_exit(report::runReport(
+                    optionsFrom({ "--timeout", "86400", "--output", file, tree.path() }), drives));
+            }
+            ::close(ready[1]);
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the walk never started";
+            ::close(ready[0]);
+            ::kill(pid, signal);
+
+            // Ample time for a process to end; a walk that is waited for never does.
+            int wstatus = 0;
+            pid_t ended = 0;
+            for (int i = 0; i < 500 && ended == 0; ++i) {
+                ended = ::waitpid(pid, &wstatus, WNOHANG);
+                if (ended == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (ended == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &wstatus, 0);
+                FAIL() << "still running 10 s after the signal";
+            }
+            ASSERT_TRUE(WIFEXITED(wstatus)) << wstatus;
+            EXPECT_EQ(WEXITSTATUS(wstatus), report::kExitInterrupted);
+            EXPECT_NE(::access(file.c_str(), F_OK), 0);
+        }
     }
 
 } // namespace

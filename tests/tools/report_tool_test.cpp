@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,8 +114,8 @@ namespace {
     TEST_F(ReportTool, SummaryOpensAsTheDesktopSavedIt)
     {
         const std::string file = m_tree / "weekly.txt";
-        const ToolRun run = runReport(
-            { "--levels", "2", "--unit", "Bytes", "--locale", "C", "--output", file, base() + "/b", base() });
+        const ToolRun run = runReport({ "--levels", "2", "--unit", "Bytes", "--locale", "C", "--output", file,
+            base() + "/b", base() + "/a" });
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(run.out.empty());
         const std::string text = platform::readWholeFile(file).value();
@@ -122,7 +124,8 @@ namespace {
         const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << text;
         EXPECT_EQ(opened->unitIndex, 0);
-        EXPECT_EQ(opened->summaryText, expectedEntries(base() + "/b", 2, 0) + expectedEntries(base(), 2, 0));
+        EXPECT_EQ(
+            opened->summaryText, expectedEntries(base() + "/b", 2, 0) + expectedEntries(base() + "/a", 2, 0));
     }
 
     TEST_F(ReportTool, RowsHoldWhatTheEngineMeasures)
@@ -139,9 +142,9 @@ namespace {
                 const std::string level = std::to_string(std::count(folder.begin(), folder.end(), '/') + 1);
                 const std::string size = std::to_string(wholeUnits(bytes, 1));
                 const std::string row = std::string(format) == "csv"
-                    ? "\r\n" + folder + "," + level + "," + std::to_string(bytes) + "," + size + "\r\n"
-                    : "{\"path\": \"" + folder + "\", \"level\": " + level
-                        + ", \"bytes\": " + std::to_string(bytes) + ", \"size\": " + size + "}";
+                    ? "\r\n" + folder + "," + level + "," + std::to_string(bytes) + "," + size + ",true\r\n"
+                    : "{\"path\": \"" + folder + "\", \"level\": " + level + ", \"bytes\": "
+                        + std::to_string(bytes) + ", \"size\": " + size + ", \"complete\": true}";
                 EXPECT_NE(run.out.find(row), std::string::npos) << run.out;
             }
             EXPECT_EQ(run.out.find("/empty"), std::string::npos) << run.out;
@@ -180,13 +183,156 @@ namespace {
         ASSERT_EQ(::chmod((base() + "/b/locked").c_str(), 0), 0);
         const std::string file = m_tree / "out.txt";
         const ToolRun run = runReport({ "--output", file, base() }, Before::DropPermissionOverride);
+        const ToolRun csv
+            = runReport({ "--format", "csv", "--unit", "bytes", base() }, Before::DropPermissionOverride);
+        const ToolRun json = runReport({ "--format", "json", base() }, Before::DropPermissionOverride);
         ::chmod((base() + "/b/locked").c_str(), 0755);
         if (run.status == kCannotDrop)
             GTEST_SKIP() << "root's permission override cannot be dropped here";
         EXPECT_EQ(run.status, 2) << run.err;
-        EXPECT_NE(run.err.find("1 folder"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(base() + "/b/locked"), std::string::npos) << run.err;
-        EXPECT_TRUE(readSummaryFile(platform::readWholeFile(file).value(), "Dirvek").has_value());
+        const std::string note = "dirvek-report could not read 1 folder: " + base() + "/b/locked. ";
+        for (const ToolRun* each : { &run, &csv, &json })
+            EXPECT_TRUE(each->err.starts_with(note)) << each->err;
+
+        // The file tells it too, in its report part, and still opens with its summary.
+        const std::string text = platform::readWholeFile(file).value();
+        const std::size_t separator = text.find(std::string("\r\n") + std::string(kSeparatorLine) + "\r\n");
+        ASSERT_NE(separator, std::string::npos) << text;
+        const std::size_t incomplete
+            = text.find("\r\nIncomplete: 1 folder could not be read: " + base() + "/b/locked. ");
+        EXPECT_LT(incomplete, separator) << text;
+        const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
+        ASSERT_TRUE(opened.has_value()) << text;
+        const std::string summary = text.substr(separator + kSeparatorLine.size() + 4);
+        EXPECT_EQ(opened->summaryText, summary.substr(0, summary.size() - 2));
+        EXPECT_NE(opened->summaryText.find(base() + "/b\r\n"), std::string::npos) << opened->summaryText;
+
+        // Rows say which sizes leave folders out: base and b do, a does not.
+        const std::string path = base();
+        const std::string level = std::to_string(std::count(path.begin(), path.end(), '/') + 1);
+        const std::string below = std::to_string(std::count(path.begin(), path.end(), '/') + 2);
+        for (const std::string& row : { base() + "," + level + ",10200,10200,false",
+                 base() + "/a," + below + ",8000,8000,true", base() + "/b," + below + ",1500,1500,false" })
+            EXPECT_NE(csv.out.find("\r\n" + row + "\r\n"), std::string::npos) << row << "\n" << csv.out;
+        for (const std::string& entry :
+            { "\"path\": \"" + base() + "/a\", \"level\": " + below + ", \"bytes\": 8000, \"size\": "
+                    + std::to_string(wholeUnits(8000, 1)) + ", \"complete\": true}",
+                "\"path\": \"" + base() + "/b\", \"level\": " + below + ", \"bytes\": 1500, \"size\": "
+                    + std::to_string(wholeUnits(1500, 1)) + ", \"complete\": false}" })
+            EXPECT_NE(json.out.find(entry), std::string::npos) << entry << "\n" << json.out;
+    }
+
+    // The JSON read back by a real parser: Python's, strict about UTF-8.
+    TEST_F(ReportTool, JsonParsesAndKeepsTheBytesOfEveryName)
+    {
+        const char* python = "/usr/bin/python3";
+        if (::access(python, X_OK) != 0)
+            GTEST_SKIP() << python << " is needed to parse the output";
+        const std::vector<std::string> odd { base() + "/Gr\xF6\xDF\x65", base() + "/tab\there",
+            base() + "/\xC3\xA9t\xC3\xA9" };
+        for (const std::string& folder : odd) {
+            makeFolder(folder);
+            writeFile(folder + "/file", 10);
+        }
+        const ToolRun run = runReport({ "--format", "json", "--unit", "Bytes", base() });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string file = m_tree / "report.json";
+        ASSERT_TRUE(platform::replaceFileAtomically(file, run.out).ok());
+
+        // One line per entry: the path's bytes in hex, its bytes, its state.
+        const std::string script
+            = "import base64, json, sys\n"
+              "doc = json.loads(open(sys.argv[1], 'rb').read().decode('utf-8'))\n"
+              "for e in doc['entries']:\n"
+              "    raw = base64.b64decode(e['path_bytes'], validate=True) if 'path_bytes' in e"
+              " else e['path'].encode('utf-8')\n"
+              "    print(raw.hex(), e['bytes'], e['complete'])\n";
+        const ToolRun parsed = [&] {
+            TempFolder streams;
+            const std::string out = streams / "out";
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                ::dup2(fd, STDOUT_FILENO);
+                ::execl(python, python, "-c", script.c_str(), file.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            int wstatus = 0;
+            ::waitpid(pid, &wstatus, 0);
+            return ToolRun { WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1,
+                platform::readWholeFile(out).value(), {} };
+        }();
+        ASSERT_EQ(parsed.status, 0) << run.out;
+        const auto hex = [](const std::string& bytes) {
+            std::string out;
+            for (const char c : bytes) {
+                char digits[3];
+                std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+                out += digits;
+            }
+            return out;
+        };
+        std::vector<std::string> folders { base(), base() + "/a", base() + "/b" };
+        folders.insert(folders.end(), odd.begin(), odd.end());
+        for (const std::string& folder : folders) {
+            SCOPED_TRACE(folder);
+            const std::string line
+                = hex(folder) + " " + std::to_string(platform::measureFolder(folder)->bytes) + " True\n";
+            EXPECT_NE(parsed.out.find(line), std::string::npos) << parsed.out;
+        }
+    }
+
+    TEST_F(ReportTool, FoldersGivenTwiceOrOneInsideAnotherAreReportedOnce)
+    {
+        makeSymlink(base(), m_tree / "link");
+        const ToolRun run = runReport({ "--levels", "2", "--locale", "C", base() + "/a", base() + "/b",
+            base(), base() + "/./a/../", m_tree / "link", base() + "/a/deep" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::optional<OpenedSummary> opened = readSummaryFile(run.out, "Dirvek");
+        ASSERT_TRUE(opened.has_value()) << run.out;
+        EXPECT_EQ(opened->summaryText, expectedEntries(base(), 2, 1));
+    }
+
+    TEST_F(ReportTool, OutputDashIsStandardOutput)
+    {
+        const ToolRun run = runReport({ "--output", "-", "--format", "csv", base() });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out.starts_with("path,level,bytes,Kilobytes,complete\r\n" + base() + ",")) << run.out;
+        EXPECT_NE(::access((m_tree / "-").c_str(), F_OK), 0);
+    }
+
+    TEST_F(ReportTool, ATargetThatIsNotAFileIsWrittenInPlace)
+    {
+        // A null device of the test's own: a fault here must not turn the
+        // machine's /dev/null into a file.
+        const std::string device = m_tree / "null";
+        if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+            GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
+        const ToolRun toDevice = runReport({ "--output", device, base() });
+        EXPECT_EQ(toDevice.status, 0) << toDevice.err;
+        struct stat status { };
+        ASSERT_EQ(::lstat(device.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode));
+        EXPECT_EQ(status.st_rdev, ::makedev(1, 3));
+
+        const std::string fifo = m_tree / "fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // Held open at both ends, so that the program's open finds a reader
+        // and the output (a few hundred bytes) waits in the pipe.
+        const int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(held, 0);
+        const ToolRun toFifo = runReport({ "--locale", "C", "--output", fifo, base() });
+        std::string received;
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(held, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<std::size_t>(got));
+        ::close(held);
+        EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+        ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode));
+        const std::optional<OpenedSummary> opened = readSummaryFile(received, "Dirvek");
+        ASSERT_TRUE(opened.has_value()) << received;
+        EXPECT_EQ(opened->summaryText, expectedEntries(base(), 1, 1));
     }
 
     TEST_F(ReportTool, BadOptionsShowTheUsage)
@@ -197,6 +343,10 @@ namespace {
             { "--unit", "Kb", base() },
             { "--scope", "all", base() },
             { "--nope", base() },
+            { "--threshold", "abc", base() },
+            { "--threshold", "60000x", base() },
+            { "--threshold", "55,000", base() },
+            { "--timeout", "0", base() },
         };
         for (const std::vector<std::string>& arguments : cases) {
             SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -205,6 +355,15 @@ namespace {
             EXPECT_NE(run.err.find("usage: dirvek-report"), std::string::npos) << run.err;
             EXPECT_TRUE(run.out.empty());
         }
+    }
+
+    TEST_F(ReportTool, ShortHelpIsHelp)
+    {
+        const ToolRun shortHelp = runReport({ "-h" });
+        const ToolRun longHelp = runReport({ "--help" });
+        EXPECT_EQ(shortHelp.status, 0);
+        EXPECT_TRUE(shortHelp.out.starts_with("usage: dirvek-report ")) << shortHelp.out;
+        EXPECT_EQ(shortHelp.out, longHelp.out);
     }
 
     TEST_F(ReportTool, VersionFromTheBuild)

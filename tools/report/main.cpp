@@ -12,14 +12,18 @@ constexpr std::string_view kOptionsHelp
     = "Writes a Dirvek summary of the folders given: the folder level totals, then an\n"
       "Auto Summary of each folder.\n\n"
       "  --levels 1|2|3      folder levels below each base to list (1)\n"
-      "  --threshold N       list folders larger than N units (0)\n"
-      "  --unit NAME         Bytes, Kilobytes, Megabytes, Gigabytes or Terabytes (Kilobytes)\n"
+      "  --threshold N       list folders larger than N units, a plain number (0)\n"
+      "  --unit NAME         Bytes, Kilobytes, Megabytes, Gigabytes or Terabytes, any case (Kilobytes)\n"
       "  --scope SCOPE       folder: each FOLDER; drive: the drive of each FOLDER;\n"
       "                      all: every fixed, network and RAM drive, no FOLDER (folder)\n"
-      "  --output FILE       write to FILE, replaced whole, instead of standard output\n"
+      "  --output FILE       write to FILE, replaced whole once complete; - or none: standard output\n"
       "  --format FORMAT     summary, csv or json (summary)\n"
       "  --locale NAME       digit grouping of C, en_*, en_IN or de_* (from LC_ALL, LC_NUMERIC, LANG)\n"
-      "  --help, --version\n\n"
+      "  --timeout SECONDS   give up a folder that gives no answer for this long (5)\n"
+      "  --cross-mounts      walk into other file systems mounted below the folders\n"
+      "  -h, --help, --version\n\n"
+      "A folder given twice, or inside another folder given on the same drive, is\n"
+      "measured and reported once, as part of the outer one.\n\n"
       "Exit status: 0 done; 1 a folder could not be opened or the output not written;\n"
       "2 folders below could not be read; 64 bad options; 130 interrupted.\n";
 
@@ -45,6 +49,8 @@ int main(int argc, char** argv)
         return report::kExitOk;
     }
 
-    report::stopOnInterrupt();
+    if (const Result<Done> armed = report::exitOnInterrupt(); !armed)
+        std::fprintf(stderr, "dirvek-report: %s; an interrupt waits for the walk\n",
+            armed.error().description.c_str());
     return report::runReport(*options);
 }

@@ -2,8 +2,8 @@
 #include "tools/report/report_run.h"
 
 #include "core/auto_summary_plan.h"
+#include "core/display_text.h"
 #include "core/drive_line.h"
-#include "core/measurement_note.h"
 #include "core/report_formats.h"
 #include "core/summary_file.h"
 #include "core/totals_report.h"
@@ -21,8 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -32,10 +34,23 @@ std::atomic<bool> interrupted { false };
 
 namespace {
 
+    // The pipe that wakes the thread of exitOnInterrupt(); -1 without one.
+    std::atomic<int> interruptWakeFd { -1 };
+    static_assert(std::atomic<int>::is_always_lock_free);
+
     extern "C" void onInterrupt(int)
     {
         interrupted.store(true);
+        const int fd = interruptWakeFd.load();
+        if (fd >= 0) {
+            const int savedErrno = errno;
+            const char byte = 0;
+            [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+            errno = savedErrno;
+        }
     }
+
+    constexpr std::string_view kEraseLine = "\r\x1b[K";
 
     void complain(const std::string& text)
     {
@@ -75,7 +90,7 @@ namespace {
             m_wake.notify_one(); // not a moment's wait after the walk
             m_thread.join();
             if (m_terminal)
-                std::fputs("\r\x1b[K", stderr);
+                std::fwrite(kEraseLine.data(), 1, kEraseLine.size(), stderr);
         }
 
     private:
@@ -94,9 +109,15 @@ namespace {
         void draw()
         {
             const platform::MeasureProgress& progress = m_control.progress;
-            std::string folder = progress.currentFolder();
-            if (folder.size() > 50)
-                folder = "..." + folder.substr(folder.size() - 47);
+            // A name may hold escape sequences that would recolour or retitle
+            // the terminal; shown as everywhere else, controls are "?".
+            std::string folder = shownPath(progress.currentFolder());
+            if (folder.size() > 50) {
+                std::size_t start = folder.size() - 47;
+                while (start < folder.size() && (static_cast<unsigned char>(folder[start]) & 0xC0) == 0x80)
+                    ++start; // never half a character
+                folder = "..." + folder.substr(start);
+            }
             std::fprintf(stderr, "\r\x1b[K%s folders, %s files, %s bytes  %s",
                 formatCount(progress.folders.load(), m_format).c_str(),
                 formatCount(progress.files.load(), m_format).c_str(),
@@ -125,6 +146,97 @@ namespace {
         return ReportStamp { "Dirvek", std::string("Version ") + DIRVEK_VERSION, date, time };
     }
 
+    // The folder that path leads to, links followed, so that two spellings of
+    // one folder are known as one; path itself when it cannot be resolved.
+    std::string resolvedFolder(const std::string& path)
+    {
+        std::error_code error;
+        const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+        return error ? path : resolved.string();
+    }
+
+    // Whether the resolved folder inner is outer or lies below it.
+    bool isWithin(const std::string& inner, const std::string& outer)
+    {
+        if (!inner.starts_with(outer))
+            return false;
+        return inner.size() == outer.size() || outer.back() == '/' || inner[outer.size()] == '/';
+    }
+
+    // The bases of the folders given, each folder measured and reported once.
+    // A folder given twice (in any spelling) keeps its first place. Of two
+    // folders one inside the other, on the same drive, the outer one is kept,
+    // in the place of the first of them given: its walk holds the inner one.
+    // An inner folder on a drive of its own stays a base of its own, as the
+    // drives of scope all do, and the outer walk leaves it out.
+    class GivenBases {
+    public:
+        void add(AutoSummaryBase base)
+        {
+            std::string resolved = resolvedFolder(base.path);
+            for (const Planned& kept : m_bases) {
+                if (isWithin(resolved, kept.resolved)
+                    && (resolved == kept.resolved || base.drive.root == kept.base.drive.root))
+                    return;
+            }
+            for (Planned& kept : m_bases) {
+                if (isWithin(resolved, kept.resolved))
+                    kept.base.leftOut.push_back(spelledBelow(kept, resolved));
+            }
+            std::optional<std::size_t> place;
+            for (std::size_t i = 0; i < m_bases.size();) {
+                const Planned& kept = m_bases[i];
+                if (!isWithin(kept.resolved, resolved)) {
+                    ++i;
+                    continue;
+                }
+                if (kept.base.drive.root != base.drive.root) {
+                    base.leftOut.push_back(spelledBelow(Planned { base, resolved }, kept.resolved));
+                    ++i;
+                    continue;
+                }
+                // Its walk is part of the new one's; what it left out, so does the new one.
+                for (const std::string& leftOut : kept.base.leftOut)
+                    base.leftOut.push_back(spelledBelow(Planned { base, resolved }, resolvedFolder(leftOut)));
+                if (!place)
+                    place = i;
+                m_bases.erase(m_bases.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            Planned planned { std::move(base), std::move(resolved) };
+            if (place)
+                m_bases.insert(m_bases.begin() + static_cast<std::ptrdiff_t>(*place), std::move(planned));
+            else
+                m_bases.push_back(std::move(planned));
+        }
+
+        std::vector<AutoSummaryBase> bases() const
+        {
+            std::vector<AutoSummaryBase> out;
+            for (const Planned& planned : m_bases)
+                out.push_back(planned.base);
+            return out;
+        }
+
+    private:
+        struct Planned {
+            AutoSummaryBase base;
+            std::string resolved;
+        };
+
+        // The folder at resolved, below outer, as outer's walk spells it.
+        static std::string spelledBelow(const Planned& outer, const std::string& resolved)
+        {
+            std::string rest = resolved.substr(outer.resolved.size());
+            if (!rest.empty() && rest.front() == '/' && outer.base.path.ends_with('/'))
+                rest.erase(0, 1);
+            else if (!rest.empty() && rest.front() != '/' && !outer.base.path.ends_with('/'))
+                rest.insert(0, "/");
+            return outer.base.path + rest;
+        }
+
+        std::vector<Planned> m_bases;
+    };
+
 } // namespace
 
 void stopOnInterrupt()
@@ -141,6 +253,40 @@ void stopOnInterrupt()
     sigaddset(&stopping, SIGINT);
     sigaddset(&stopping, SIGTERM);
     sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
+}
+
+Result<Done> exitOnInterrupt()
+{
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const int error = errno;
+        stopOnInterrupt();
+        return Error { error, std::string("cannot make a pipe: ") + std::strerror(error) };
+    }
+    // The reading end blocks: the thread sleeps until the handler writes.
+    ::fcntl(wake[0], F_SETFL, ::fcntl(wake[0], F_GETFL) & ~O_NONBLOCK);
+    try {
+        std::thread([readFd = wake[0]] {
+            char byte = 0;
+            while (::read(readFd, &byte, 1) < 0 && errno == EINTR) { }
+            std::this_thread::sleep_for(kInterruptGrace);
+            // Only calls that are safe while other threads hold locks: the
+            // main thread may be anywhere, a worker inside the kernel.
+            if (::isatty(STDERR_FILENO) == 1) {
+                [[maybe_unused]] const ssize_t written
+                    = ::write(STDERR_FILENO, kEraseLine.data(), kEraseLine.size());
+            }
+            ::_exit(kExitInterrupted);
+        }).detach();
+    } catch (const std::system_error& error) {
+        ::close(wake[0]);
+        ::close(wake[1]);
+        stopOnInterrupt();
+        return Error { error.code().value(), std::string("cannot start a thread: ") + error.what() };
+    }
+    interruptWakeFd.store(wake[1]);
+    stopOnInterrupt();
+    return Done {};
 }
 
 DriveSource systemDrives()
@@ -160,25 +306,13 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         complain("cannot list the drives: " + listed.error().description);
         return kExitFolderFailed;
     }
-    const DriveLines driveLines = buildDriveLines(
-        listed.value(), source.space, options.unitIndex,
-        format);
+    const DriveLines driveLines = buildDriveLines(listed.value(), source.space, options.unitIndex, format);
     // Only drives with a line take part, as in the desktop's list.
     std::vector<Drive> drives = listed.value();
     drives.resize(std::min(drives.size(), driveLines.lines.size()));
 
     int status = kExitOk;
-    std::vector<AutoSummaryBase> bases;
-    const auto addBases = [&bases](std::vector<AutoSummaryBase> found) {
-        for (AutoSummaryBase& base : found) {
-            const bool known = std::any_of(bases.begin(), bases.end(),
-                [&base](const AutoSummaryBase& b) { return b.path == base.path; });
-            if (!known)
-                bases.push_back(std::move(base));
-        }
-    };
-    if (options.scope == AutoScope::AllDrives)
-        addBases(autoSummaryBases(options.scope, drives, {}, {}));
+    GivenBases givenBases;
     for (const std::string& given : options.folders) {
         const std::string folder = absoluteFolder(given);
         // The test the desktop makes before it measures a folder; the error names it.
@@ -193,8 +327,17 @@ int runReport(const ReportOptions& options, const DriveSource& source)
             status = kExitFolderFailed;
             continue;
         }
-        addBases(std::move(found));
+        for (AutoSummaryBase& base : found)
+            givenBases.add(std::move(base));
     }
+    // Scope all takes no folder: its bases are the drives, nested ones left
+    // out of the walks of the drives holding them.
+    const std::vector<AutoSummaryBase> bases = options.scope == AutoScope::AllDrives
+        ? autoSummaryBases(options.scope, drives, {}, {})
+        : givenBases.bases();
+    platform::EngineOptions engine;
+    engine.crossMounts = options.crossMounts;
+    engine.stallTimeout = options.stallTimeout;
 
     std::string summaryText;
     std::vector<ReportRow> rows;
@@ -208,7 +351,7 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         Result<TreeMeasurement> tree = Error {};
         {
             ProgressWatch watch(control, format);
-            tree = platform::measureFolderTree(base.path, options.levels, &control, {}, base.leftOut);
+            tree = platform::measureFolderTree(base.path, options.levels, &control, engine, base.leftOut);
         }
         if (interrupted.load() || (tree.ok() && tree->whole.cancelled))
             return kExitInterrupted;
@@ -230,11 +373,11 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         summaryText += autoSummaryEntries(
             base.path, baseBytes, tree->folders, options.threshold, options.unitIndex, format);
         if (options.format != ReportFormat::Summary) {
-            rows.push_back({ base.path, baseBytes });
+            rows.push_back({ base.path, baseBytes, tree->whole.unreadableFolders == 0 });
             for (const FolderTotal& folder : tree->folders) {
                 // The rule autoSummaryEntries() keeps folders by.
                 if (folder.opened && toUnits(folder.bytes, options.unitIndex) > options.threshold)
-                    rows.push_back({ folder.path, folder.bytes });
+                    rows.push_back({ folder.path, folder.bytes, folder.unreadableFolders == 0 });
             }
         }
         if (unreadableCount == 0)
@@ -257,11 +400,16 @@ int runReport(const ReportOptions& options, const DriveSource& source)
 
     std::string output;
     switch (options.format) {
-    case ReportFormat::Summary:
-        output = summaryFileText(
-            summaryTotalsReport(summaryText, reportDrives, options.unitIndex, format, stampNow()),
-            summaryText);
+    case ReportFormat::Summary: {
+        std::string report
+            = summaryTotalsReport(summaryText, reportDrives, options.unitIndex, format, stampNow());
+        // The file must not pass for a complete one once it is apart from the
+        // run's messages; Open reads no line of the report but the unit line.
+        if (unreadableCount > 0)
+            report += "\r\n" + reportIncompleteLine(unreadableCount, firstUnreadable, format) + "\r\n";
+        output = summaryFileText(report, summaryText);
         break;
+    }
     case ReportFormat::Csv:
         output = reportCsv(rows, options.unitIndex);
         break;
@@ -285,7 +433,7 @@ int runReport(const ReportOptions& options, const DriveSource& source)
     }
 
     if (unreadableCount > 0) {
-        complain(autoSummaryUnreadableNote(unreadableCount, firstUnreadable, format));
+        std::fprintf(stderr, "%s\n", reportUnreadableNote(unreadableCount, firstUnreadable, format).c_str());
         if (status == kExitOk)
             status = kExitIncomplete;
     }

@@ -6,6 +6,7 @@
 #include "core/result.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,21 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // Makes SIGINT and SIGTERM set interrupted, also when the process was
 // started with them blocked (a pending one then arrives at once).
 void stopOnInterrupt();
+
+// How long the run has after an interrupt to end by itself under
+// exitOnInterrupt().
+inline constexpr std::chrono::milliseconds kInterruptGrace { 200 };
+
+// stopOnInterrupt(), and more, for the command's own process: when the run
+// has not returned kInterruptGrace after the first SIGINT or SIGTERM, the
+// process ends there with kExitInterrupted, its progress line on a terminal
+// erased. A worker stuck in the kernel (a file system that stopped
+// answering) can hold up the walk, never the end of the process. Nothing
+// more is written then; an output file being replaced at that moment keeps
+// its old content and may leave the temporary file beside it. Fails (the
+// error number) only when no pipe or thread can be made; the interrupt then
+// works as under stopOnInterrupt() alone.
+Result<Done> exitOnInterrupt();
 
 // Where the drives come from: the system's list and space, or a test's.
 struct DriveSource {
