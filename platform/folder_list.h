@@ -3,6 +3,7 @@
 
 #include "core/result.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ Result<std::vector<std::string>> listSubfolders(const std::string& path);
 // Fails, with the system's error number, when path is not a folder that can
 // be opened (ENOENT, EACCES, ENOTDIR, ...).
 Result<Done> checkFolder(const std::string& path);
+
+// As listSubfolders() and checkFolder(), on a thread of their own, for callers
+// that must never wait on a file system that stopped answering (a window).
+// When no answer has come within timeout, fails with ETIMEDOUT ("folder did
+// not answer: PATH"), and the folder and every path below it are remembered
+// as not answering for the rest of the run: later calls for them fail at
+// once. The call left waiting is detached and never holds up the program's end.
+Result<std::vector<std::string>> listSubfoldersWithin(const std::string& path, std::chrono::milliseconds timeout);
+Result<Done> checkFolderWithin(const std::string& path, std::chrono::milliseconds timeout);
+// For tests: forgets the folders remembered as not answering.
+void forgetSilentFoldersForTesting();
 
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
 // On Windows the separator is '\': "C:\" + "b" -> "C:\b"; "c:" + "b" -> "c:\b".

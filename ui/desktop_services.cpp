@@ -12,8 +12,18 @@
 #include "ui/measurement_runner.h"
 
 #include <cerrno>
+#include <chrono>
 
 namespace dirvek::ui {
+
+namespace {
+
+// A folder the window opens is read on a thread of its own: a local disk or
+// a mount that the drive check let through may still stop answering, and the
+// window must not wait on it (not even at start-up, in the current folder).
+constexpr std::chrono::milliseconds kFolderAnswerTime{3000};
+
+} // namespace
 
 std::string FolderListing::subfolderPath(std::size_t index) const
 {
@@ -101,7 +111,7 @@ Result<FolderListing> DesktopServices::listFolder(const std::string& path)
     m_justAnswered.clear();
     if (Result<Done> answering = checkAnswering(path); !answering)
         return answering.error();
-    Result<std::vector<std::string>> names = platform::listSubfolders(path);
+    Result<std::vector<std::string>> names = platform::listSubfoldersWithin(path, kFolderAnswerTime);
     if (!names)
         return names.error();
     m_justAnswered = path;
@@ -125,7 +135,7 @@ Result<Done> DesktopServices::checkFolder(const std::string& path)
         if (Result<Done> answering = checkAnswering(path); !answering)
             return answering;
     }
-    return platform::checkFolder(path);
+    return platform::checkFolderWithin(path, kFolderAnswerTime);
 }
 
 Result<std::uint64_t> DesktopServices::usedSpace(const Drive& drive)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace dirvek::test {
 namespace {
@@ -146,6 +147,45 @@ TEST(FolderOrder, LettersWithoutCaseThenLengthThenRawBytes)
           Case{"\xff", "\x7f", false}, Case{"", "a", true}}) {
         EXPECT_EQ(platform::folderNameLess(item.a, item.b), item.aFirst) << item.a << " < " << item.b;
     }
+}
+
+} // namespace
+} // namespace dirvek::test
+
+namespace dirvek::test {
+namespace {
+
+// A folder whose file system stopped answering, made through the seam.
+TEST(FolderListWithin, AFolderThatDoesNotAnswerFailsInTimeAndIsNotWaitedOnAgain)
+{
+    TempFolder root;
+    for (const char* name : {"stuck", "stuck/below", "fine", "fine/sub"})
+        makeFolder(root / name);
+    platform::forgetSilentFoldersForTesting();
+    FaultScope seam({{Fault::Call::readEntries, "stuck", 0, 0, false, true},
+                     {Fault::Call::openAt, "below", 0, 0, false, true}});
+    const auto limit = std::chrono::milliseconds(200);
+
+    const auto listed = platform::listSubfoldersWithin(root / "stuck", limit);
+    ASSERT_FALSE(listed.ok());
+    EXPECT_EQ(listed.error().code, ETIMEDOUT);
+    EXPECT_NE(listed.error().description.find(root / "stuck"), std::string::npos) << listed.error().description;
+
+    // Below it, nothing is asked: opening "below" would hang for good.
+    const auto below = platform::checkFolderWithin(root / "stuck/below", std::chrono::minutes(10));
+    ASSERT_FALSE(below.ok());
+    EXPECT_EQ(below.error().code, ETIMEDOUT);
+
+    // Other folders, and a name that merely starts alike, still answer.
+    makeFolder(root / "stuckling");
+    EXPECT_TRUE(platform::checkFolderWithin(root / "stuckling", limit).ok());
+    const auto fine = platform::listSubfoldersWithin(root / "fine", limit);
+    ASSERT_TRUE(fine.ok()) << fine.error().description;
+    EXPECT_EQ(*fine, std::vector<std::string>{"sub"});
+    const auto missing = platform::checkFolderWithin(root / "missing", limit);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, ENOENT);
+    platform::forgetSilentFoldersForTesting();
 }
 
 } // namespace
