@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds Dirvek with its tests and runs them all; builds dirvek-report and
 # its tests once more without the desktop program, as on a server without
-# Qt; and runs the summary file reader's fuzz target for a short while
-# (scripts/fuzz.sh SECONDS runs it longer); cross-builds the core and
+# Qt, and dirvek-report alone where GoogleTest is missing too; runs the
+# summary file reader's fuzz target for a short while (scripts/fuzz.sh
+# SECONDS runs it longer); cross-builds the core and
 # platform tests for Windows and runs them under wine; and installs the
 # .deb package, starts the program from it and removes it again.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -18,6 +19,10 @@ if [ ! -f "$noui/build.ninja" ]; then
 fi
 cmake --build "$noui" -j "$(nproc)" --target dirvek-report tools_report_test tools_report_run_test core_report_test
 (cd "$noui" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -R 'Report')
+# As on a server without GoogleTest: dirvek-report still builds, tests off.
+nogtest="$DIRVEK_BUILD-nogtest"
+cmake -S "$DIRVEK_ROOT" -B "$nogtest" -G Ninja -DDIRVEK_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
+cmake --build "$nogtest" -j "$(nproc)" --target dirvek-report
 
 "$DIRVEK_ROOT/scripts/test-windows.sh"
 "$DIRVEK_ROOT/scripts/fuzz.sh" 30
