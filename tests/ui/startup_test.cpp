@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "window_fixture.h"
 
+#include "platform/folder_list.h"
+#include "tests/platform/fault_injection.h"
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 #include "ui/frm_summary_totals.h"
 #include "ui/startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -43,6 +46,34 @@ private slots:
         QVERIFY(main.isNull());
         setDialogs(nullptr);
         std::filesystem::current_path(previous);
+    }
+
+    // Started in a folder whose file system stopped answering (through the
+    // system-call seam): the window still comes, and says why the folder is not shown.
+    void startInAFolderThatDoesNotAnswerStillShowsTheWindow()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("stuck")));
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path((folder.path() + QStringLiteral("/stuck")).toStdString());
+        dirvek::platform::forgetSilentFoldersForTesting();
+        const dirvek::test::FaultScope seam({{dirvek::test::Fault::Call::readEntries, "stuck", 0, 0, false, true}});
+        ScriptedDialogs dialogs;
+        setDialogs(&dialogs);
+
+        Main();
+        QPointer<frmMain> main = windows().main;
+        QVERIFY(main && main->isVisible());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().contains(QStringLiteral("did not answer")),
+                 qPrintable(dialogs.messages.first()));
+        QVERIFY(!main->txtDirectory->text().startsWith(QStringLiteral("0 Kilobytes")));
+
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setDialogs(nullptr);
+        std::filesystem::current_path(previous);
+        dirvek::platform::forgetSilentFoldersForTesting();
     }
 
     void theSplashShowsTitleVersionAndAnEmptyDescription()
