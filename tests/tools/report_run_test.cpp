@@ -155,7 +155,7 @@ namespace {
         {
             // Each folder takes a while to read, so the line is drawn while
             // the walk is in each of them.
-            FaultScope slow({}, [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); });
+            FaultScope slow({}, [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); });
             status = report::runReport(optionsFrom({ "--output", tree / "out.txt", tree.path() }));
         }
         std::fflush(stderr);

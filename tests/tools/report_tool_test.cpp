@@ -162,6 +162,14 @@ namespace {
         EXPECT_EQ(opened->summaryText, expectedEntries(base(), 1, 1));
     }
 
+    TEST_F(ReportTool, MessagesShowControlCharactersInNamesAsQuestionMarks)
+    {
+        const ToolRun run = runReport({ m_tree / "gone\x1b]0;owned\x07", base() });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(m_tree / "gone?]0;owned?"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+    }
+
     TEST_F(ReportTool, WhenNoFolderCanBeOpenedNothingIsWritten)
     {
         const std::string file = m_tree / "last-week.txt";

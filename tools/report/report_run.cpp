@@ -52,9 +52,11 @@ namespace {
 
     constexpr std::string_view kEraseLine = "\r\x1b[K";
 
+    // Messages name folders, whose names may hold escape sequences for the
+    // terminal: controls are shown as "?", as on the progress line.
     void complain(const std::string& text)
     {
-        std::fprintf(stderr, "dirvek-report: %s\n", text.c_str());
+        std::fprintf(stderr, "dirvek-report: %s\n", shownPath(text).c_str());
     }
 
     // The desktop lists absolute folders without "." or ".." parts or a final
