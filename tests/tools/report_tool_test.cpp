@@ -343,6 +343,40 @@ namespace {
         EXPECT_EQ(opened->summaryText, expectedEntries(base(), 1, 1));
     }
 
+    // /dev/stdout's own shape, a link to /proc/self/fd/1, made in the test's
+    // folder: a fault must not replace the machine's /dev/stdout.
+    TEST_F(ReportTool, ALinkToStandardOutputThatIsAPipeWritesToThePipe)
+    {
+        const std::string link = m_tree / "stdout";
+        makeSymlink("/proc/self/fd/1", link);
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(pipeEnds[1], STDOUT_FILENO);
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+            ::execl(DIRVEK_REPORT_PROGRAM, DIRVEK_REPORT_PROGRAM, "--locale", "C", "--output", link.c_str(),
+                base().c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeEnds[1]);
+        std::string received;
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<std::size_t>(got));
+        ::close(pipeEnds[0]);
+        int wstatus = 0;
+        ::waitpid(pid, &wstatus, 0);
+        EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << wstatus;
+        const std::optional<OpenedSummary> opened = readSummaryFile(received, "Dirvek");
+        ASSERT_TRUE(opened.has_value()) << received;
+        EXPECT_EQ(opened->summaryText, expectedEntries(base(), 1, 1));
+        struct stat status {};
+        ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode));
+    }
+
     TEST_F(ReportTool, BadOptionsShowTheUsage)
     {
         const std::vector<std::vector<std::string>> cases {
