@@ -372,7 +372,7 @@ namespace {
         const std::optional<OpenedSummary> opened = readSummaryFile(received, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << received;
         EXPECT_EQ(opened->summaryText, expectedEntries(base(), 1, 1));
-        struct stat status {};
+        struct stat status { };
         ASSERT_EQ(::lstat(link.c_str(), &status), 0);
         EXPECT_TRUE(S_ISLNK(status.st_mode));
     }
