@@ -18,11 +18,6 @@ void SummaryDocument::clear()
     m_summaryChanged = false;
 }
 
-void SummaryDocument::nameFile(std::string path)
-{
-    m_name = std::move(path);
-}
-
 void SummaryDocument::attachFile(std::string path)
 {
     m_name = std::move(path);

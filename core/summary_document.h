@@ -39,7 +39,7 @@ enum class AddStep {
 //        clear(); empty the box; UpdateCommandState
 // Change of the box's text (typing and every command that sets the text):
 //        textChanged(); UpdateCommandState
-// Save, Save As (after the file is written), Open (after the text is set):
+// Save, Save As (once the file is written), Open (after the text is set):
 //        attachFile(path); UpdateCommandState
 // End of an Auto Summary pass that appended entries:
 //        entriesAppended(); UpdateCommandState
@@ -67,13 +67,9 @@ public:
     // flag clear.
     void clear();
 
-    // Save As has chosen path: the document takes it as its name before the
-    // file is written, so that a write that fails leaves the name for a
-    // later Save to try again. The changed flag stays as it is.
-    void nameFile(std::string path);
-
     // The document is now the file at path: Save or Save As has written it,
-    // or Open has read it into the box. Clears the changed flag.
+    // or Open has read it into the box. Clears the changed flag. A Save As
+    // that fails never gets here: the name and the flag stay as they were.
     void attachFile(std::string path);
 
     // An Auto Summary pass has appended entries: marks the document as changed.

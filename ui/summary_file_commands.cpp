@@ -28,15 +28,16 @@ bool summaryIsEmpty(const frmMain& window)
     return true;
 }
 
-// Writes the summary file to the document's name: a fresh totals report,
-// the separator line and the summary. The old file stays whole until the
-// new one is complete. False when the write failed (the error box told why).
-bool writeSummaryFile(frmMain& window)
+// Writes the summary file to path: a fresh totals report, the separator
+// line and the summary. The old file stays whole until the new one is
+// complete. Only a file written becomes the document's name and clears its
+// changed flag; false when the write failed (the error box told why), and
+// then the document is as it was, so no question about unsaved work is lost.
+bool writeSummaryFile(frmMain& window, const std::string& path)
 {
     window.BuildSummaryTotals();
     const std::string report
         = window.summaryTotalsWindow() ? toCrLf(window.summaryTotalsWindow()->report().toStdString()) : std::string();
-    const std::string path = window.document().name();
     if (const Result<Done> written = window.services().replaceFile(path, summaryFileText(report, window.summaryText()));
         !written) {
         ShowUnanticipatedError(written.error());
@@ -56,10 +57,7 @@ bool saveAs(frmMain& window)
     const QString chosen = dialogs().saveFileName(QStringLiteral("Save As"), kFilter);
     if (chosen.isEmpty())
         return false;
-    const std::string path = withTextExtension(chosen.toStdString());
-    window.document().nameFile(path);
-    window.lblSummary->setText(toQt(path));
-    return writeSummaryFile(window);
+    return writeSummaryFile(window, withTextExtension(chosen.toStdString()));
 }
 
 // Save; true when the file was written.
@@ -68,7 +66,7 @@ bool save(frmMain& window)
     if (summaryIsEmpty(window))
         return false;
     if (window.document().isNamed())
-        return writeSummaryFile(window);
+        return writeSummaryFile(window, window.document().name());
     return saveAs(window);
 }
 

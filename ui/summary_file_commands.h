@@ -12,7 +12,8 @@ class frmMain;
 Result<Done> saveSummary(frmMain& window);
 
 // Save As: asks for a file name (".txt" added to a name without a dot) and
-// writes the summary to it. A cancel changes nothing.
+// writes the summary to it. A cancel changes nothing, and so does a write
+// that fails: the document keeps its name and its unsaved state.
 Result<Done> saveSummaryAs(frmMain& window);
 
 // Open: replaces the summary with the one of a chosen summary file, and

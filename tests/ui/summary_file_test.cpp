@@ -253,6 +253,41 @@ private slots:
         ::umount(small.c_str());
     }
 
+    // A Save As that fails leaves the document as it was: its name, and the
+    // unsaved work that Exit still asks about.
+    void aFailedSaveAsKeepsTheNameAndTheUnsavedWork_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("a summary without a file") << false;
+        QTest::newRow("a summary saved before") << true;
+    }
+    void aFailedSaveAsKeepsTheNameAndTheUnsavedWork()
+    {
+        QFETCH(bool, named);
+        LoadedWindow w;
+        int exits = 0;
+        setExitProgram([&] { ++exits; });
+        w.main->cmdAddToSummary->click();
+        if (named) {
+            w.dialogs.fileNames = {q(w.path("first.txt"))};
+            w.main->mnuFileSaveAs->trigger();
+        }
+        QTest::keyClicks(w.main->txtSummary, "typed");
+        const SummaryState before = stateOf(w);
+
+        w.dialogs.fileNames = {q(w.path("missing/sum.txt"))}; // a folder that is not there
+        w.main->mnuFileSaveAs->trigger();
+        QCOMPARE(w.dialogs.messages.size(), 1);
+        QVERIFY(w.dialogs.messages[0].startsWith("Unanticipated error! \r\n"));
+        QVERIFY(stateOf(w) == before);
+
+        w.dialogs.threeWayAnswer = Dialogs::Answer::Cancel;
+        w.main->mnuFileExit->trigger();
+        QCOMPARE(w.dialogs.questions, QStringList{kSaveQuestion});
+        QCOMPARE(exits, 0);
+        setExitProgram(nullptr);
+    }
+
     void theCopyCommandsPutTheirTextsOnTheClipboard()
     {
         LoadedWindow w;
