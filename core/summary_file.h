@@ -22,6 +22,9 @@ static_assert(kSeparatorLine.size() == 60 && kSeparatorLine.find_first_not_of('=
 // Told when Open refuses a file.
 inline constexpr std::string_view kFileProblemMessage
     = "There was a problem with the file.\r\nIt will not be opened.";
+// Asked when Save As adds ".txt" to a typed name and a file of that name
+// exists; the name of that file (without its folder) comes first.
+inline constexpr std::string_view kReplaceQuestion = " already exists.\r\nDo you want to replace it?";
 // Told when Save is asked for while the summary box is empty.
 inline constexpr std::string_view kNoDataToSave = "No data in the Summary Box to be saved";
 // Asked before unsaved work is discarded.

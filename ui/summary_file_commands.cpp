@@ -13,6 +13,7 @@
 #include "ui/qt_text.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace dirvek::ui {
@@ -49,15 +50,30 @@ bool writeSummaryFile(frmMain& window, const std::string& path)
     return true;
 }
 
+// The file dialog asks before an existing file is chosen, but not about the
+// name with ".txt" added; that one is asked here, as the dialog asks. True
+// when path may be written.
+bool mayReplace(const QString& chosen, const std::string& path)
+{
+    if (path == chosen.toStdString() || !QFileInfo::exists(toQt(path)))
+        return true;
+    return dialogs().askYesNo(QFileInfo(toQt(path)).fileName() + toQt(kReplaceQuestion), Dialogs::Icon::Warning, true);
+}
+
 // Save As; true when the file was written.
 bool saveAs(frmMain& window)
 {
     if (summaryIsEmpty(window))
         return false;
-    const QString chosen = dialogs().saveFileName(QStringLiteral("Save As"), kFilter);
-    if (chosen.isEmpty())
-        return false;
-    return writeSummaryFile(window, withTextExtension(chosen.toStdString()));
+    for (;;) {
+        const QString chosen = dialogs().saveFileName(QStringLiteral("Save As"), kFilter);
+        if (chosen.isEmpty())
+            return false;
+        const std::string path = withTextExtension(chosen.toStdString());
+        // No returns to the dialog, as a No to the dialog's own question does.
+        if (mayReplace(chosen, path))
+            return writeSummaryFile(window, path);
+    }
 }
 
 // Save; true when the file was written.

@@ -11,9 +11,11 @@ class frmMain;
 // when it has none. An empty summary is not saved: the user is told.
 Result<Done> saveSummary(frmMain& window);
 
-// Save As: asks for a file name (".txt" added to a name without a dot) and
-// writes the summary to it. A cancel changes nothing, and so does a write
-// that fails: the document keeps its name and its unsaved state.
+// Save As: asks for a file name (".txt" added to a name without a dot; when
+// that name is an existing file, asks whether to replace it, and No shows the
+// dialog again) and writes the summary to it. A cancel changes nothing, and
+// so does a write that fails: the document keeps its name and its unsaved
+// state.
 Result<Done> saveSummaryAs(frmMain& window);
 
 // Open: replaces the summary with the one of a chosen summary file, and

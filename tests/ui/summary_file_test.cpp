@@ -288,6 +288,46 @@ private slots:
         setExitProgram(nullptr);
     }
 
+    // The file dialog asks about the name typed; the name with ".txt" added
+    // is asked about before it is written.
+    void saveAsAsksBeforeReplacingTheNameWithItsExtension()
+    {
+        LoadedWindow w;
+        w.main->cmdAddToSummary->click();
+        const QByteArray precious("precious\r\n\xff");
+        const QString existing = q(w.path("report.txt"));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(precious);
+        file.close();
+        const QString question = QStringLiteral("report.txt already exists.\r\nDo you want to replace it?");
+
+        w.dialogs.answer = false; // No: the dialog again, here cancelled
+        w.dialogs.fileNames = {q(w.path("report"))};
+        w.main->mnuFileSaveAs->trigger();
+        QCOMPARE(w.dialogs.questions, QStringList{question});
+        QCOMPARE(w.dialogs.fileDialogs, (QStringList{"Save As", "Save As"}));
+        QCOMPARE(fileBytes(existing), precious);
+        QCOMPARE(w.main->lblSummary->text(), QStringLiteral("Summary"));
+
+        w.dialogs.fileNames = {q(w.path("report")), q(w.path("other"))}; // No, then another name
+        w.main->mnuFileSaveAs->trigger();
+        QCOMPARE(fileBytes(existing), precious);
+        QCOMPARE(w.main->lblSummary->text(), q(w.path("other.txt")));
+
+        w.dialogs.answer = true;
+        w.dialogs.fileNames = {q(w.path("report"))};
+        w.main->mnuFileSaveAs->trigger();
+        QCOMPARE(w.dialogs.questions, (QStringList{question, question, question}));
+        QVERIFY(fileBytes(existing).startsWith("Dirvek\r\n"));
+        QCOMPARE(w.main->lblSummary->text(), existing);
+
+        // Typed in full, the name was the dialog's to ask about.
+        w.dialogs.fileNames = {existing};
+        w.main->mnuFileSaveAs->trigger();
+        QCOMPARE(w.dialogs.questions.size(), 3);
+    }
+
     void theCopyCommandsPutTheirTextsOnTheClipboard()
     {
         LoadedWindow w;
