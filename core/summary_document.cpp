@@ -21,7 +21,18 @@ void SummaryDocument::clear()
 void SummaryDocument::attachFile(std::string path)
 {
     m_name = std::move(path);
+    m_lastFile = m_name;
     m_summaryChanged = false;
+}
+
+std::string SummaryDocument::fileDialogFolder() const
+{
+    const std::string& file = isNamed() ? m_name : m_lastFile;
+    const std::size_t separator = file.find_last_of("/\\");
+    if (separator == std::string::npos)
+        return {};
+    // The root keeps its separator: "/" and "C:\\" are folders, "" and "C:" are not.
+    return file.substr(0, separator == 0 || file[separator - 1] == ':' ? separator + 1 : separator);
 }
 
 void SummaryDocument::entriesAppended()

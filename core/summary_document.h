@@ -72,6 +72,13 @@ public:
     // that fails never gets here: the name and the flag stay as they were.
     void attachFile(std::string path);
 
+    // Where the Open and Save As dialogs start: the folder of the document's
+    // file, or, for an unnamed document, of the file last attached (kept
+    // through clear()); "" before any, for the dialog's own choice. The
+    // folder is the path up to its last '/' or '\\' ("/" for "/notes.txt",
+    // "C:\\" for "C:\\notes.txt").
+    std::string fileDialogFolder() const;
+
     // An Auto Summary pass has appended entries: marks the document as changed.
     void entriesAppended();
 
@@ -99,6 +106,7 @@ public:
 
 private:
     std::string m_name{kUnnamedSummary};
+    std::string m_lastFile; // the path last given to attachFile()
     bool m_summaryChanged = false;
     std::string m_lastAdded;
     bool m_skipRepeatPrompt = false;

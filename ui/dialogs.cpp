@@ -64,16 +64,16 @@ public:
         }
     }
 
-    QString saveFileName(const QString& title, const QString& filter) override
+    QString saveFileName(const QString& title, const QString& filter, const QString& folder) override
     {
         // Qt's own dialog: a desktop's native one could not be driven by the
         // program's tests, and it behaves the same everywhere.
-        return fileName(title, filter, QFileDialog::AcceptSave);
+        return fileName(title, filter, folder, QFileDialog::AcceptSave);
     }
 
-    QString openFileName(const QString& title, const QString& filter) override
+    QString openFileName(const QString& title, const QString& filter, const QString& folder) override
     {
-        return fileName(title, filter, QFileDialog::AcceptOpen);
+        return fileName(title, filter, folder, QFileDialog::AcceptOpen);
     }
 
     void printerSetup(QPrinter& printer, const QString& title) override
@@ -84,9 +84,10 @@ public:
     }
 
 private:
-    static QString fileName(const QString& title, const QString& filter, QFileDialog::AcceptMode mode)
+    static QString fileName(const QString& title, const QString& filter, const QString& folder,
+                            QFileDialog::AcceptMode mode)
     {
-        QFileDialog dialog(owner(), title, QString(), filter);
+        QFileDialog dialog(owner(), title, folder, filter);
         dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(mode);

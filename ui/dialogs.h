@@ -23,12 +23,13 @@ public:
     // A box with Yes, No and Cancel; Yes is the default, Esc and the close box are Cancel.
     virtual Answer askYesNoCancel(const QString& text, Icon icon) = 0;
 
-    // The file dialogs, with a title and a filter list ("Text Files (*.txt);;All
-    // Files (*.*)"): the full path chosen, or empty when the user cancelled. The
+    // The file dialogs, with a title, a filter list ("Text Files (*.txt);;All
+    // Files (*.*)") and the folder they start in (empty: the current
+    // directory): the full path chosen, or empty when the user cancelled. The
     // save dialog asks before an existing file is chosen; the open dialog lets
     // only an existing file be chosen. Neither changes the current directory.
-    virtual QString saveFileName(const QString& title, const QString& filter) = 0;
-    virtual QString openFileName(const QString& title, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& filter, const QString& folder) = 0;
+    virtual QString openFileName(const QString& title, const QString& filter, const QString& folder) = 0;
 
     // The platform's printer dialog, titled title, setting up printer for
     // the printouts to come; a cancel leaves it as it was.

@@ -66,7 +66,8 @@ bool saveAs(frmMain& window)
     if (summaryIsEmpty(window))
         return false;
     for (;;) {
-        const QString chosen = dialogs().saveFileName(QStringLiteral("Save As"), kFilter);
+        const QString chosen = dialogs().saveFileName(QStringLiteral("Save As"), kFilter,
+                                                      toQt(window.document().fileDialogFolder()));
         if (chosen.isEmpty())
             return false;
         const std::string path = withTextExtension(chosen.toStdString());
@@ -132,7 +133,8 @@ Result<Done> openSummary(frmMain& window)
         case Dialogs::Answer::Cancel: return Done{};
         }
     }
-    const QString chosen = dialogs().openFileName(QStringLiteral("Open"), kFilter);
+    const QString chosen
+        = dialogs().openFileName(QStringLiteral("Open"), kFilter, toQt(window.document().fileDialogFolder()));
     if (chosen.isEmpty())
         return Done{};
     const std::string path = chosen.toStdString();

@@ -15,7 +15,8 @@ Result<Done> saveSummary(frmMain& window);
 // that name is an existing file, asks whether to replace it, and No shows the
 // dialog again) and writes the summary to it. A cancel changes nothing, and
 // so does a write that fails: the document keeps its name and its unsaved
-// state.
+// state. The Open and Save As dialogs start in the folder of the document,
+// or of the file last opened or saved.
 Result<Done> saveSummaryAs(frmMain& window);
 
 // Open: replaces the summary with the one of a chosen summary file, and

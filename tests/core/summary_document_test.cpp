@@ -246,5 +246,34 @@ TEST(SummaryClear, DropsTheNameBeforeTheTextSoTheFlagEndsClear)
     EXPECT_EQ(ui.document.lastAdded(), kHome);
 }
 
+
+TEST(SummaryFileDialogs, StartInTheDocumentsFolderOrThatOfTheFileLastOpenedOrSaved)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> attached; // the files opened or saved, in order
+        bool clearedAfter;
+        std::string folder;
+    };
+    const std::vector<Case> cases{
+        {"nothing yet", {}, false, ""},
+        {"the document's file", {"/home/j/a.txt"}, false, "/home/j"},
+        {"the last of several", {"/home/j/a.txt", "/srv/reports/b.txt"}, false, "/srv/reports"},
+        {"cleared since", {"/home/j/a.txt", "/srv/reports/b.txt"}, true, "/srv/reports"},
+        {"a file at the root", {"/notes.txt"}, false, "/"},
+        {"Windows", {"C:\\Users\\j\\a.txt"}, true, "C:\\Users\\j"},
+        {"a Windows drive's root", {"C:\\a.txt"}, false, "C:\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummaryDocument document;
+        for (const std::string& file : c.attached)
+            document.attachFile(file);
+        if (c.clearedAfter)
+            document.clear();
+        EXPECT_EQ(document.fileDialogFolder(), c.folder);
+    }
+}
+
 } // namespace
 } // namespace dirvek

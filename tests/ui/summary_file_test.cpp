@@ -328,6 +328,26 @@ private slots:
         QCOMPARE(w.dialogs.questions.size(), 3);
     }
 
+    void theFileDialogsStartInTheFolderOfTheDocumentOrOfTheLastFile()
+    {
+        LoadedWindow w;
+        std::filesystem::create_directory(w.path("saved"));
+        std::filesystem::create_directory(w.path("opened"));
+        w.main->cmdAddToSummary->click();
+        w.dialogs.fileNames = {q(w.path("saved/a.txt"))};
+        w.main->mnuFileSaveAs->trigger();
+        std::filesystem::copy_file(w.path("saved/a.txt"), w.path("opened/b.txt"));
+
+        w.main->mnuFileSaveAs->trigger(); // cancelled
+        w.main->mnuSummaryClear->trigger();
+        w.dialogs.fileNames = {q(w.path("opened/b.txt"))};
+        w.main->mnuFileOpen->trigger();
+        w.main->mnuFileSaveAs->trigger(); // cancelled
+        QCOMPARE(w.dialogs.fileDialogs, (QStringList{"Save As", "Save As", "Open", "Save As"}));
+        QCOMPARE(w.dialogs.fileDialogFolders,
+                 (QStringList{QString(), q(w.path("saved")), q(w.path("saved")), q(w.path("opened"))}));
+    }
+
     void theCopyCommandsPutTheirTextsOnTheClipboard()
     {
         LoadedWindow w;

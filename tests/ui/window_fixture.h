@@ -27,8 +27,9 @@ public:
     QStringList questions; // every question asked, Yes/No and Yes/No/Cancel alike
     bool answer = true;    // the answer to a Yes/No question
     Answer threeWayAnswer = Answer::Yes;
-    QStringList fileNames;   // what the file dialogs return, in order; empty: the user cancelled
-    QStringList fileDialogs; // the title of every file dialog shown
+    QStringList fileNames;         // what the file dialogs return, in order; empty: the user cancelled
+    QStringList fileDialogs;       // the title of every file dialog shown
+    QStringList fileDialogFolders; // the folder each file dialog started in
 
     void message(const QString& text, Icon) override { messages << text; }
     bool askYesNo(const QString& text, Icon, bool) override
@@ -41,15 +42,22 @@ public:
         questions << text;
         return threeWayAnswer;
     }
-    QString saveFileName(const QString& title, const QString&) override { return nextFileName(title); }
-    QString openFileName(const QString& title, const QString&) override { return nextFileName(title); }
+    QString saveFileName(const QString& title, const QString&, const QString& folder) override
+    {
+        return nextFileName(title, folder);
+    }
+    QString openFileName(const QString& title, const QString&, const QString& folder) override
+    {
+        return nextFileName(title, folder);
+    }
     QStringList printerDialogs; // the title of every printer dialog shown
     void printerSetup(QPrinter&, const QString& title) override { printerDialogs << title; }
 
 private:
-    QString nextFileName(const QString& title)
+    QString nextFileName(const QString& title, const QString& folder)
     {
         fileDialogs << title;
+        fileDialogFolders << folder;
         return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
     }
 };
