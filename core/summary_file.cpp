@@ -85,13 +85,20 @@ std::optional<OpenedSummary> readSummaryFile(std::string_view fileText, std::str
             return std::nullopt;
     } while (line != kSeparatorLine);
 
-    if (!lines.next(line))
+    // Counted first, so that the text is allocated once: growing it would
+    // hold up to twice its size, and copy it, for a file of many megabytes.
+    LineReader counting = lines;
+    std::size_t size = 0;
+    while (counting.next(line))
+        size += line.size() + 2;
+    if (size == 0)
         return std::nullopt;
-    do {
+    opened.summaryText.reserve(size);
+    while (lines.next(line)) {
         opened.summaryText += line;
         opened.summaryText += "\r\n";
-    } while (lines.next(line));
-    opened.summaryText.resize(opened.summaryText.size() - 2);
+    }
+    opened.summaryText.resize(size - 2);
     return opened;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,22 @@ static_assert(kSeparatorLine.size() == 60 && kSeparatorLine.find_first_not_of('=
 // Told when Open refuses a file.
 inline constexpr std::string_view kFileProblemMessage
     = "There was a problem with the file.\r\nIt will not be opened.";
+
+// The largest file Open reads: over ten times a summary of 100,000 folders
+// (about 5 MB), and small enough for the summary box to take at once.
+inline constexpr std::uint64_t kLargestSummaryFile = 16 * 1024 * 1024;
+// The further lines of kFileProblemMessage that say why, for a file above
+// kLargestSummaryFile and for a name that leads to no regular file.
+inline constexpr std::string_view kFileTooLargeReason
+    = "It is larger than 16 MB, the largest summary file Dirvek opens.";
+inline constexpr std::string_view kNotAFileReason = "It is not a file but a device, a pipe or a folder.";
+
+// Told once after Open has read a file that is UTF-8 but also holds bytes
+// that are not (a folder name that was not UTF-8 on its disk).
+inline constexpr std::string_view kUnshowableCharactersMessage
+    = "Some characters in this file are not valid UTF-8 and are shown as \"\xEF\xBF\xBD\".\r\n"
+      "If you save the summary, they are saved that way.";
+
 // Asked when Save As adds ".txt" to a typed name and a file of that name
 // exists; the name of that file (without its folder) comes first.
 inline constexpr std::string_view kReplaceQuestion = " already exists.\r\nDo you want to replace it?";
@@ -68,7 +85,8 @@ struct OpenedSummary {
 // any in s, are fine). A lone CR in s comes back as CR LF.
 // Any bytes are accepted (NUL, invalid UTF-8, a single line of any length):
 // the time is linear in fileText's size, and the memory needed beyond the
-// result is constant; the summary text is at most twice the size of fileText.
+// result is constant; the summary text is at most twice the size of fileText,
+// and is allocated once, at its exact size.
 std::optional<OpenedSummary> readSummaryFile(std::string_view fileText, std::string_view title);
 
 // Whether discarding the summary loses work: changed is set, or the summary

@@ -60,6 +60,11 @@ Result<std::string> DesktopServices::readFile(const std::string& path)
     return platform::readWholeFile(path);
 }
 
+Result<std::string> DesktopServices::readTextFile(const std::string& path, std::uint64_t largest)
+{
+    return platform::readTextFile(path, largest);
+}
+
 Result<Done> DesktopServices::replaceFile(const std::string& path, std::string_view content)
 {
     return platform::replaceFileAtomically(path, content);

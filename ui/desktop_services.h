@@ -4,6 +4,7 @@
 #include "core/drive.h"
 #include "core/folder_probe.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ public:
 
     // The whole file at path, and a write that never destroys the old file.
     Result<std::string> readFile(const std::string& path);
+    // A file the user chose, read as platform::readTextFile() reads it.
+    Result<std::string> readTextFile(const std::string& path, std::uint64_t largest);
     Result<Done> replaceFile(const std::string& path, std::string_view content);
 
     // The system's registry and program starter, for the system information tool.

@@ -3,6 +3,7 @@
 
 #include "core/line_ends.h"
 #include "core/summary_file.h"
+#include "core/text_encoding.h"
 #include "core/units.h"
 #include "ui/app_state.h"
 #include "ui/desktop_services.h"
@@ -15,6 +16,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+
+#include <cerrno>
+#include <optional>
 
 namespace dirvek::ui {
 namespace {
@@ -87,9 +91,16 @@ bool save(frmMain& window)
     return saveAs(window);
 }
 
-void showFileProblem()
+// The file message, with a further line that says why where the reason is
+// one the user could not guess.
+void showFileProblem(const Error& error)
 {
-    dialogs().message(toQt(kFileProblemMessage), Dialogs::Icon::None);
+    QString text = toQt(kFileProblemMessage);
+    if (error.code == EFBIG)
+        text += QStringLiteral("\r\n") + toQt(kFileTooLargeReason);
+    else if (error.code == ENODEV || error.code == EISDIR)
+        text += QStringLiteral("\r\n") + toQt(kNotAFileReason);
+    dialogs().message(text, Dialogs::Icon::None);
 }
 
 } // namespace
@@ -138,14 +149,21 @@ Result<Done> openSummary(frmMain& window)
     if (chosen.isEmpty())
         return Done{};
     const std::string path = chosen.toStdString();
-    const Result<std::string> content = window.services().readFile(path);
-    if (!content) {
-        showFileProblem();
-        return Done{};
+    std::optional<OpenedSummary> opened;
+    bool damaged = false;
+    {
+        // The file's text goes as soon as the summary is taken from it: a
+        // large file is then held once, not twice, while the box fills.
+        const Result<std::string> content = window.services().readTextFile(path, kLargestSummaryFile);
+        if (!content) {
+            showFileProblem(content.error());
+            return Done{};
+        }
+        damaged = detectTextEncoding(content.value()) == TextEncoding::Utf8WithInvalidBytes;
+        opened = readSummaryFile(content.value(), kAppTitle.toStdString());
     }
-    const std::optional<OpenedSummary> opened = readSummaryFile(content.value(), kAppTitle.toStdString());
     if (!opened) {
-        showFileProblem();
+        showFileProblem({});
         return Done{};
     }
 
@@ -158,9 +176,13 @@ Result<Done> openSummary(frmMain& window)
         window.cboSizeType_Click();
     }
     window.setSummaryText(opened->summaryText);
+    opened.reset();
     window.document().attachFile(path);
     window.lblSummary->setText(toQt(path));
     window.UpdateCommandState();
+    // Said before a Save could store the box's stand-in characters for good.
+    if (damaged)
+        dialogs().message(toQt(kUnshowableCharactersMessage), Dialogs::Icon::Warning);
     return Done{};
 }
 

@@ -21,7 +21,11 @@ Result<Done> saveSummaryAs(frmMain& window);
 
 // Open: replaces the summary with the one of a chosen summary file, and
 // selects its unit. Unsaved work is offered for saving first; a cancel, a
-// refused file or one that cannot be read leaves the summary as it was.
+// refused file or one that cannot be read leaves the summary as it was. Only
+// a regular file of at most kLargestSummaryFile bytes is read, never waited
+// on; the file message says so when that is the reason. A file that is UTF-8
+// with invalid bytes is opened, and the user told once that some characters
+// are shown as stand-ins.
 Result<Done> openSummary(frmMain& window);
 
 // Before the summary would be lost (Exit, closing the window): when it holds

@@ -170,6 +170,8 @@ namespace {
             ASSERT_EQ(opened.has_value(), c.accepted);
             if (opened) {
                 EXPECT_EQ(opened->summaryText.size(), c.summarySize);
+                // Grown step by step it would hold up to twice its size while the box fills.
+                EXPECT_LE(opened->summaryText.capacity(), c.summarySize + 64);
             }
         }
     }

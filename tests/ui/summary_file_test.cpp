@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace dirvek;
 using namespace dirvek::ui;
@@ -346,6 +347,94 @@ private slots:
         QCOMPARE(w.dialogs.fileDialogs, (QStringList{"Save As", "Save As", "Open", "Save As"}));
         QCOMPARE(w.dialogs.fileDialogFolders,
                  (QStringList{QString(), q(w.path("saved")), q(w.path("saved")), q(w.path("opened"))}));
+    }
+
+    // Files of the Windows build (its code page) and of this one (UTF-8, with
+    // a folder name that is not) open, and go round through Save and Open.
+    void filesOfBothBuildsOpenAndDamagedTextIsToldOnce_data()
+    {
+        QTest::addColumn<QByteArray>("summary"); // the summary part, as bytes on disk
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QByteArray>("savedAgain");
+        QTest::newRow("Windows build") << QByteArray("C:\\Gr\xf6\xdf" "e \x80\r\n      8 Kilobytes ")
+                                       << QStringLiteral("C:\\Größe €\n      8 Kilobytes ") << false
+                                       << QByteArray("C:\\Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\r\n      8 Kilobytes ");
+        QTest::newRow("Linux build") << QByteArray("/home/Gr\xc3\xb6\xc3\x9f" "e\r\n      8 Kilobytes ")
+                                     << QStringLiteral("/home/Größe\n      8 Kilobytes ") << false
+                                     << QByteArray("/home/Gr\xc3\xb6\xc3\x9f" "e\r\n      8 Kilobytes ");
+        QTest::newRow("Linux build, a name that is not UTF-8")
+            << QByteArray("/home/Gr\xc3\xb6\xc3\x9f" "e\r\n/srv/caf\xe9\r\n      8 Kilobytes ")
+            << QStringLiteral("/home/Größe\n/srv/caf\uFFFD\n      8 Kilobytes ") << true
+            << QByteArray("/home/Gr\xc3\xb6\xc3\x9f" "e\r\n/srv/caf\xef\xbf\xbd\r\n      8 Kilobytes ");
+    }
+    void filesOfBothBuildsOpenAndDamagedTextIsToldOnce()
+    {
+        QFETCH(QByteArray, summary);
+        QFETCH(QString, shown);
+        QFETCH(bool, told);
+        QFETCH(QByteArray, savedAgain);
+        LoadedWindow w;
+        const QString path = q(w.path("sum.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Dirvek\r\nVersion 1.0.1\r\n\r\nFolder Level Totals in Kilobytes\r\n\r\n" + QByteArray(60, '=')
+                   + "\r\n" + summary + "\r\n");
+        file.close();
+        w.dialogs.fileNames = {path};
+        w.main->mnuFileOpen->trigger();
+        QCOMPARE(w.main->txtSummary->toPlainText(), shown);
+        QCOMPARE(w.main->lblSummary->text(), path);
+        QCOMPARE(w.dialogs.messages,
+                 told ? QStringList{QStringLiteral("Some characters in this file are not valid UTF-8 and are shown "
+                                                   "as \"\uFFFD\".\r\nIf you save the summary, they are saved that "
+                                                   "way.")}
+                      : QStringList());
+
+        w.main->txtSummary->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w.main->txtSummary, "x");
+        w.main->mnuFileSave->trigger();
+        QVERIFY(fileBytes(path).endsWith(QByteArray(60, '=') + "\r\n" + savedAgain + "x\r\n"));
+        w.main->mnuFileOpen->trigger(); // the question is not asked: the summary is saved
+        QCOMPARE(w.main->txtSummary->toPlainText(), shown + "x");
+        QCOMPARE(w.dialogs.messages.size(), told ? 1 : 0);
+    }
+
+    // Open never waits on what the name leads to, and never reads more than
+    // the largest summary file; the message says why.
+    void openRefusesWhatIsNotAFileOrTooLargeWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notAFile = QStringLiteral("It is not a file but a device, a pipe or a folder.");
+        QTest::newRow("a link to a FIFO without a writer") << "fifo" << notAFile;
+        QTest::newRow("a link to /dev/zero") << "zero" << notAFile;
+        QTest::newRow("above the limit")
+            << "large" << QStringLiteral("It is larger than 16 MB, the largest summary file Dirvek opens.");
+    }
+    void openRefusesWhatIsNotAFileOrTooLargeWithoutWaiting()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        LoadedWindow w;
+        const std::string path = w.path("chosen.txt");
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(w.path("fifo").c_str(), 0600), 0);
+            std::filesystem::create_symlink(w.path("fifo"), path);
+        } else if (kind == "zero") {
+            std::filesystem::create_symlink("/dev/zero", path);
+        } else {
+            // Sparse: its size is what counts, and it is never read.
+            std::ofstream(path) << "Dirvek\r\n";
+            std::filesystem::resize_file(path, 16 * 1024 * 1024 + 1);
+        }
+        QTest::keyClicks(w.main->txtSummary, "my own notes");
+        const SummaryState before = stateOf(w);
+        w.dialogs.threeWayAnswer = Dialogs::Answer::No;
+        w.dialogs.fileNames = {q(path)};
+        w.main->mnuFileOpen->trigger();
+        QCOMPARE(w.dialogs.messages, QStringList{kFileProblem + "\r\n" + reason});
+        QVERIFY(stateOf(w) == before);
     }
 
     void theCopyCommandsPutTheirTextsOnTheClipboard()
