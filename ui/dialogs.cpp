@@ -3,6 +3,7 @@
 
 #include "core/display_text.h"
 #include "ui/app_state.h"
+#include "ui/printer_setup.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -80,6 +81,7 @@ public:
     {
         QPrintDialog dialog(&printer, owner());
         dialog.setWindowTitle(title);
+        labelForSetup(dialog);
         showBusyFree(dialog);
     }
 

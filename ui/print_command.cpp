@@ -8,17 +8,56 @@
 #include "ui/error_box.h"
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"
+#include "ui/printer_setup.h"
 #include "ui/qt_print_surface.h"
 
 #include <QApplication>
 #include <QPrinter>
 
+#include <memory>
+
 namespace dirvek::ui {
+
+namespace {
+
+std::unique_ptr<QPrinter>& printerSlot()
+{
+    static std::unique_ptr<QPrinter> printer;
+    return printer;
+}
+
+// A printer that failed once stays in its error state, and every later
+// printout and setup would fail with it: the next printout gets a fresh one
+// with the user's choices.
+void restartSharedPrinter()
+{
+    std::unique_ptr<QPrinter>& slot = printerSlot();
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (slot) {
+        const QPrinter& old = *slot;
+        if (old.outputFormat() == QPrinter::NativeFormat)
+            fresh->setPrinterName(old.printerName());
+        fresh->setOutputFormat(old.outputFormat());
+        fresh->setOutputFileName(old.outputFileName());
+        fresh->setPageLayout(old.pageLayout());
+        fresh->setCopyCount(old.copyCount());
+        fresh->setCollateCopies(old.collateCopies());
+        fresh->setColorMode(old.colorMode());
+        fresh->setDuplex(old.duplex());
+        fresh->setPageOrder(old.pageOrder());
+    } else {
+        applyLocalePaper(*fresh);
+    }
+    slot = std::move(fresh);
+}
+
+} // namespace
 
 QPrinter& sharedPrinter()
 {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    if (!printerSlot())
+        restartSharedPrinter();
+    return *printerSlot();
 }
 
 Result<Done> printSummary(frmMain& window)
@@ -37,8 +76,10 @@ Result<Done> printSummary(frmMain& window)
         printed = layout.print(text);
     }
     QApplication::restoreOverrideCursor();
-    if (!printed)
+    if (!printed) {
+        restartSharedPrinter();
         dialogs().message(QStringLiteral("There was a problem printing."), Dialogs::Icon::None);
+    }
     return Done{};
 }
 

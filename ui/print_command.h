@@ -10,7 +10,10 @@ namespace dirvek::ui {
 class frmMain;
 
 // The printer the printouts go to, as Printer Setup last left it (the
-// system's default printer at first, or a PDF file chosen in the dialog).
+// system's default printer at first, or a PDF file chosen in the dialog),
+// on the locale's paper where no printer says otherwise. After a printout
+// that failed it is a new printer with the same choices, so a reference to
+// it is good only until the next printout.
 QPrinter& sharedPrinter();
 
 // Print: the totals report, built afresh, and the summary, with a page

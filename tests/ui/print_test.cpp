@@ -2,9 +2,18 @@
 #include "window_fixture.h"
 
 #include "ui/frm_main.h"
+#include "ui/dialogs.h"
 #include "ui/print_command.h"
+#include "ui/printer_setup.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -71,11 +80,81 @@ private slots:
         QCOMPARE(w.dialogs.messages, QStringList{"There was a problem printing."});
     }
 
+    void afterAFailedPrintoutTheNextOneStartsClean()
+    {
+        LoadedWindow w;
+        w.main->cmdAddToSummary->click();
+        // As on a machine with no printer: a PDF printer with no file to write.
+        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        sharedPrinter().setOutputFileName(QString());
+        w.main->mnuFilePrint->trigger();
+        QCOMPARE(w.dialogs.messages, QStringList{"There was a problem printing."});
+
+        // The user then picks a file, as in Printer Setup: the printout comes.
+        const QString pdf = QString::fromStdString(w.path("printout.pdf"));
+        sharedPrinter().setOutputFileName(pdf);
+        QCOMPARE(sharedPrinter().outputFileName(), pdf);
+        w.main->mnuFilePrint->trigger();
+        QCOMPARE(w.dialogs.messages.size(), 1);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
     void printerSetupShowsThePrinterDialog()
     {
         LoadedWindow w;
         w.main->mnuFilePrinterSetup->trigger();
         QCOMPARE(w.dialogs.printerDialogs, QStringList{"Page Setup"});
+    }
+
+    // The real printer dialog, as the program shows it (no scripted dialogs).
+    void printerSetupsAcceptButtonReadsOkAndPrintsNothing()
+    {
+        LoadedWindow w;
+        setDialogs(nullptr);
+        const QString pdf = QString::fromStdString(w.path("setup.pdf"));
+        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        sharedPrinter().setOutputFileName(pdf);
+        QStringList buttonTexts;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (auto* printDialog = qobject_cast<QPrintDialog*>(dialog)) {
+                for (QDialogButtonBox* box : printDialog->findChildren<QDialogButtonBox*>()) {
+                    for (QAbstractButton* button : box->buttons())
+                        buttonTexts << button->text();
+                }
+                printDialog->accept();
+            } else if (dialog) {
+                dialog->close();
+            }
+        });
+        w.main->mnuFilePrinterSetup->trigger();
+        QVERIFY2(buttonTexts.contains(QStringLiteral("OK")), qPrintable(buttonTexts.join(',')));
+        for (const QString& text : buttonTexts)
+            QVERIFY2(!text.contains(QStringLiteral("Print")), qPrintable(text));
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    void aNewPrinterTakesTheLocalesPaper_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("paper");
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << int(QPageSize::Letter);
+        QTest::newRow("en_CA") << QLocale(QLocale::English, QLocale::Canada) << int(QPageSize::Letter);
+        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << int(QPageSize::A4);
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << int(QPageSize::A4);
+    }
+
+    void aNewPrinterTakesTheLocalesPaper()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(int, paper);
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        applyLocalePaper(printer);
+        QLocale::setDefault(previous);
+        QCOMPARE(int(printer.pageLayout().pageSize().id()), paper);
     }
 };
 
