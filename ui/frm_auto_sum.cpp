@@ -13,8 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextBlockFormat>
-#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace dirvek::ui {
 namespace {
@@ -61,6 +61,12 @@ frmAutoSum::frmAutoSum(QWidget* parent)
     txtSize->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSize->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSize->setTabChangesFocus(true);
+    // The threshold stands at the right of its box, as numbers do, whatever
+    // is typed or set there later: the document's own option, not the format
+    // of the block that happens to be there.
+    QTextOption rightAligned = txtSize->document()->defaultTextOption();
+    rightAligned.setAlignment(Qt::AlignRight);
+    txtSize->document()->setDefaultTextOption(rightAligned);
     lblSizeType = placed(new QLabel(this), "lblSizeType", twipsRect(1920, 2640, 1575, 255));
     captionOf(Label1, cboLevels);
     captionOf(Label2, txtSize);
@@ -80,12 +86,6 @@ void frmAutoSum::Load()
     intAutoLevels = 1;
     intAutoScope = 1;
     txtSize->setPlainText(QStringLiteral("0"));
-    // The threshold stands at the right of its box, as numbers do.
-    QTextCursor all(txtSize->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat right;
-    right.setAlignment(Qt::AlignRight);
-    all.mergeBlockFormat(right);
 }
 
 void frmAutoSum::Activate(const QString& unitName)

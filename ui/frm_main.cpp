@@ -411,12 +411,21 @@ void frmMain::resizeEvent(QResizeEvent* event)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || QApplication::activePopupWidget())
+    const bool keyPress = event->type() == QEvent::KeyPress;
+    if ((!keyPress && event->type() != QEvent::ShortcutOverride) || QApplication::activePopupWidget())
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !isActiveWindow())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (!keyPress) {
+        // The summary box copies only a selection and does nothing without
+        // one; there Ctrl+C is the Copy command, whatever is selected.
+        if ((watched != txtSummary && watched != txtSummary->viewport()) || !key->matches(QKeySequence::Copy))
+            return false;
+        event->ignore();
+        return true;
+    }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     // Enter runs Add everywhere; Ctrl+Enter keeps what Enter would do in the

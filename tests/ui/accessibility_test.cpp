@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,27 @@ private slots:
         QCOMPARE(w.main->dirListing->selectionModel()->selectedRows().size(), 1);
         w.main->cmdAddToSummary->click();
         QVERIFY(w.main->txtSummary->toPlainText().startsWith(q(w.path("data/b")) + "\n"));
+    }
+
+    void ctrlCInTheSummaryBoxIsTheCopyCommand()
+    {
+        LoadedWindow w;
+        w.main->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        w.main->cmdAddToSummary->click();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("copied earlier"));
+        w.main->txtSummary->setFocus();
+        QTextCursor cursor = w.main->txtSummary->textCursor();
+        cursor.clearSelection();
+        w.main->txtSummary->setTextCursor(cursor);
+        // Nothing selected: as Edit > Copy, the clipboard is emptied.
+        QTest::keyClick(w.main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QString());
+
+        w.main->txtSummary->selectAll();
+        QTest::keyClick(w.main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), w.main->txtSummary->toPlainText());
     }
 
     void ctrlEnterInTheFolderListOpensTheFolderAndEnterStillAdds()

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <filesystem>
@@ -201,17 +202,24 @@ private slots:
         // The next showing presents the settings in force; the close box cancels too.
         bool folderChosen = false;
         int levelIndex = -1;
+        // The threshold stands at the right of its box, also once typed anew.
+        bool thresholdAtTheRight = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<frmAutoSum*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             folderChosen = dialog->optFolder->isChecked();
             levelIndex = dialog->cboLevels->currentIndex();
+            dialog->txtSize->setPlainText(QStringLiteral("12"));
+            QTextCursor end(dialog->txtSize->document());
+            end.movePosition(QTextCursor::End);
+            thresholdAtTheRight = dialog->txtSize->cursorRect(end).x() > dialog->txtSize->viewport()->width() / 2;
             dialog->close();
         });
         w.main->cmdSummarizeDrive->click();
         QVERIFY(folderChosen);
         QCOMPARE(levelIndex, 0);
+        QVERIFY(thresholdAtTheRight);
         QVERIFY(blnAutoCancelled);
         QCOMPARE(w.main->txtSummary->toPlainText(), QString());
     }
