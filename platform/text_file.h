@@ -71,7 +71,8 @@ Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
 // On Windows content is UTF-8 and is written in the system's ANSI code page;
 // a character the code page lacks is written as '?'. An existing file is
 // replaced with ReplaceFileW, which keeps its attributes and access rights;
-// a read-only file is not replaced (EACCES).
+// a read-only file is not replaced (EACCES). A device (NUL, CON) or a named
+// pipe (\\.\pipe\NAME) is written into, never replaced.
 Result<Done> replaceFileAtomically(const std::string& path, std::string_view content);
 
 } // namespace dirvek::platform

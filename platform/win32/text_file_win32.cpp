@@ -14,6 +14,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 #include <windows.h>
 
 namespace dirvek::platform {
@@ -127,14 +128,33 @@ namespace {
                != 0;
     }
 
+    // A device (NUL, CON) or a named pipe is the reader the user chose: the
+    // content goes into it. Asked of the name as given, since the long-path
+    // spelling does not name devices. Nothing when path is none of these.
+    std::optional<Result<Done>> writeIntoDevice(const std::string& path, const std::string& bytes)
+    {
+        const FileHandle device(::CreateFileW(toWide(path).c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (device.get() == INVALID_HANDLE_VALUE)
+            return std::nullopt;
+        const DWORD type = ::GetFileType(device.get());
+        if (type != FILE_TYPE_CHAR && type != FILE_TYPE_PIPE)
+            return std::nullopt;
+        if (!writeAll(device.get(), bytes))
+            return lastWindowsError("writing", path);
+        return Done{};
+    }
+
     Result<Done> replace(const std::string& path, std::string_view content)
     {
-        const std::wstring given = systemPath(path);
-        if (given.empty())
-            return lastWindowsError("creating a file beside", path);
         // The program's text is UTF-8; the file's is the system's code page,
         // as every other program of the system reads and writes it.
         const std::string bytes = toAnsi(toWide(content));
+        if (std::optional<Result<Done>> written = writeIntoDevice(path, bytes))
+            return std::move(*written);
+        const std::wstring given = systemPath(path);
+        if (given.empty())
+            return lastWindowsError("creating a file beside", path);
         const std::wstring target = targetOf(given);
         std::wstring temporary;
         FileHandle file(createTemporary(target, temporary));

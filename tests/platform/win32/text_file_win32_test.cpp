@@ -103,6 +103,23 @@ TEST(TextFile, AFileThatIsUtf8IsReadAsUtf8AndAnyOtherInTheCodePage)
     EXPECT_EQ(folder.error().code, EISDIR);
 }
 
+TEST(TextFile, ADeviceOrANamedPipeIsWrittenIntoNeverReplaced)
+{
+    const auto toNul = replaceFileAtomically("NUL", "summary");
+    EXPECT_TRUE(toNul.ok()) << toNul.error().description;
+
+    const HANDLE pipe = ::CreateNamedPipeW(L"\\\\.\\pipe\\dirvek-text-file-test", PIPE_ACCESS_INBOUND,
+                                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const auto toPipe = replaceFileAtomically("\\\\.\\pipe\\dirvek-text-file-test", "summary");
+    EXPECT_TRUE(toPipe.ok()) << toPipe.error().description;
+    char got[64] = {};
+    DWORD count = 0;
+    ::ReadFile(pipe, got, sizeof got, &count, nullptr);
+    ::CloseHandle(pipe);
+    EXPECT_EQ(std::string(got, count), "summary");
+}
+
 TEST(TextFile, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile)
 {
     TempFolder root;
