@@ -7,13 +7,17 @@
 #include "ui/frm_main.h"
 #include "ui/frm_readme.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +156,48 @@ private slots:
         QCOMPARE(shown, QStringLiteral("second\n"));
         QVERIFY(w.dialogs.messages.isEmpty());
         QVERIFY(w.main->findChildren<frmReadMe*>().isEmpty());
+    }
+
+    // The ReadMe that ships tells of the window the user has: the labels it
+    // starts a paragraph with and the menu entries it names are there.
+    void theShippedReadMeNamesOnlyWhatTheWindowHas()
+    {
+        QFile file(QStringLiteral(DIRVEK_SHIPPED_README));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        LoadedWindow w;
+        const auto plain = [](QString caption) {
+            caption.remove(QLatin1Char('&'));
+            if (caption.endsWith(QStringLiteral("...")))
+                caption.chop(3);
+            return caption.trimmed();
+        };
+        QStringList captions;
+        for (const QLabel* label : w.main->findChildren<QLabel*>())
+            captions << label->text();
+        for (const QAbstractButton* button : w.main->findChildren<QAbstractButton*>())
+            captions << plain(button->text());
+        QStringList menuEntries;
+        for (const QAction* menu : w.main->menuBar()->actions()) {
+            for (const QAction* entry : menu->menu()->actions())
+                menuEntries << plain(menu->text()) + QStringLiteral(" > ") + plain(entry->text());
+        }
+
+        const QRegularExpression paragraphLabel(QStringLiteral("(?:^|\\r\\n\\r\\n)([A-Z][a-z]+(?: [A-Z][a-z]+){0,3}:) "));
+        int labels = 0;
+        for (auto match = paragraphLabel.globalMatch(text); match.hasNext(); ++labels) {
+            const QString label = match.next().captured(1);
+            QVERIFY2(captions.contains(label), qPrintable(label));
+        }
+        QVERIFY(labels > 0);
+        const QRegularExpression menuEntry(
+            QStringLiteral("\\b(?:File|Edit|Summary|Help) > [A-Z][A-Za-z]*(?: [A-Z][A-Za-z]*)*"));
+        int entries = 0;
+        for (auto match = menuEntry.globalMatch(text); match.hasNext(); ++entries) {
+            const QString named = match.next().captured(0);
+            QVERIFY2(menuEntries.contains(named), qPrintable(named));
+        }
+        QVERIFY(entries > 0);
     }
 
     void aboutShowsTitleVersionAndContactLinesAfreshAtEachOpening()
