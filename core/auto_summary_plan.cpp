@@ -112,7 +112,7 @@ std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector
     return bases;
 }
 
-std::string autoSummaryEntries(const std::string& basePath, std::uint64_t baseBytes,
+std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseBytes,
                                const std::vector<FolderTotal>& folders, double threshold, int unitIndex,
                                const NumberFormat& format)
 {
@@ -124,7 +124,7 @@ std::string autoSummaryEntries(const std::string& basePath, std::uint64_t baseBy
     text.reserve(estimate);
     for (const FolderTotal& folder : folders) {
         if (folder.opened && toUnits(folder.bytes, unitIndex) > threshold)
-            text += summaryEntryFor(folder.bytes, unitIndex, folder.path, format).text();
+            text += summaryEntryFor(folder.size(), unitIndex, folder.path, format).text();
     }
     return text;
 }

@@ -58,7 +58,7 @@ std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector
 // baseBytes; then, in the order of folders, the entry of every folder whose
 // size in the unit, unrounded, is greater than threshold. A folder that
 // could not be opened is never kept.
-std::string autoSummaryEntries(const std::string& basePath, std::uint64_t baseBytes,
+std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseBytes,
                                const std::vector<FolderTotal>& folders, double threshold, int unitIndex,
                                const NumberFormat& format);
 

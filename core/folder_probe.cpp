@@ -50,11 +50,11 @@ ProbeOutcome FolderProbe::run(const ProbeRequest& request, ProbeServices& servic
             return outcome;
         }
         m_cancelledPath.clear();
-        m_folderSize = measured.bytes;
+        m_folderSize = measured.size();
     }
 
     outcome.line = folderSizeLine(m_folderSize, request.unitIndex, m_currentPath, format);
-    m_folderUnits = toUnits(m_folderSize, request.unitIndex);
+    m_folderUnits = toUnits(m_folderSize.value, request.unitIndex);
     m_lastMeasured = m_currentPath;
     return outcome;
 }

@@ -62,14 +62,15 @@ public:
 
     const std::string& currentPath() const { return m_currentPath; }
     const std::string& lastMeasured() const { return m_lastMeasured; }
-    std::uint64_t folderSize() const { return m_folderSize; }
+    // The bytes last measured; 2^64 - 1 for a size past it, which the line says.
+    std::uint64_t folderSize() const { return m_folderSize.value; }
     double folderUnits() const { return m_folderUnits; }
 
 private:
     std::string m_currentPath;
     std::string m_lastMeasured; // the cache key: whose size m_folderSize holds
     std::string m_cancelledPath;
-    std::uint64_t m_folderSize = 0;
+    SizeSum m_folderSize;
     double m_folderUnits = 0;
 };
 

@@ -6,7 +6,7 @@
 
 namespace dirvek {
 
-std::string folderSizeLine(std::uint64_t bytes, int unitIndex, const std::string& path,
+std::string folderSizeLine(const SizeSum& bytes, int unitIndex, const std::string& path,
                            const NumberFormat& format)
 {
     return formatSize(bytes, unitIndex, format) + " " + shownPath(path);

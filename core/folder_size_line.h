@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/number_format.h"
+#include "core/size_sum.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@ namespace dirvek {
 // formatSize() writes it, one blank, the path as shownPath() shows it, so
 // that a name holding a line feed cannot carry a line of its own into the
 // summary).
-std::string folderSizeLine(std::uint64_t bytes, int unitIndex, const std::string& path,
+std::string folderSizeLine(const SizeSum& bytes, int unitIndex, const std::string& path,
                            const NumberFormat& format);
 
 } // namespace dirvek

@@ -25,6 +25,11 @@ namespace {
         return quoted + '"';
     }
 
+    std::string csvNumber(const SizeSum& number)
+    {
+        return (number.moreThan ? "more than " : "") + std::to_string(number.value);
+    }
+
     bool isContinuation(unsigned char byte)
     {
         return (byte & 0xC0) == 0x80;
@@ -138,14 +143,14 @@ std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex)
     std::string out = "path,level,bytes," + std::string(unitAt(unitIndex).name) + ",complete\r\n";
     for (const ReportRow& row : rows) {
         out += csvField(row.path) + ',' + std::to_string(reportLevel(row.path)) + ','
-            + std::to_string(row.bytes) + ',' + std::to_string(wholeUnits(row.bytes, unitIndex)) + ','
+            + csvNumber(row.size()) + ',' + csvNumber(shownUnits(row.size(), unitIndex)) + ','
             + (row.complete ? "true" : "false") + "\r\n";
     }
     return out;
 }
 
 std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
-    const std::map<std::size_t, std::uint64_t>& levelTotals)
+    const std::map<std::size_t, SizeSum>& levelTotals)
 {
     std::string out = "{\"unit\": " + jsonString(unitAt(unitIndex).name) + ", \"entries\": [";
     const char* separator = "";
@@ -155,15 +160,16 @@ std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
         if (!isUtf8(row.path))
             out += ", \"path_bytes\": \"" + base64(row.path) + '"';
         out += ", \"level\": " + std::to_string(reportLevel(row.path)) + ", \"bytes\": " + std::to_string(row.bytes)
-            + ", \"size\": " + std::to_string(wholeUnits(row.bytes, unitIndex))
-            + ", \"complete\": " + (row.complete ? "true" : "false") + "}";
+            + ", \"size\": " + std::to_string(shownUnits(row.size(), unitIndex).value)
+            + ", \"complete\": " + (row.complete ? "true" : "false") + (row.moreThanBytes ? ", \"more_than\": true}" : "}");
         separator = ",";
     }
     out += "], \"levelTotals\": [";
     separator = "";
     for (const auto& [level, size] : levelTotals) {
         out += separator;
-        out += "\n  {\"level\": " + std::to_string(level) + ", \"size\": " + std::to_string(size) + "}";
+        out += "\n  {\"level\": " + std::to_string(level) + ", \"size\": " + std::to_string(size.value)
+            + (size.moreThan ? ", \"more_than\": true}" : "}");
         separator = ",";
     }
     return out + "]}\n";

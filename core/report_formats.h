@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/number_format.h"
+#include "core/size_sum.h"
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,11 @@ struct ReportRow {
     // False when folders below path could not be read (or path itself, for a
     // drive root's used space): bytes then leaves their contents out.
     bool complete = true;
+    // The files below passed 2^64 - 1 bytes: bytes is then 2^64 - 1 and the
+    // size is more than that.
+    bool moreThanBytes = false;
+
+    SizeSum size() const { return {bytes, moreThanBytes}; }
 };
 
 // The level of path as the totals report counts it (levelTotals()): "/" is 1,
@@ -26,16 +32,21 @@ std::size_t reportLevel(std::string_view path);
 
 // RFC 4180 text: the header row "path,level,bytes,UNIT,complete" (UNIT the
 // unit's name), then one row per entry: path, level, bytes, the size in the
-// unit rounded as the desktop shows it (wholeUnits(), digits only), and
-// "true" or "false" for complete. A field holding a comma, a double quote, CR
-// or LF is quoted, its quotes doubled. Every row ends with CR LF. Paths are
-// written as bytes, unchanged.
+// unit rounded as the desktop shows it (shownUnits(), digits only), and
+// "true" or "false" for complete. A size past 64 bits has "more than "
+// before both its numbers ("more than 18446744073709551615"), so that no
+// script takes the number for the size. A field holding a comma, a double
+// quote, CR or LF is quoted, its quotes doubled. Every row ends with CR LF.
+// Paths are written as bytes, unchanged.
 std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex);
 
 // A JSON object: {"unit": name, "entries": [{"path", "level", "bytes",
 // "size", "complete"}...], "levelTotals": [{"level", "size"}...]}, the
 // entries as in reportCsv() (complete as true or false), the level totals in
-// increasing level as given (sizes in the unit). The text is always UTF-8:
+// increasing level as given (sizes in the unit). An entry or level total
+// past 64 bits has its numbers as 64 bits hold them and one more field,
+// "more_than": true, last: the size is more than those numbers; no other
+// has the field. The text is always UTF-8:
 // strings escape '"', '\\' and control characters as JSON requires, and a
 // path that is not valid UTF-8 (RFC 3629: no overlong forms, surrogates or
 // code points past U+10FFFF) has each byte that starts no valid sequence
@@ -43,7 +54,7 @@ std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex);
 // "path_bytes", in base64 (RFC 4648, with padding) right after "path". A
 // valid path has no "path_bytes". Ends with a line feed.
 std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
-    const std::map<std::size_t, std::uint64_t>& levelTotals);
+    const std::map<std::size_t, SizeSum>& levelTotals);
 
 // What dirvek-report tells on standard error when its walks could not read
 // count folders (count > 0), the first at firstPath (shown through

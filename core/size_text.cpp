@@ -5,9 +5,15 @@
 
 namespace dirvek {
 
-std::string formatSize(std::uint64_t bytes, int unitIndex, const NumberFormat& format)
+std::string formatSize(const SizeSum& bytes, int unitIndex, const NumberFormat& format)
 {
-    return formatCount(wholeUnits(bytes, unitIndex), format) + " " + std::string(unitAt(unitIndex).name);
+    return formatUnits(shownUnits(bytes, unitIndex), unitIndex, format);
+}
+
+std::string formatUnits(const SizeSum& units, int unitIndex, const NumberFormat& format)
+{
+    return (units.moreThan ? "more than " : "") + formatCount(units.value, format) + " "
+           + std::string(unitAt(unitIndex).name);
 }
 
 } // namespace dirvek

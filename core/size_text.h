@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/number_format.h"
+#include "core/size_sum.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,13 @@ namespace dirvek {
 // blank, the unit's name. "1,500 Kilobytes" for 1,536,000 bytes in unit 1;
 // "18,446,744,073,709,551,615 Bytes" for 2^64 - 1 bytes in unit 0. An index
 // out of range stands for the start unit. This is the only place that puts a
-// unit name after a number.
-std::string formatSize(std::uint64_t bytes, int unitIndex, const NumberFormat& format);
+// unit name after a number. A size known only to be more than its value
+// reads "more than " and its units rounded down (shownUnits()):
+// "more than 18,446,744,073,709,551,615 Bytes".
+std::string formatSize(const SizeSum& bytes, int unitIndex, const NumberFormat& format);
+
+// A number of whole units of the unit at unitIndex, as formatSize() writes a
+// size: "1,500 Kilobytes", "more than 18,446,744,073,709,551,615 Kilobytes".
+std::string formatUnits(const SizeSum& units, int unitIndex, const NumberFormat& format);
 
 } // namespace dirvek

@@ -5,12 +5,12 @@
 #include "core/size_text.h"
 #include "core/units.h"
 
-#include <limits>
 
 namespace dirvek {
 namespace {
 
 constexpr std::string_view kSizeIndent = "      ";
+constexpr std::string_view kMoreThan = "more than ";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -54,41 +54,46 @@ std::optional<SummaryEntry> cutSummaryEntry(const std::string& line)
     return SummaryEntry{line.substr(headLength), std::string(kSizeIndent) + line.substr(0, headLength)};
 }
 
-SummaryEntry summaryEntryFor(std::uint64_t bytes, int unitIndex, const std::string& path,
+SummaryEntry summaryEntryFor(const SizeSum& bytes, int unitIndex, const std::string& path,
                              const NumberFormat& format)
 {
     return SummaryEntry{shownPath(path),
                         std::string(kSizeIndent) + formatSize(bytes, unitIndex, format) + " "};
 }
 
-std::optional<std::uint64_t> entrySize(std::string_view sizeLine)
+std::optional<SizeSum> entrySize(std::string_view sizeLine)
 {
     if (!sizeLine.starts_with(kSizeIndent))
         return std::nullopt;
     const std::size_t suffix = unitSuffixLength(sizeLine);
     if (suffix == 0 || sizeLine.size() < kSizeIndent.size() + suffix + 1)
         return std::nullopt;
-    const std::string_view number
-        = sizeLine.substr(kSizeIndent.size(), sizeLine.size() - kSizeIndent.size() - suffix);
-    if (!isDigit(number.front()) || !isDigit(number.back()))
+    std::string_view number = sizeLine.substr(kSizeIndent.size(), sizeLine.size() - kSizeIndent.size() - suffix);
+    SizeSum size;
+    if (number.starts_with(kMoreThan)) {
+        number.remove_prefix(kMoreThan.size());
+        size.moreThan = true;
+    }
+    if (number.empty() || !isDigit(number.front()) || !isDigit(number.back()))
         return std::nullopt;
 
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t value = 0;
     for (std::size_t i = 0; i < number.size(); ++i) {
         const char c = number[i];
         if (isDigit(c)) {
             const auto digit = static_cast<std::uint64_t>(c - '0');
-            if (value > (kMax - digit) / 10)
-                return std::nullopt;
-            value = value * 10 + digit;
+            // Past 64 bits the digits are still read, for the form, but the
+            // size stays at what 64 bits hold.
+            if (size.value > (SizeSum::kMax - digit) / 10)
+                size = SizeSum(SizeSum::kMax, true);
+            else
+                size.value = size.value * 10 + digit;
         } else if (isAsciiLetter(c) || isControl(c) || (c == ' ' && number[i + 1] == ' ')) {
             // A single blank may group digits where the locale says so; a
             // letter or a run of blanks means the line is not an entry's.
             return std::nullopt;
         }
     }
-    return value;
+    return size;
 }
 
 } // namespace dirvek

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/number_format.h"
+#include "core/size_sum.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,17 +40,19 @@ std::optional<SummaryEntry> cutSummaryEntry(const std::string& folderSizeLine);
 // The entry of a folder of bytes measured in the unit at unitIndex: the very
 // entry that cutSummaryEntry() gives for that folder's folderSizeLine(), for
 // any group separator without "ytes" in it.
-SummaryEntry summaryEntryFor(std::uint64_t bytes, int unitIndex, const std::string& path,
+SummaryEntry summaryEntryFor(const SizeSum& bytes, int unitIndex, const std::string& path,
                              const NumberFormat& format);
 
 // The size a line in the entry's size form shows, or nullopt for any other
-// line. The form: six blanks, a number that starts and ends with a digit, a
-// blank, one of the unit names, a blank, and nothing else. Between its digits
-// the number may hold grouping marks: any characters but letters, runs of two
-// or more blanks, and control characters. The digits read in order give the
+// line. The form: six blanks, optionally "more than " (as formatSize() writes
+// a size past 64 bits), a number that starts and ends with a digit, a blank,
+// one of the unit names, a blank, and nothing else. Between its digits the
+// number may hold grouping marks: any characters but letters, runs of two or
+// more blanks, and control characters. The digits read in order give the
 // size, whatever the marks: "      1.234 Kilobytes " gives 1234. The unit name
-// is not read: all entries of a summary share the unit in force. nullopt also
-// when the number does not fit 64 bits.
-std::optional<std::uint64_t> entrySize(std::string_view sizeLine);
+// is not read: all entries of a summary share the unit in force. After "more
+// than " the size is more than the number; a number past 2^64 - 1 (typed by
+// hand) gives more than 2^64 - 1, never a wrapped or dropped size.
+std::optional<SizeSum> entrySize(std::string_view sizeLine);
 
 } // namespace dirvek

@@ -3,10 +3,10 @@
 
 #include "core/display_text.h"
 #include "core/line_ends.h"
+#include "core/size_text.h"
 #include "core/summary_entry.h"
 #include "core/units.h"
 
-#include <limits>
 #include <optional>
 
 namespace dirvek {
@@ -45,7 +45,7 @@ void appendLine(std::string& report, std::string_view line)
 
 } // namespace
 
-std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText)
+std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText)
 {
     // splitLines() takes text after the last line end as one more line, just
     // as reading the text followed by one CR LF would.
@@ -53,17 +53,15 @@ std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText)
 
     // Each size line finds its own path rather than lines being taken two by
     // two, so that one typed line cannot shift every later entry out of step.
-    std::map<std::size_t, std::uint64_t> totals;
+    std::map<std::size_t, SizeSum> totals;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::optional<std::uint64_t> size = entrySize(lines[i]);
+        const std::optional<SizeSum> size = entrySize(lines[i]);
         if (!size)
             continue;
         const std::string_view path = lines[i - 1];
         if (path.empty() || entrySize(path))
             continue;
-        std::uint64_t& total = totals[folderLevel(path)];
-        if (total <= std::numeric_limits<std::uint64_t>::max() - *size)
-            total += *size;
+        totals[folderLevel(path)] += *size;
     }
     return totals;
 }
@@ -95,10 +93,8 @@ std::string summaryTotalsReport(std::string_view summaryText, const std::vector<
     appendLine(report, "");
 
     for (const auto& [level, total] : levelTotals(summaryText)) {
-        if (total != 0) {
-            const std::string amount = formatCount(total, format);
-            appendLine(report, "Level " + std::to_string(level) + " = " + amount + " " + unitName);
-        }
+        if (total != SizeSum())
+            appendLine(report, "Level " + std::to_string(level) + " = " + formatUnits(total, unitIndex, format));
     }
     return report;
 }

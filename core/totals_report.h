@@ -3,6 +3,7 @@
 
 #include "core/drive_line.h"
 #include "core/number_format.h"
+#include "core/size_sum.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,8 @@ struct ReportStamp {
 };
 
 // The sum of the entry sizes per folder level, for levels whose entries were
-// found; a level maps to 0 when its entries all show 0.
+// found; a level maps to 0 when its entries all show 0. A sum past 2^64 - 1,
+// or one holding an entry that shows "more than", is more than its value.
 //
 // summaryText is read as if followed by one CR LF, line by line (a line ends
 // at CR LF or a lone CR; a lone LF stays inside it). Each line in the entry's
@@ -32,15 +34,15 @@ struct ReportStamp {
 // or is itself in the size form. So a line typed anywhere costs no entry
 // around it, and text typed at the end of the last line, without a line
 // break, becomes the start of the path line that the next Add appends there.
-// A number beyond 64 bits, or one that would take its level's sum beyond 64
-// bits, adds nothing; nothing in the text makes the build fail.
+// No entry is left out of its level's sum, however large: nothing in the
+// text makes the build fail.
 //
 // The level is that of the path. Paths beginning with a drive letter, ":" and
 // "\", or with "\\", have "\" as their separator; all others "/". The root
 // ("C:\", "\\server\share", "/") is level 1, and each separator followed by a
 // name one level deeper: "/home" is 2 and "/home/user/" 3. Levels have no
 // upper limit.
-std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText);
+std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText);
 
 // The totals report, every line ended by CR LF, the last included:
 //   title, version text, "Summary Created " date " " time, an empty line,
@@ -48,7 +50,8 @@ std::map<std::size_t, std::uint64_t> levelTotals(std::string_view summaryText);
 //   one block per drive line, in the order given,
 //   an empty line,
 //   "Level " n " = " total " " unit name, for each level with a total other
-//   than 0, in increasing order, the total grouped as format says.
+//   than 0, in increasing order, the total as formatUnits() writes it
+//   ("more than " before a total past 64 bits).
 // A drive block is the drive's name, as shownPath() shows it, and its type
 // label on one line; a drive with amounts adds three lines, four blanks then
 // the total, the used amount and " used", the free amount and " free". unitIndex is the unit in force; the

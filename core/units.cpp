@@ -18,6 +18,13 @@ std::uint64_t wholeUnits(std::uint64_t bytes, int unitIndex)
     return bytes / divisor + (remainder >= divisor - remainder ? 1 : 0);
 }
 
+SizeSum shownUnits(const SizeSum& bytes, int unitIndex)
+{
+    if (!bytes.moreThan)
+        return wholeUnits(bytes.value, unitIndex);
+    return {bytes.value / unitAt(unitIndex).divisor, true};
+}
+
 double toUnits(std::uint64_t bytes, int unitIndex)
 {
     return static_cast<double>(bytes) / static_cast<double>(unitAt(unitIndex).divisor);

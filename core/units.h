@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/size_sum.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -39,6 +41,13 @@ const Unit& unitAt(int index);
 // rounded from the exact quotient with halves up: 1.5 units give 2, 1.46 give 1.
 // Exact for every 64-bit value; 2^64 - 1 bytes give 2^54 Kilobytes.
 std::uint64_t wholeUnits(std::uint64_t bytes, int unitIndex);
+
+// The whole units a size of bytes shows in the unit at unitIndex: wholeUnits()
+// of a size known exactly. A size known only to be more than its value gives
+// its units rounded down, and is itself more than that: "more than" stays
+// true of the number shown ("more than 18,014,398,509,481,983 Kilobytes" for
+// a sum past 2^64 - 1 bytes).
+SizeSum shownUnits(const SizeSum& bytes, int unitIndex);
 
 // bytes divided by the unit's divisor, not rounded; for fractions only, never
 // for a size the user reads, since a double cannot hold every 64-bit value.

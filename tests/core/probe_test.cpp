@@ -19,6 +19,7 @@ public:
     std::map<std::string, std::uint64_t> sizes{{"/data", 1536000}, {"/data/a", 2048}, {"/data/b", 4096}};
     std::set<std::string> missing;
     std::set<std::string> cancelOnce;
+    std::set<std::string> past64Bits; // their files sum past 2^64 - 1 bytes
     std::uint64_t rootUsed = 7ULL << 30;
     int measures = 0;
     int driveLookups = 0;
@@ -41,6 +42,11 @@ public:
         Measurement m;
         if (cancelOnce.erase(path)) {
             m.cancelled = true;
+            return m;
+        }
+        if (past64Bits.count(path)) {
+            m.bytes = 18446744073709551615ULL;
+            m.moreThanBytes = true;
             return m;
         }
         m.bytes = sizes.at(path);
@@ -67,6 +73,18 @@ TEST(FolderProbe, AUnitChangeShowsTheSameBytesWithoutMeasuringAgain)
     EXPECT_EQ(probe.run(at("/data", 0), fs, kEnglish).line, "1,536,000 Bytes /data");
     EXPECT_EQ(fs.measures, 1);
     EXPECT_EQ(fs.driveLookups, 3); // the drive is looked up on every call, cache hit or not
+}
+
+TEST(FolderProbe, AFolderPast64BitsStaysMoreThanAcrossUnitChanges)
+{
+    FakeServices fs;
+    fs.past64Bits.insert("/sparse");
+    FolderProbe probe;
+    EXPECT_EQ(probe.run(at("/sparse", 1), fs, kEnglish).line,
+              "more than 18,014,398,509,481,983 Kilobytes /sparse");
+    EXPECT_EQ(probe.run(at("/sparse", 0, true, ProbeTrigger::Program), fs, kEnglish).line,
+              "more than 18,446,744,073,709,551,615 Bytes /sparse");
+    EXPECT_EQ(fs.measures, 1);
 }
 
 TEST(FolderProbe, WithMeasuringOffTheLineIsEmptyAndTickingAgainMeasuresTheFolderNowSelected)

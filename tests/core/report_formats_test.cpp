@@ -44,6 +44,28 @@ namespace {
         EXPECT_EQ(reportJson({}, 0, {}), "{\"unit\": \"Bytes\", \"entries\": [], \"levelTotals\": []}\n");
     }
 
+    // A script must never take the 64-bit number of a size past it for the size.
+    TEST(ReportFormats, SizesPast64BitsSayMoreThan)
+    {
+        const std::vector<ReportRow> rows {
+            { "/srv", 18446744073709551615ULL, true, true },
+            { "/srv/a", 18446744073709551614ULL, false },
+        };
+        EXPECT_EQ(reportCsv(rows, 1),
+            "path,level,bytes,Kilobytes,complete\r\n"
+            "/srv,2,more than 18446744073709551615,more than 18014398509481983,true\r\n"
+            "/srv/a,3,18446744073709551614,18014398509481984,false\r\n");
+        EXPECT_EQ(reportJson(rows, 1, { { 2, { 18446744073709551615ULL, true } }, { 3, 18014398509481984ULL } }),
+            "{\"unit\": \"Kilobytes\", \"entries\": [\n"
+            "  {\"path\": \"/srv\", \"level\": 2, \"bytes\": 18446744073709551615, \"size\": 18014398509481983, "
+            "\"complete\": true, \"more_than\": true},\n"
+            "  {\"path\": \"/srv/a\", \"level\": 3, \"bytes\": 18446744073709551614, \"size\": 18014398509481984, "
+            "\"complete\": false}], "
+            "\"levelTotals\": [\n"
+            "  {\"level\": 2, \"size\": 18446744073709551615, \"more_than\": true},\n"
+            "  {\"level\": 3, \"size\": 18014398509481984}]}\n");
+    }
+
     TEST(ReportFormats, JsonPathsStayUtf8AndKeepTheirBytes)
     {
         struct Case {

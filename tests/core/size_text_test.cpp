@@ -11,7 +11,7 @@ TEST(SizeText, ExactBytesAndOtherUnitsRoundedHalfUpFromTheExactValue)
 {
     struct Case {
         const char* name;
-        std::uint64_t bytes;
+        SizeSum bytes;
         int unit;
         const char* expected;
     };
@@ -35,9 +35,45 @@ TEST(SizeText, ExactBytesAndOtherUnitsRoundedHalfUpFromTheExactValue)
         {"just under a half beyond what a double holds", kTwoTo63 + 511, 1,
          "9,007,199,254,740,992 Kilobytes"},
         {"unit out of range is the start unit", 1536000, 7, "1,500 Kilobytes"},
+        // Past 64 bits the units round down, where "largest in ..." above
+        // rounds up: the true size is at least 2^64 bytes, so "more than"
+        // must hold of the number shown.
+        {"more than the largest in bytes", {kLargest, true}, 0, "more than 18,446,744,073,709,551,615 Bytes"},
+        {"more than the largest in kilobytes", {kLargest, true}, 1, "more than 18,014,398,509,481,983 Kilobytes"},
+        {"more than the largest in terabytes", {kLargest, true}, 4, "more than 16,777,215 Terabytes"},
+        {"more than a size typed by hand", {1536, true}, 1, "more than 1 Kilobytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(formatSize(c.bytes, c.unit, NumberFormat{",", {3}}), c.expected);
+    }
+}
+
+TEST(SizeSum, AdditionsPast64BitsStayAtTheLargestAndSayMore)
+{
+    struct Case {
+        const char* name;
+        std::vector<SizeSum> sizes;
+        SizeSum sum;
+    };
+    constexpr std::uint64_t kLargest = 18446744073709551615ULL;
+    constexpr std::uint64_t kLargestFile = 9223372036854775807ULL; // 2^63 - 1
+    const std::vector<Case> cases{
+        {"nothing", {}, {}},
+        {"below the largest", {1, 2, 3}, 6},
+        {"exactly the largest is exact", {kLargestFile, kLargestFile, 1}, kLargest},
+        // Wrapped, three such files would give 2^63 - 3: less than one of them.
+        {"three of the largest files", {kLargestFile, kLargestFile, kLargestFile}, {kLargest, true}},
+        {"one past the largest", {kLargest, 1}, {kLargest, true}},
+        {"more stays more", {{5, true}, 7}, {12, true}},
+        {"past the largest and on", {kLargest, kLargest, 0, 1}, {kLargest, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizeSum sum;
+        for (const SizeSum& size : c.sizes)
+            sum += size;
+        EXPECT_EQ(sum.value, c.sum.value);
+        EXPECT_EQ(sum.moreThan, c.sum.moreThan);
     }
 }

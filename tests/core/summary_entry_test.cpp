@@ -3,6 +3,7 @@
 
 #include "core/folder_size_line.h"
 #include "core/units.h"
+#include "tests/core/size_sum_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(SummaryEntry, BuiltFromTheSizeAsAddWouldCutIt)
 {
     struct Case {
         const char* name;
-        std::uint64_t bytes;
+        SizeSum bytes;
         std::string path;
         NumberFormat format;
     };
@@ -70,6 +71,7 @@ TEST(SummaryEntry, BuiltFromTheSizeAsAddWouldCutIt)
         {"unit names in the path", 1536000, "/srv/Bytes/Kilobytes ytes", {".", {3}}},
         {"control characters in the path", 1536000, "/srv/a\nb\tc", {",", {3}}},
         {"narrow no-break space groups", 123456789, "C:\\Data", {"\xE2\x80\xAF", {3}}},
+        {"more than the largest", {18446744073709551615ULL, true}, "/srv/sparse", {",", {3}}},
     };
     for (const Case& c : cases) {
         for (int unit = 0; unit < static_cast<int>(kUnits.size()); ++unit) {
@@ -87,7 +89,7 @@ TEST(EntrySize, OnlyLinesInTheEntrysSizeFormHaveASize)
     struct Case {
         const char* name;
         std::string sizeLine;
-        std::optional<std::uint64_t> size;
+        std::optional<SizeSum> size;
     };
     const std::vector<Case> cases{
         {"bytes", "      17 Bytes ", 17},
@@ -100,8 +102,17 @@ TEST(EntrySize, OnlyLinesInTheEntrysSizeFormHaveASize)
         {"single blank groups", "      1 234 Kilobytes ", 1234},
         {"leading zeros", "      007 Kilobytes ", 7},
         {"largest 64-bit size", "      18,446,744,073,709,551,615 Bytes ", 18446744073709551615ULL},
-        // Read with wrapping it would give 10.
-        {"number beyond 64 bits", "      18,446,744,073,709,551,626 Bytes ", std::nullopt},
+        // Read with wrapping it would give 10; dropped it would leave its level total short.
+        {"number beyond 64 bits", "      18,446,744,073,709,551,626 Bytes ", SizeSum(18446744073709551615ULL, true)},
+        {"forty digits", "      1234567890123456789012345678901234567890 Bytes ",
+         SizeSum(18446744073709551615ULL, true)},
+        {"more than, as a sum past 64 bits is shown", "      more than 18,014,398,509,481,983 Kilobytes ",
+         SizeSum(18014398509481983ULL, true)},
+        {"more than a small size", "      more than 12 Kilobytes ", SizeSum(12, true)},
+        {"more than with no number", "      more than  Kilobytes ", std::nullopt},
+        {"more than with two blanks", "      more than  12 Kilobytes ", std::nullopt},
+        {"more than in capitals", "      More than 12 Kilobytes ", std::nullopt},
+        {"more than after the number", "      12 more than Kilobytes ", std::nullopt},
         {"five blanks", "     12 Kilobytes ", std::nullopt},
         {"seven blanks", "       12 Kilobytes ", std::nullopt},
         {"no blank after the unit", "      12 Kilobytes", std::nullopt},

@@ -5,6 +5,7 @@
 #include "core/line_ends.h"
 #include "core/summary_entry.h"
 #include "core/units.h"
+#include "tests/core/size_sum_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 namespace dirvek {
 namespace {
 
-using Totals = std::map<std::size_t, std::uint64_t>;
+using Totals = std::map<std::size_t, SizeSum>;
 using Amounts = std::array<std::string, 3>;
 
 std::string entry(const std::string& path, const std::string& size)
@@ -142,11 +143,15 @@ TEST(TotalsReport, LevelTotalsCountEachSizeLineWithThePathAboveIt)
         {"total above 2^31", entry("/a", "2,000,000,000") + entry("/b", "1,500,000,000"),
          {{2, 3500000000ULL}}},
         {"largest 64-bit size", entry("/a", "18446744073709551615"), {{2, 18446744073709551615ULL}}},
-        // Read with wrapping it would add 10.
-        {"number beyond 64 bits adds nothing", entry("/a", "18446744073709551626") + entry("/b", "3"),
-         {{2, 3}}},
-        {"sum beyond 64 bits keeps the total", entry("/a", "18446744073709551615") + entry("/b", "1"),
-         {{2, 18446744073709551615ULL}}},
+        // Read with wrapping it would add 10; left out, the level would show 3.
+        {"number beyond 64 bits is more than the largest",
+         entry("/a", "18446744073709551626") + entry("/b", "3"), {{2, {18446744073709551615ULL, true}}}},
+        // Wrapped, the sum would be 0; with the addition skipped, the first size.
+        {"sum beyond 64 bits is more than the largest",
+         entry("/a", "18446744073709551615") + entry("/b", "1") + entry("/b/c", "2"),
+         {{2, {18446744073709551615ULL, true}}, {3, 2}}},
+        {"an entry of more than makes its level more than",
+         entry("/a", "more than 5") + entry("/b", "7") + entry("/b/c", "2"), {{2, {12, true}}, {3, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +173,27 @@ TEST(TotalsReport, EntriesCutFromFolderSizeLinesCountInEveryUnit)
         const std::optional<SummaryEntry> cut = cutSummaryEntry(line);
         ASSERT_TRUE(cut);
         EXPECT_EQ(levelTotals(cut->text()), (Totals{{3, shown[unit]}}));
+    }
+}
+
+// A folder past 64 bits, as the walk reports it, is more than its entry's
+// number in its own entry and in its level, in every unit.
+TEST(TotalsReport, FoldersPast64BitsSayMoreThanInTheirEntryAndLevel)
+{
+    const SizeSum sparse{18446744073709551615ULL, true};
+    for (int unit = 0; unit < static_cast<int>(kUnits.size()); ++unit) {
+        const std::string name(unitAt(unit).name);
+        SCOPED_TRACE(name);
+        const std::optional<SummaryEntry> cut
+            = cutSummaryEntry(folderSizeLine(sparse, unit, "/srv/sparse", NumberFormat{}));
+        ASSERT_TRUE(cut);
+        const std::string shown = formatCount(shownUnits(sparse, unit).value, NumberFormat{});
+        EXPECT_EQ(cut->sizeLine, "      more than " + shown + " " + name + " ");
+        const std::string summary = entry("/srv", "1") + cut->text() + entry("/srv/sparse/a", "1");
+        const std::string report = summaryTotalsReport(summary, {}, unit, NumberFormat{}, kStamp);
+        EXPECT_TRUE(report.ends_with("\r\n\r\nLevel 2 = 1 " + name + "\r\nLevel 3 = more than " + shown + " "
+                                     + name + "\r\nLevel 4 = 1 " + name + "\r\n"))
+            << report;
     }
 }
 

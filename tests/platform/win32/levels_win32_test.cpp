@@ -48,7 +48,7 @@ TEST(Levels, AnAutoSummaryOfTheTreeTotalsEachFolderAtItsDepthBelowTheBase)
     // The base is as many levels deep as the folders from the root down to
     // it; each folder depth levels below that. Folders of 0 bytes are not kept.
     const std::size_t baseLevel = platform::pathChain(tree).size();
-    std::map<std::size_t, std::uint64_t> expected{{baseLevel, measured->whole.bytes}};
+    std::map<std::size_t, SizeSum> expected{{baseLevel, measured->whole.bytes}};
     for (const FolderTotal& folder : measured->folders) {
         if (folder.bytes > 0)
             expected[baseLevel + static_cast<std::size_t>(folder.depth)] += folder.bytes;
