@@ -41,12 +41,17 @@ const char* baseName(const char* name)
     return slash ? slash + 1 : name;
 }
 
+// Never destroyed: the blocked threads outlive every static object.
+std::mutex& hangMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
 [[noreturn]] void hangForever()
 {
-    // Never destroyed: the blocked threads outlive every static object.
-    static auto* mutex = new std::mutex;
     static auto* never = new std::condition_variable;
-    std::unique_lock lock(*mutex);
+    std::unique_lock lock(hangMutex());
     for (;;)
         never->wait(lock);
 }
@@ -190,6 +195,10 @@ FaultScope::FaultScope(std::vector<Fault> faults, std::function<void()> beforeRe
 
 FaultScope::~FaultScope()
 {
+    // A thread blocked in a hanging call read the faults before it blocked,
+    // and holds this lock until then: taking it orders that read before the
+    // faults are cleared.
+    { std::lock_guard hung(hangMutex()); }
     platform::replaceSystemCalls(g_real);
     g_faults.clear();
     g_beforeReadEntries = {};
