@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/engine/shared_size_sum.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -13,7 +15,7 @@ namespace dirvek::platform {
 // folder's counts once they have read it, so the counts grow in steps.
 class MeasureProgress {
 public:
-    std::atomic<std::uint64_t> bytes{0};   // bytes counted so far; at the end, the result's bytes
+    SharedSizeSum bytes;                   // bytes counted so far; at the end, the result's size
     std::atomic<std::uint64_t> files{0};   // regular files counted, each file of several links once
     std::atomic<std::uint64_t> folders{0}; // folders read, the measured one included
 

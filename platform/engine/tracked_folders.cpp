@@ -25,7 +25,9 @@ struct Lister {
             total.depth = folder->depth;
             total.opened = folder->state == TrackedFolder::State::read;
             if (total.opened) {
-                total.bytes = folder->bytes.load(std::memory_order_relaxed);
+                const SizeSum bytes = folder->bytes.load();
+                total.bytes = bytes.value;
+                total.moreThanBytes = bytes.moreThan;
                 total.unreadableFolders = folder->unreadableFolders.load(std::memory_order_relaxed);
             }
             out.push_back(std::move(total));

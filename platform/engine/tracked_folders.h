@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/measurement.h"
+#include "platform/engine/shared_size_sum.h"
 
 #include <atomic>
 #include <cstdint>
@@ -28,7 +29,7 @@ struct TrackedFolder {
     const std::string name;
     const int depth;        // 1 directly below the measured folder
     const std::uint64_t id; // 1, 2, ...: the key of this total in the walk's link set
-    std::atomic<std::uint64_t> bytes{0};
+    SharedSizeSum bytes;
     std::atomic<std::uint64_t> unreadableFolders{0};
     State state = State::read;
 };

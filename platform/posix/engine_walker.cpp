@@ -112,9 +112,12 @@ Result<Measurement> FolderWalker::run()
     if (m_rootAbandoned)
         return systemError(ETIMEDOUT, "reading folder", m_root->name);
 
-    Measurement result;
+    SizeSum bytes;
     for (const Totals& totals : m_totals)
-        result.bytes += totals.bytes;
+        bytes += totals.bytes;
+    Measurement result;
+    result.bytes = bytes.value;
+    result.moreThanBytes = bytes.moreThan;
     result.cancelled = cancelled();
     m_unreadable.report(result);
     return result;
@@ -300,7 +303,7 @@ void FolderWalker::readFolder(int worker, const Task& task, Scratch& scratch)
     closeFolder(folder);
     addCounts(worker, counts);
     if (folder.total)
-        addToTrackedTotals(folder.total, counts.bytes - counts.linkedBytes);
+        addToTrackedTotals(folder.total, counts.bytes);
 }
 
 bool FolderWalker::openSubfolder(Folder& folder)
@@ -388,8 +391,8 @@ void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry
               [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
     // Counted in locals, which stay in registers across the calls below;
     // added through the reference per file they cost 5% more instructions.
-    std::uint64_t bytes = 0;
-    std::uint64_t linkedBytes = 0;
+    SizeSum bytes;
+    SizeSum linkedBytes;
     std::uint64_t fileCount = 0;
     bool statFailed = counts.statFailed;
     std::size_t statted = 0;
@@ -409,6 +412,7 @@ void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry
             continue;
         }
         if (S_ISREG(info.st_mode)) {
+            const auto size = static_cast<std::uint64_t>(info.st_size);
             if (info.st_nlink > 1) {
                 // Each total keeps its own count of the file: which one a
                 // link falls in must not depend on which worker met it first.
@@ -416,9 +420,10 @@ void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry
                     countLinkInTrackedTotals(folder.total, info);
                 if (!m_links.insertFirst(info.st_dev, info.st_ino))
                     continue;
-                linkedBytes += static_cast<std::uint64_t>(info.st_size);
+                linkedBytes += size;
+            } else {
+                bytes += size;
             }
-            bytes += static_cast<std::uint64_t>(info.st_size);
             ++fileCount;
         } else if (S_ISDIR(info.st_mode)) {
             queueSubfolder(worker, task, file.name);
@@ -432,28 +437,28 @@ void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry
 
 void FolderWalker::addCounts(int worker, const FolderCounts& counts)
 {
-    m_totals[static_cast<std::size_t>(worker)].bytes += counts.bytes;
+    const SizeSum bytes = counts.bytes + counts.linkedBytes;
+    m_totals[static_cast<std::size_t>(worker)].bytes += bytes;
     MeasureProgress& progress = m_control.progress;
-    if (counts.bytes)
-        progress.bytes.fetch_add(counts.bytes, std::memory_order_relaxed);
+    progress.bytes.add(bytes);
     if (counts.files)
         progress.files.fetch_add(counts.files, std::memory_order_relaxed);
     progress.folders.fetch_add(1, std::memory_order_relaxed);
 }
 
-void FolderWalker::addToTrackedTotals(TrackedFolder* total, std::uint64_t bytes)
+void FolderWalker::addToTrackedTotals(TrackedFolder* total, const SizeSum& bytes)
 {
-    if (bytes == 0)
+    if (bytes == SizeSum())
         return;
     for (; total; total = total->parent)
-        total->bytes.fetch_add(bytes, std::memory_order_relaxed);
+        total->bytes.add(bytes);
 }
 
 void FolderWalker::countLinkInTrackedTotals(TrackedFolder* total, const struct stat& info)
 {
     for (; total; total = total->parent) {
         if (m_links.insertFirst(info.st_dev, info.st_ino, total->id))
-            total->bytes.fetch_add(static_cast<std::uint64_t>(info.st_size), std::memory_order_relaxed);
+            total->bytes.add(static_cast<std::uint64_t>(info.st_size));
     }
 }
 

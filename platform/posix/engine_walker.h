@@ -87,7 +87,7 @@ private:
 
     // Each worker adds to its own, on a cache line of its own.
     struct alignas(64) Totals {
-        std::uint64_t bytes = 0;
+        SizeSum bytes;
     };
 
     // A file named in the entry buffer, waiting for its stat.
@@ -103,11 +103,13 @@ private:
     };
 
     // What one folder adds to the totals.
+    // Kept apart rather than linked bytes taken from a sum of both, which a
+    // sum past 64 bits would make wrong.
     struct FolderCounts {
-        std::uint64_t bytes = 0;
-        // Of bytes, those of files with several links: the tracked totals
-        // have had them one by one, each once within each total.
-        std::uint64_t linkedBytes = 0;
+        SizeSum bytes; // files of one link
+        // Files of several links met for the first time in the walk: the
+        // tracked totals have had them one by one, each once within each total.
+        SizeSum linkedBytes;
         std::uint64_t files = 0;
         bool statFailed = false; // a file's size could not be read; reported once per folder
     };
@@ -131,7 +133,7 @@ private:
     FolderCounts readEntries(int worker, const Task& folder, Scratch& scratch);
     void statFiles(int worker, const Task& folder, std::vector<FileEntry>& files, FolderCounts& counts);
     void addCounts(int worker, const FolderCounts& counts);
-    void addToTrackedTotals(TrackedFolder* total, std::uint64_t bytes);
+    void addToTrackedTotals(TrackedFolder* total, const SizeSum& bytes);
     void countLinkInTrackedTotals(TrackedFolder* total, const struct stat& info);
     void closeFolder(Folder& folder);
     int openFolder(const Folder& folder);

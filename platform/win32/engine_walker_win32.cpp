@@ -61,9 +61,12 @@ Result<Measurement> FolderWalker::run()
     if (m_failed.load())
         return m_failure;
 
-    Measurement result;
+    SizeSum bytes;
     for (const Totals& totals : m_totals)
-        result.bytes += totals.bytes;
+        bytes += totals.bytes;
+    Measurement result;
+    result.bytes = bytes.value;
+    result.moreThanBytes = bytes.moreThan;
     result.cancelled = cancelled();
     m_unreadable.report(result);
     return result;
@@ -134,7 +137,7 @@ void FolderWalker::readFolder(int worker, const Task& task)
         reportUnreadable(folder, search.error(), "reading folder");
     addCounts(worker, counts);
     if (folder.total)
-        addToTrackedTotals(folder.total, counts.bytes - counts.linkedBytes);
+        addToTrackedTotals(folder.total, counts.bytes);
 }
 
 void FolderWalker::countFile(const Task& task, const std::wstring& folderPath, const WIN32_FIND_DATAW& entry,
@@ -145,7 +148,7 @@ void FolderWalker::countFile(const Task& task, const std::wstring& folderPath, c
     // Other reparse points (deduplicated or cloud files) hold data of their own.
     if (isReparsePoint(entry) && IsReparseTagNameSurrogate(entry.dwReserved0))
         return;
-    std::uint64_t size = static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
+    const std::uint64_t size = static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
     if (m_countLinks && size > 0 && !isReparsePoint(entry)) {
         std::wstring path = folderPath;
         if (path.back() != L'\\')
@@ -159,8 +162,9 @@ void FolderWalker::countFile(const Task& task, const std::wstring& folderPath, c
                 countLinkInTrackedTotals(folder.total, linked->volume, linked->index, linked->size);
             if (!m_links.insertFirst(linked->volume, linked->index))
                 return;
-            size = linked->size;
-            counts.linkedBytes += size;
+            counts.linkedBytes += linked->size;
+            ++counts.files;
+            return;
         }
     }
     counts.bytes += size;
@@ -194,21 +198,21 @@ void FolderWalker::queueSubfolder(int worker, const Task& parent, const wchar_t*
 
 void FolderWalker::addCounts(int worker, const FolderCounts& counts)
 {
-    m_totals[static_cast<std::size_t>(worker)].bytes += counts.bytes;
+    const SizeSum bytes = counts.bytes + counts.linkedBytes;
+    m_totals[static_cast<std::size_t>(worker)].bytes += bytes;
     MeasureProgress& progress = m_control.progress;
-    if (counts.bytes)
-        progress.bytes.fetch_add(counts.bytes, std::memory_order_relaxed);
+    progress.bytes.add(bytes);
     if (counts.files)
         progress.files.fetch_add(counts.files, std::memory_order_relaxed);
     progress.folders.fetch_add(1, std::memory_order_relaxed);
 }
 
-void FolderWalker::addToTrackedTotals(TrackedFolder* total, std::uint64_t bytes)
+void FolderWalker::addToTrackedTotals(TrackedFolder* total, const SizeSum& bytes)
 {
-    if (bytes == 0)
+    if (bytes == SizeSum())
         return;
     for (; total; total = total->parent)
-        total->bytes.fetch_add(bytes, std::memory_order_relaxed);
+        total->bytes.add(bytes);
 }
 
 void FolderWalker::countLinkInTrackedTotals(TrackedFolder* total, std::uint64_t volume, std::uint64_t index,
@@ -216,7 +220,7 @@ void FolderWalker::countLinkInTrackedTotals(TrackedFolder* total, std::uint64_t 
 {
     for (; total; total = total->parent) {
         if (m_links.insertFirst(volume, index, total->id))
-            total->bytes.fetch_add(size, std::memory_order_relaxed);
+            total->bytes.add(size);
     }
 }
 

@@ -58,15 +58,17 @@ private:
 
     // Each worker adds to its own, on a cache line of its own.
     struct alignas(64) Totals {
-        std::uint64_t bytes = 0;
+        SizeSum bytes;
     };
 
     // What one folder adds to the totals.
+    // Kept apart rather than linked bytes taken from a sum of both, which a
+    // sum past 64 bits would make wrong.
     struct FolderCounts {
-        std::uint64_t bytes = 0;
-        // Of bytes, those of files with several links: the tracked totals
-        // have had them one by one, each once within each total.
-        std::uint64_t linkedBytes = 0;
+        SizeSum bytes; // files of one link
+        // Files of several links met for the first time in the walk: the
+        // tracked totals have had them one by one, each once within each total.
+        SizeSum linkedBytes;
         std::uint64_t files = 0;
     };
 
@@ -77,7 +79,7 @@ private:
                    FolderCounts& counts);
     void queueSubfolder(int worker, const Task& parent, const wchar_t* name);
     void addCounts(int worker, const FolderCounts& counts);
-    void addToTrackedTotals(TrackedFolder* total, std::uint64_t bytes);
+    void addToTrackedTotals(TrackedFolder* total, const SizeSum& bytes);
     void countLinkInTrackedTotals(TrackedFolder* total, std::uint64_t volume, std::uint64_t index,
                                   std::uint64_t size);
     // The folder could not be opened or its entries read.

@@ -48,9 +48,16 @@ int runProgram(std::vector<std::string> arguments)
 } // namespace
 
 TempFolder::TempFolder()
+    : TempFolder([] {
+        const char* base = std::getenv("TMPDIR");
+        return std::string(base && *base ? base : "/tmp");
+    }())
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/dirvek-test-XXXXXX";
+}
+
+TempFolder::TempFolder(const std::string& base)
+{
+    std::string pattern = base + "/dirvek-test-XXXXXX";
     if (::mkdtemp(pattern.data()))
         m_path = pattern;
     EXPECT_FALSE(m_path.empty()) << "mkdtemp: " << std::strerror(errno);

@@ -8,11 +8,12 @@
 
 namespace dirvek::test {
 
-// A fresh folder under the system's temporary folder, removed with all its
-// contents (however deep) when the object goes.
+// A fresh folder under the system's temporary folder (or under base),
+// removed with all its contents (however deep) when the object goes.
 class TempFolder {
 public:
     TempFolder();
+    explicit TempFolder(const std::string& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

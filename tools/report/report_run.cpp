@@ -121,10 +121,11 @@ namespace {
                     ++start; // never half a character
                 folder = "..." + folder.substr(start);
             }
-            std::fprintf(stderr, "\r\x1b[K%s folders, %s files, %s bytes  %s",
+            const SizeSum bytes = progress.bytes.load();
+            std::fprintf(stderr, "\r\x1b[K%s folders, %s files, %s%s bytes  %s",
                 formatCount(progress.folders.load(), m_format).c_str(),
-                formatCount(progress.files.load(), m_format).c_str(),
-                formatCount(progress.bytes.load(), m_format).c_str(), folder.c_str());
+                formatCount(progress.files.load(), m_format).c_str(), bytes.moreThan ? "more than " : "",
+                formatCount(bytes.value, m_format).c_str(), folder.c_str());
             std::fflush(stderr);
         }
 
@@ -363,7 +364,7 @@ int runReport(const ReportOptions& options, const DriveSource& source)
             status = kExitFolderFailed;
             continue;
         }
-        std::uint64_t baseBytes = tree->whole.bytes;
+        SizeSum baseBytes = tree->whole.size();
         if (base.driveRoot) {
             const Result<DriveSpace> space = source.space(base.drive);
             if (!space) {
@@ -376,11 +377,11 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         summaryText += autoSummaryEntries(
             base.path, baseBytes, tree->folders, options.threshold, options.unitIndex, format);
         if (options.format != ReportFormat::Summary) {
-            rows.push_back({ base.path, baseBytes, tree->whole.unreadableFolders == 0 });
+            rows.push_back({ base.path, baseBytes.value, tree->whole.unreadableFolders == 0, baseBytes.moreThan });
             for (const FolderTotal& folder : tree->folders) {
                 // The rule autoSummaryEntries() keeps folders by.
                 if (folder.opened && toUnits(folder.bytes, options.unitIndex) > options.threshold)
-                    rows.push_back({ folder.path, folder.bytes, folder.unreadableFolders == 0 });
+                    rows.push_back({ folder.path, folder.bytes, folder.unreadableFolders == 0, folder.moreThanBytes });
             }
         }
         if (unreadableCount == 0)
