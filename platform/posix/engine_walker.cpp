@@ -106,7 +106,8 @@ Result<Measurement> FolderWalker::run()
         if (worker.joinable())
             worker.join();
     }
-    m_root->fd = -1;
+    // The measured folder's handle stays the caller's: with no parent, its
+    // folder never closes it, and a stuck worker may still hold the folder.
     if (m_failed.load())
         return m_failure;
     if (m_rootAbandoned)
