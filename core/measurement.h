@@ -13,15 +13,15 @@ namespace dirvek {
 // What one measurement of a folder found.
 struct Measurement {
     std::uint64_t bytes = 0;
-    // The files below passed 2^64 - 1 bytes (sparse files can): bytes is
-    // then 2^64 - 1 and the size is more than that.
-    bool moreThanBytes = false;
     bool cancelled = false; // the user stopped it; bytes then mean nothing
     // Folders below the measured one that could not be read: their contents
     // are missing from bytes.
     std::uint64_t unreadableFolders = 0;
     std::string firstUnreadable;
     Error firstUnreadableError;
+    // The files below passed 2^64 - 1 bytes (sparse files can): bytes is
+    // then 2^64 - 1 and the size is more than that.
+    bool moreThanBytes = false;
 
     SizeSum size() const { return {bytes, moreThanBytes}; }
 };
@@ -37,8 +37,8 @@ struct FolderTotal {
     // What a measurement of this folder alone would give at that moment:
     // hard links count once within this folder's own total.
     std::uint64_t bytes = 0;
-    bool moreThanBytes = false; // as in Measurement
     std::uint64_t unreadableFolders = 0; // below this folder
+    bool moreThanBytes = false;          // as in Measurement
 
     SizeSum size() const { return {bytes, moreThanBytes}; }
 };
