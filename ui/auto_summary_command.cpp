@@ -81,7 +81,7 @@ Result<Done> autoSummary(frmMain& window)
             return tree.error();
         if (tree->whole.cancelled)
             break; // as if the pass had ended here: nothing of this drive
-        std::uint64_t baseBytes = tree->whole.bytes;
+        SizeSum baseBytes = tree->whole.size();
         if (base.driveRoot) {
             const Result<std::uint64_t> used = services.usedSpace(base.drive);
             if (!used)
@@ -99,7 +99,7 @@ Result<Done> autoSummary(frmMain& window)
         // The folder size line ends on the last folder measured, as it does
         // when each folder is measured on its own.
         const bool noneBelow = tree->folders.empty();
-        lastLine = folderSizeLine(noneBelow ? baseBytes : tree->folders.back().bytes, intSizeType,
+        lastLine = folderSizeLine(noneBelow ? baseBytes : tree->folders.back().size(), intSizeType,
                                   noneBelow ? base.path : tree->folders.back().path, format);
     }
 

@@ -305,6 +305,25 @@ private slots:
                                                  + ". The sizes it added leave their contents out."});
     }
 
+    // Sparse files can take a walk past 2^64 - 1 bytes: the entries and the
+    // folder size line say so rather than show a wrapped size.
+    void sizesPast64BitsSayMoreThan()
+    {
+        LoadedWindow w;
+        FakeTreeEngine engine;
+        engine.result.whole.bytes = 18446744073709551615ULL;
+        engine.result.whole.moreThanBytes = true;
+        engine.result.folders = {{w.path("data/a"), 1, true, 4096, 0, false},
+                                 {w.path("data/b"), 1, true, 18446744073709551615ULL, 0, true}};
+        w.main->measurementRunner().setTreeEngine(engine);
+        answerTheDialog({1, 1, "0", true});
+        w.main->cmdSummarizeDrive->click();
+        const QString past = QStringLiteral("more than 18,014,398,509,481,983 Kilobytes");
+        QCOMPARE(w.main->txtSummary->toPlainText(),
+                 entry(w.path("data"), past) + entry(w.path("data/a"), "4 Kilobytes") + entry(w.path("data/b"), past));
+        QCOMPARE(w.main->txtDirectory->text(), past + " " + q(w.path("data/b")));
+    }
+
     void withMeasuringOffNothingIsAppendedAndTheUserIsTold()
     {
         LoadedWindow w;
