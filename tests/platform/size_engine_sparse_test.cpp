@@ -6,11 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace dirvek::test {
 namespace {
@@ -20,34 +16,7 @@ using platform::MeasureControl;
 using platform::measureFolder;
 using platform::measureFolderTree;
 
-constexpr std::uint64_t kLargestFile = 9223372036854775807ULL; // 2^63 - 1
 constexpr SizeSum kPast64Bits{18446744073709551615ULL, true};
-
-// Whether files of kLargestFile bytes can be made in folder: ext4, for one,
-// stops at 16 TiB.
-bool holdsLargestFiles(const std::string& folder)
-{
-    const std::string probe = folder + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool made = ::ftruncate(fd, static_cast<off_t>(kLargestFile)) == 0;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return made;
-}
-
-// A temporary folder on the temporary folder's file system, or else on
-// /dev/shm (tmpfs takes them); null when neither can hold such files.
-std::unique_ptr<TempFolder> folderForLargestFiles()
-{
-    for (const bool shm : {false, true}) {
-        auto folder = shm ? std::make_unique<TempFolder>("/dev/shm") : std::make_unique<TempFolder>();
-        if (!folder->path().empty() && holdsLargestFiles(folder->path()))
-            return folder;
-    }
-    return nullptr;
-}
 
 std::string describe(const SizeSum& size)
 {

@@ -123,6 +123,32 @@ void writeFile(const std::string& path, std::uint64_t size)
     ::close(fd);
 }
 
+namespace {
+
+bool holdsLargestFiles(const std::string& folder)
+{
+    const std::string probe = folder + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool made = ::ftruncate(fd, static_cast<off_t>(kLargestFile)) == 0;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return made;
+}
+
+} // namespace
+
+std::unique_ptr<TempFolder> folderForLargestFiles()
+{
+    for (const bool shm : {false, true}) {
+        auto folder = shm ? std::make_unique<TempFolder>("/dev/shm") : std::make_unique<TempFolder>();
+        if (!folder->path().empty() && holdsLargestFiles(folder->path()))
+            return folder;
+    }
+    return nullptr;
+}
+
 void makeSparseFile(const std::string& path, std::uint64_t size)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ struct ReferenceTotals {
     std::uint64_t folders = 0;
 };
 ReferenceTotals referenceTotals(const std::string& path);
+
+// The largest size a file may have: three such files pass what 64 bits hold.
+inline constexpr std::uint64_t kLargestFile = 9223372036854775807ULL; // 2^63 - 1
+
+// A temporary folder whose file system takes sparse files of kLargestFile
+// bytes: under $TMPDIR (or /tmp), or else under /dev/shm (tmpfs takes them
+// where ext4 stops at 16 TiB); null when neither does.
+std::unique_ptr<TempFolder> folderForLargestFiles();
 
 // Fixture builders; each fails the current test on a system call error.
 void makeFolder(const std::string& path);

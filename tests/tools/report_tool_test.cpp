@@ -2,6 +2,7 @@
 // The built dirvek-report run as a user runs it, on trees made for each test,
 // its output read back with the core's readers and checked against the engine.
 #include "core/auto_summary_plan.h"
+#include "core/report_formats.h"
 #include "core/summary_file.h"
 #include "core/units.h"
 #include "platform/size_engine.h"
@@ -427,6 +428,63 @@ namespace {
             EXPECT_EQ(toStdout.status, 130);
             EXPECT_TRUE(toStdout.out.empty());
         }
+    }
+
+    // Three sparse files of 2^63 - 1 bytes in base/a: wrapped, a and base
+    // came out smaller than one of them, and the level total skipped a.
+    TEST(ReportToolSums, SizesPast64BitsSayMoreThanInEveryFormat)
+    {
+        const std::unique_ptr<TempFolder> tree = folderForLargestFiles();
+        if (!tree)
+            GTEST_SKIP() << "neither $TMPDIR (or /tmp) nor /dev/shm takes files of 2^63 - 1 bytes";
+        const std::string base = *tree / "base";
+        makeFolder(base);
+        makeFolder(base + "/a");
+        makeFolder(base + "/b");
+        for (const char* name : { "/a/one", "/a/two", "/a/three" })
+            makeSparseFile(base + name, kLargestFile);
+        writeFile(base + "/b/small", 3000);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string level = std::to_string(reportLevel(base));
+        const std::string below = std::to_string(reportLevel(base) + 1);
+
+        const std::string file = *tree / "report.txt";
+        const ToolRun run = runReport(
+            { "--levels", "1", "--unit", "Kilobytes", "--locale", "en_US", "--output", file, base });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = platform::readWholeFile(file).value();
+        const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
+        ASSERT_TRUE(opened.has_value()) << text;
+        EXPECT_EQ(opened->summaryText,
+            base + "\r\n      more than 18,014,398,509,481,983 Kilobytes \r\n" + base
+                + "/a\r\n      more than 18,014,398,509,481,983 Kilobytes \r\n" + base
+                + "/b\r\n      3 Kilobytes \r\n");
+        EXPECT_NE(text.find("\r\nLevel " + level + " = more than 18,014,398,509,481,983 Kilobytes\r\nLevel "
+                      + below + " = more than 18,014,398,509,481,986 Kilobytes\r\n"),
+            std::string::npos)
+            << text;
+
+        const ToolRun csv = runReport({ "--levels", "1", "--unit", "Bytes", "--format", "csv", base });
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        for (const std::string& row : { base + "," + level, base + "/a," + below }) {
+            EXPECT_NE(csv.out.find("\r\n" + row + ",more than 18446744073709551615,more than 18446744073709551615,true\r\n"),
+                std::string::npos)
+                << csv.out;
+        }
+        EXPECT_NE(csv.out.find("\r\n" + base + "/b," + below + ",3000,3000,true\r\n"), std::string::npos) << csv.out;
+
+        const ToolRun json = runReport({ "--levels", "1", "--unit", "Bytes", "--format", "json", base });
+        ASSERT_EQ(json.status, 0) << json.err;
+        for (const std::string& path : { base, base + "/a" }) {
+            EXPECT_NE(json.out.find("\"path\": \"" + path + "\", \"level\": " + std::to_string(reportLevel(path))
+                          + ", \"bytes\": 18446744073709551615, \"size\": 18446744073709551615, \"complete\": true, "
+                            "\"more_than\": true}"),
+                std::string::npos)
+                << json.out;
+        }
+        EXPECT_NE(json.out.find("{\"level\": " + below + ", \"size\": 18446744073709551615, \"more_than\": true}"),
+            std::string::npos)
+            << json.out;
     }
 
 } // namespace
