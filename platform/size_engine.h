@@ -26,7 +26,10 @@ struct EngineOptions {
     std::chrono::milliseconds stallTimeout { 5000 };
 };
 
-// The apparent size (sum of st_size) of all regular files below path.
+// The apparent size (sum of st_size) of all regular files below path. A sum
+// past 2^64 - 1 (sparse files can make one) is never wrapped: bytes is then
+// 2^64 - 1 and moreThanBytes is set, in the result, in every folder total of
+// a tree measurement and in the progress.
 // Symbolic links below path are not followed (path itself may be one), a file
 // with several hard links counts once per measurement, kernel pseudo file
 // systems (proc, sysfs, cgroup, ...) are not entered and measure 0 when path
