@@ -18,8 +18,9 @@ public:
             m_moreThan.store(true, std::memory_order_relaxed);
         if (size.value == 0)
             return;
-        // A compare-and-swap rather than fetch_add, which would wrap; it
-        // runs once per folder, not per file.
+        // A compare-and-swap rather than fetch_add, which would wrap; the
+        // walkers add a folder's files at once, and only files of several
+        // links one by one.
         std::uint64_t old = m_value.load(std::memory_order_relaxed);
         std::uint64_t sum = 0;
         do {
