@@ -9,7 +9,7 @@
 # .deb package, starts the program from it and removes it again.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dirvek_install_missing poppler-utils xvfb xauth python3-pyatspi at-spi2-core
+dirvek_install_missing poppler-utils xvfb xauth python3-pyatspi at-spi2-core fuse3 libfuse3-dev
 dirvek_build
 
 noui="$DIRVEK_BUILD-noui"

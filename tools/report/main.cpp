@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/report_options.h"
+#include "tools/report/guarded_run.h"
 #include "tools/report/report_run.h"
 
 #include <cstdio>
@@ -49,8 +50,10 @@ int main(int argc, char** argv)
         return report::kExitOk;
     }
 
-    if (const Result<Done> armed = report::exitOnInterrupt(); !armed)
-        std::fprintf(stderr, "dirvek-report: %s; an interrupt waits for the walk\n",
-            armed.error().description.c_str());
-    return report::runReport(*options);
+    return report::runGuarded([&] {
+        if (const Result<Done> armed = report::exitOnInterrupt(); !armed)
+            std::fprintf(stderr, "dirvek-report: %s; an interrupt waits for the walk\n",
+                armed.error().description.c_str());
+        return report::runReport(*options);
+    });
 }
