@@ -110,7 +110,8 @@ Result<Measurement> FolderWalker::run()
     // folder never closes it, and a stuck worker may still hold the folder.
     if (m_failed.load())
         return m_failure;
-    if (m_rootAbandoned)
+    // Given up on for a cancel, the measured folder is not one that failed.
+    if (m_rootAbandoned && !cancelled())
         return systemError(ETIMEDOUT, "reading folder", m_root->name);
 
     SizeSum bytes;
@@ -215,7 +216,7 @@ void FolderWalker::giveUp(std::size_t worker)
     }
     if (!folder.parent)
         m_rootAbandoned = true;
-    else
+    else if (!cancelled())
         reportUnreadable(folder, ETIMEDOUT, "reading folder", true);
     // The task the stuck worker took will never be finished by it.
     m_pool.finish();

@@ -329,9 +329,11 @@ TEST(EngineStall, CancelReturnsWhileAWorkerIsStuck)
     buildFaultTree(root);
     ASSERT_FALSE(HasFatalFailure());
     const std::string rootName = platform::leafName(root.path());
-    // Stuck in a folder below, and stuck opening the measured folder itself.
+    // Stuck in a folder below, opening the measured folder, and reading it:
+    // the user stopped the walk, so it is cancelled, not failed.
     for (const Fault& fault : {Fault{Call::readEntries, "locked", 0, 0, false, true},
-                               Fault{Call::openAt, rootName, 0, 0, false, true}}) {
+                               Fault{Call::openAt, rootName, 0, 0, false, true},
+                               Fault{Call::readEntries, rootName, 0, 0, false, true}}) {
         SCOPED_TRACE(fault.name);
         FaultScope faults({fault});
         MeasureControl control;
