@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/program_end.h"
 
+#include "platform/process_end.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -13,6 +15,7 @@ namespace {
 void endProcessNow()
 {
     std::fflush(nullptr);
+    platform::closeHandlesBeforeEnd();
     std::_Exit(0);
 }
 

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+#include "platform/process_end.h"
+
+namespace dirvek::platform {
+
+void closeHandlesBeforeEnd()
+{
+}
+
+} // namespace dirvek::platform
