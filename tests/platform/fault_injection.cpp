@@ -19,6 +19,10 @@ namespace {
 using platform::SystemCalls;
 
 struct ActiveFault {
+    explicit ActiveFault(Fault fault)
+        : fault(std::move(fault))
+    {
+    }
     Fault fault;
     std::atomic<int> fired{0};    // calls that matched, counted while times limits them
     std::atomic<int> injected{0}; // calls that failed
@@ -174,9 +178,7 @@ FaultScope::FaultScope(std::vector<Fault> faults, std::function<void()> beforeRe
     g_hideEntryTypes = hideEntryTypes;
     g_faults.clear();
     for (Fault& fault : faults) {
-        auto active = std::make_unique<ActiveFault>();
-        active->fault = std::move(fault);
-        g_faults.push_back(std::move(active));
+        g_faults.push_back(std::make_unique<ActiveFault>(std::move(fault)));
     }
     g_beforeReadEntries = std::move(beforeReadEntries);
     g_injected.store(0);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dirvek::test {
@@ -17,6 +18,13 @@ namespace dirvek::test {
 // stays blocked until the test process ends.
 struct Fault {
     enum class Call { openAt, readEntries, statAt };
+    // A constructor rather than an aggregate: GCC 12 at -O3 warns that the
+    // name of an aggregate Fault made inside a braced table may be used
+    // uninitialized, and a build with warnings as errors fails.
+    Fault(Call call, std::string name, int error, int times = 0, bool throws = false, bool hangs = false)
+        : call(call), name(std::move(name)), error(error), times(times), throws(throws), hangs(hangs)
+    {
+    }
     Call call;
     std::string name;
     int error;
