@@ -221,7 +221,7 @@ private slots:
         for (const Seen& seen : { first, second }) {
             QCOMPARE(seen.caption, QStringLiteral("About"));
             QCOMPARE(seen.title, QStringLiteral("Dirvek"));
-            QCOMPARE(seen.version, QStringLiteral("Version 1.0.1"));
+            QCOMPARE(seen.version, QStringLiteral("Version " DIRVEK_VERSION));
             QCOMPARE(seen.description, QString());
             QCOMPARE(seen.contacts,
                 QStringLiteral("Dirvek developers\nExample Town\n"

@@ -59,7 +59,7 @@ private slots:
         for (int i = 0; i < pages.size(); ++i) {
             const QString& page = pages[i];
             QVERIFY(page.contains(QStringLiteral("Dirvek")));
-            QVERIFY(page.contains(QStringLiteral("Version 1.0.1")));
+            QVERIFY(page.contains(QStringLiteral("Version " DIRVEK_VERSION)));
             QVERIFY(page.contains(QStringLiteral("Folder Level Totals in Kilobytes")));
             QVERIFY2(page.contains(QStringLiteral("Page %1").arg(i + 1)), qPrintable(page));
         }

@@ -80,7 +80,7 @@ private slots:
     {
         frmSplash splash;
         QCOMPARE(splash.lblProductName->text(), QStringLiteral("Dirvek"));
-        QCOMPARE(splash.lblVersion->text(), QStringLiteral("Version 1.0.1"));
+        QCOMPARE(splash.lblVersion->text(), QStringLiteral("Version " DIRVEK_VERSION));
         QCOMPARE(splash.lblDescription->text(), QString());
         QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
     }

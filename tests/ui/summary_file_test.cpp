@@ -96,7 +96,7 @@ private slots:
         QVERIFY(!w.main->document().summaryChanged());
         QVERIFY(!w.main->mnuFileSave->isEnabled());
         const QByteArray bytes = fileBytes(saved);
-        QVERIFY(bytes.startsWith("Dirvek\r\nVersion 1.0.1\r\nSummary Created "));
+        QVERIFY(bytes.startsWith("Dirvek\r\nVersion " DIRVEK_VERSION "\r\nSummary Created "));
         QVERIFY(bytes.contains("\r\nFolder Level Totals in Megabytes\r\n"));
         QVERIFY(bytes.endsWith("\r\n" + QByteArray(60, '=') + "\r\n" + text.toUtf8().replace("\n", "\r\n") + "\r\n"));
 
@@ -450,7 +450,7 @@ private slots:
 
         w.main->mnuEditCopyTotal->trigger();
         const QString report = w.totals->report();
-        QVERIFY(report.startsWith("Dirvek\nVersion 1.0.1\n"));
+        QVERIFY(report.startsWith("Dirvek\nVersion " DIRVEK_VERSION "\n"));
         QCOMPARE(clipboard->text(), report);
 
         w.main->mnuEditCopyAll->trigger();

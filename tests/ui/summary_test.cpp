@@ -336,7 +336,7 @@ private slots:
 
         const QStringList lines = w.totals->report().split('\n');
         QCOMPARE(lines[0], QStringLiteral("Dirvek"));
-        QCOMPARE(lines[1], QStringLiteral("Version 1.0.1"));
+        QCOMPARE(lines[1], QStringLiteral("Version " DIRVEK_VERSION));
         QVERIFY(lines[2].startsWith("Summary Created "));
         QCOMPARE(lines[4], QStringLiteral("Folder Level Totals in Kilobytes"));
         QCOMPARE(lines[6], w.main->cboDrive->itemText(0).section(") ", 0, 0) + ")");
