@@ -8,7 +8,6 @@
 #include "ui/folder_list_box.h"
 #include "ui/frm_auto_sum.h"
 #include "ui/frm_main.h"
-#include "ui/frm_measure_progress.h"
 #include "ui/measurement_runner.h"
 #include "ui/wrapping_check_box.h"
 
@@ -235,10 +234,7 @@ private slots:
                 tree.whole.cancelled = true;
                 return Result<TreeMeasurement>(tree);
             });
-        QTimer::singleShot(900, [] {
-            if (auto* progress = qobject_cast<frmMeasureProgress*>(QApplication::activeModalWidget()))
-                progress->cmdCancel->click();
-        });
+        cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         answerTheDialog({1, 2, "0", true});
         w.main->cmdSummarizeDrive->click();

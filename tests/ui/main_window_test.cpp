@@ -8,7 +8,6 @@
 #include "ui/elided_label.h"
 #include "ui/folder_list_box.h"
 #include "ui/frm_main.h"
-#include "ui/frm_measure_progress.h"
 #include "ui/frm_summary_totals.h"
 #include "ui/measurement_runner.h"
 #include "ui/wrapping_check_box.h"
@@ -89,15 +88,6 @@ QModelIndex rowOf(LoadedWindow& w, const std::string& path)
     return list->model()->index(*index + list->entryCount() - list->listCount(), 0);
 }
 
-void cancelTheProgressWindowSoon()
-{
-    QTimer::singleShot(800, [] {
-        auto* progress = qobject_cast<frmMeasureProgress*>(QApplication::activeModalWidget());
-        if (progress)
-            progress->cmdCancel->click();
-    });
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -124,7 +114,7 @@ private slots:
         QVERIFY(!w.main->cmdTotal->isEnabled());
         QVERIFY(!w.main->mnuFileSaveAs->isEnabled());
         QVERIFY(!w.main->toolbarButton(2)->isEnabled());
-        QCOMPARE(w.main->lblVersion->text(), QStringLiteral("Version 1.0.1"));
+        QCOMPARE(w.main->lblVersion->text(), QStringLiteral("Version " DIRVEK_VERSION));
         QCOMPARE(w.main->dirListing->listIndex(), -1);
         QCOMPARE(w.main->dirListing->listCount(), 2);
         QVERIFY(w.dialogs.messages.isEmpty());
@@ -267,7 +257,7 @@ private slots:
             ++measured;
             return endlessEngine(path, control);
         });
-        cancelTheProgressWindowSoon();
+        cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.main->txtDirectory->text(), QString());
         QCOMPARE(w.main->probe().lastMeasured(), w.path("data"));
@@ -282,7 +272,7 @@ private slots:
         QCOMPARE(w.main->txtDirectory->text(), QString());
 
         // Add measures again (the user asked); cancelled again, it adds nothing.
-        cancelTheProgressWindowSoon();
+        cancelTheProgressWindowWhenItShows(w.main.get());
         w.main->cmdAddToSummary->click();
         QCOMPARE(measured, 2);
         QCOMPARE(w.main->txtSummary->toPlainText(), QString());
@@ -343,7 +333,7 @@ private slots:
     {
         LoadedWindow w;
         w.main->measurementRunner().setEngine(endlessEngine);
-        cancelTheProgressWindowSoon();
+        cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.main->sbPanel1->fullText(),
                  "Measurement cancelled: the size of " + q(w.path("data/a")) + " is unknown.");

@@ -141,15 +141,15 @@ private slots:
         QPoint centre;
         QString shown;
         bool oneLine = false;
-        QTimer::singleShot(900, [&] {
-            auto* progress = qobject_cast<frmMeasureProgress*>(QApplication::activeModalWidget());
-            if (!progress)
-                return;
+        untilTheProgressWindowDoes(w.main.get(), [&](frmMeasureProgress* progress) {
+            if (!progress->lblFolder->text().startsWith(QStringLiteral("Reading ")))
+                return false;
             size = progress->size();
             centre = progress->frameGeometry().center();
             shown = progress->lblFolder->text();
             oneLine = !shown.contains('\n') && progress->lblFolder->height() < 3 * progress->fontMetrics().height();
             progress->cmdCancel->click();
+            return true;
         });
         QVERIFY(w.select(w.path("data/a")));
         QVERIFY(size.isValid());

@@ -7,6 +7,7 @@
 #include "ui/folder_list_box.h"
 #include "ui/frm_auto_sum.h"
 #include "ui/frm_main.h"
+#include "ui/frm_measure_progress.h"
 #include "ui/frm_summary_totals.h"
 #include "ui/main_window_commands.h"
 #include "ui/measurement_runner.h"
@@ -14,8 +15,11 @@
 
 #include "core/units.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -132,4 +136,25 @@ SilentDrive::~SilentDrive()
 {
     *m_release = true;
     dirvek::platform::setSpaceQueryForTesting(nullptr);
+}
+
+void untilTheProgressWindowDoes(QObject* context, std::function<bool(dirvek::ui::frmMeasureProgress*)> act)
+{
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
+        auto* progress = qobject_cast<dirvek::ui::frmMeasureProgress*>(QApplication::activeModalWidget());
+        if (progress && progress->isVisible() && act(progress)) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+}
+
+void cancelTheProgressWindowWhenItShows(QObject* context)
+{
+    untilTheProgressWindowDoes(context, [](dirvek::ui::frmMeasureProgress* progress) {
+        progress->cmdCancel->click();
+        return true;
+    });
 }

@@ -10,13 +10,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+class QObject;
+
 namespace dirvek::ui {
 class frmAutoSum;
 class frmMain;
+class frmMeasureProgress;
 class frmSummaryTotals;
 }
 
@@ -110,3 +114,13 @@ private:
     // Shared with the thread left waiting, which outlives the test.
     std::shared_ptr<std::atomic<bool>> m_release = std::make_shared<std::atomic<bool>>(false);
 };
+
+// Hands the progress window to act every few milliseconds from the moment it
+// shows until act returns true; stops with context. The window shows only
+// once a measurement has taken a moment, later on a busy machine: a test
+// that looked for it at a fixed time would miss it and wait for a walk that
+// nothing cancels.
+void untilTheProgressWindowDoes(QObject* context, std::function<bool(dirvek::ui::frmMeasureProgress*)> act);
+
+// Presses Cancel in the progress window as soon as it shows.
+void cancelTheProgressWindowWhenItShows(QObject* context);
