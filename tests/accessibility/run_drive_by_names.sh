@@ -18,7 +18,9 @@ cat > "$work/session.sh" <<SESSION
 bus=\$!
 sleep 1
 cd "$work/tree"
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "$work/program.log" 2>&1 &
+# On X, whatever platform the caller's environment names: an offscreen
+# program never joins the accessibility bus.
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "$work/program.log" 2>&1 &
 app=\$!
 status=0
 /usr/bin/python3 "$here/drive_by_names.py" alpha "$work/tree/alpha" || status=\$?
