@@ -1,10 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "core/report_formats.h"
+#include "tests/support/json_reader.h"
 
 #include <gtest/gtest.h>
 
 namespace dirvek {
 namespace {
+
+    using test::JsonValue;
+
+    // The document json holds; a test that gets none fails, saying why.
+    JsonValue parsed(const std::string& json)
+    {
+        std::string error;
+        std::optional<JsonValue> document = test::readJson(json, &error);
+        EXPECT_TRUE(document.has_value()) << error << "\n" << json;
+        return document.value_or(JsonValue {});
+    }
 
     TEST(ReportFormats, LevelsAsTheTotalsReportCountsThem)
     {
@@ -33,15 +45,34 @@ namespace {
     TEST(ReportFormats, JsonEscapesAndListsLevelTotals)
     {
         const std::vector<ReportRow> rows { { "/srv", 2048, false }, { "/srv/q\"\\\t", 1024 } };
-        EXPECT_EQ(reportJson(rows, 1, { { 2, 2 }, { 3, 1 } }),
-            "{\"unit\": \"Kilobytes\", \"entries\": [\n"
-            "  {\"path\": \"/srv\", \"level\": 2, \"bytes\": 2048, \"size\": 2, \"complete\": false},\n"
-            "  {\"path\": \"/srv/q\\\"\\\\\\u0009\", \"level\": 3, \"bytes\": 1024, \"size\": 1, "
-            "\"complete\": true}], "
-            "\"levelTotals\": [\n"
-            "  {\"level\": 2, \"size\": 2},\n"
-            "  {\"level\": 3, \"size\": 1}]}\n");
-        EXPECT_EQ(reportJson({}, 0, {}), "{\"unit\": \"Bytes\", \"entries\": [], \"levelTotals\": []}\n");
+        const JsonValue doc = parsed(reportJson(rows, 1, { { 2, 2 }, { 3, 1 } }));
+        EXPECT_EQ(doc["unit"].text, "Kilobytes");
+        ASSERT_EQ(doc["entries"].items.size(), 2u);
+        const JsonValue& first = doc["entries"][0];
+        EXPECT_EQ(first["path"].text, "/srv");
+        EXPECT_EQ(first["level"].text, "2");
+        EXPECT_EQ(first["bytes"].text, "2048");
+        EXPECT_EQ(first["size"].text, "2");
+        EXPECT_EQ(first["complete"].kind, JsonValue::Kind::Bool);
+        EXPECT_FALSE(first["complete"].boolean);
+        EXPECT_FALSE(first.has("more_than"));
+        const JsonValue& second = doc["entries"][1];
+        EXPECT_EQ(second["path"].text, "/srv/q\"\\\t");
+        EXPECT_EQ(second["level"].text, "3");
+        EXPECT_EQ(second["size"].text, "1");
+        EXPECT_TRUE(second["complete"].boolean);
+        ASSERT_EQ(doc["levelTotals"].items.size(), 2u);
+        EXPECT_EQ(doc["levelTotals"][0]["level"].text, "2");
+        EXPECT_EQ(doc["levelTotals"][0]["size"].text, "2");
+        EXPECT_EQ(doc["levelTotals"][1]["level"].text, "3");
+        EXPECT_EQ(doc["levelTotals"][1]["size"].text, "1");
+
+        const JsonValue empty = parsed(reportJson({}, 0, {}));
+        EXPECT_EQ(empty["unit"].text, "Bytes");
+        EXPECT_EQ(empty["entries"].kind, JsonValue::Kind::Array);
+        EXPECT_TRUE(empty["entries"].items.empty());
+        EXPECT_EQ(empty["levelTotals"].kind, JsonValue::Kind::Array);
+        EXPECT_TRUE(empty["levelTotals"].items.empty());
     }
 
     // A script must never take the 64-bit number of a size past it for the size.
@@ -55,15 +86,20 @@ namespace {
             "path,level,bytes,Kilobytes,complete\r\n"
             "/srv,2,more than 18446744073709551615,more than 18014398509481983,true\r\n"
             "/srv/a,3,18446744073709551614,18014398509481984,false\r\n");
-        EXPECT_EQ(reportJson(rows, 1, { { 2, { 18446744073709551615ULL, true } }, { 3, 18014398509481984ULL } }),
-            "{\"unit\": \"Kilobytes\", \"entries\": [\n"
-            "  {\"path\": \"/srv\", \"level\": 2, \"bytes\": 18446744073709551615, \"size\": 18014398509481983, "
-            "\"complete\": true, \"more_than\": true},\n"
-            "  {\"path\": \"/srv/a\", \"level\": 3, \"bytes\": 18446744073709551614, \"size\": 18014398509481984, "
-            "\"complete\": false}], "
-            "\"levelTotals\": [\n"
-            "  {\"level\": 2, \"size\": 18446744073709551615, \"more_than\": true},\n"
-            "  {\"level\": 3, \"size\": 18014398509481984}]}\n");
+        const JsonValue doc
+            = parsed(reportJson(rows, 1, { { 2, { 18446744073709551615ULL, true } }, { 3, 18014398509481984ULL } }));
+        const JsonValue& past = doc["entries"][0];
+        EXPECT_EQ(past["bytes"].text, "18446744073709551615");
+        EXPECT_EQ(past["size"].text, "18014398509481983");
+        EXPECT_TRUE(past["more_than"].boolean);
+        const JsonValue& below = doc["entries"][1];
+        EXPECT_EQ(below["bytes"].text, "18446744073709551614");
+        EXPECT_EQ(below["size"].text, "18014398509481984");
+        EXPECT_FALSE(below.has("more_than"));
+        EXPECT_EQ(doc["levelTotals"][0]["size"].text, "18446744073709551615");
+        EXPECT_TRUE(doc["levelTotals"][0]["more_than"].boolean);
+        EXPECT_EQ(doc["levelTotals"][1]["size"].text, "18014398509481984");
+        EXPECT_FALSE(doc["levelTotals"][1].has("more_than"));
     }
 
     TEST(ReportFormats, JsonPathsStayUtf8AndKeepTheirBytes)
@@ -90,12 +126,12 @@ namespace {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const std::string json = reportJson({ { c.path, 0 } }, 0, {});
-            std::string expected = "{\"path\": \"" + c.shown + "\"";
+            const JsonValue entry = parsed(reportJson({ { c.path, 0 } }, 0, {}))["entries"][0];
+            EXPECT_EQ(entry["path"].text, c.shown);
             if (c.bytes)
-                expected += ", \"path_bytes\": \"" + std::string(c.bytes) + "\"";
-            expected += ", \"level\": ";
-            EXPECT_NE(json.find(expected), std::string::npos) << json;
+                EXPECT_EQ(entry["path_bytes"].text, c.bytes);
+            else
+                EXPECT_FALSE(entry.has("path_bytes"));
         }
     }
 

@@ -8,6 +8,7 @@
 #include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "tests/platform/tree_fixture.h"
+#include "tests/support/json_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace dirvek::test {
@@ -30,6 +32,25 @@ namespace {
         std::string out;
         std::string err;
     };
+
+    // The document json holds; a test that gets none fails, saying why.
+    JsonValue parsed(const std::string& json)
+    {
+        std::string error;
+        std::optional<JsonValue> document = readJson(json, &error);
+        EXPECT_TRUE(document.has_value()) << error << "\n" << json;
+        return document.value_or(JsonValue {});
+    }
+
+    // The entry of a JSON report whose path is path; throws when there is none.
+    const JsonValue& entryFor(const JsonValue& report, const std::string& path)
+    {
+        for (const JsonValue& entry : report["entries"].items) {
+            if (entry.has("path") && entry["path"].text == path)
+                return entry;
+        }
+        throw std::out_of_range("no entry for " + path);
+    }
 
     // How the child is prepared before the program starts.
     enum class Before { Nothing, SignalPending, DropPermissionOverride };
@@ -131,25 +152,30 @@ namespace {
 
     TEST_F(ReportTool, RowsHoldWhatTheEngineMeasures)
     {
-        for (const char* format : { "csv", "json" }) {
-            SCOPED_TRACE(format);
-            const ToolRun run
-                = runReport({ "--levels", "2", "--unit", "Kilobytes", "--format", format, base() });
-            ASSERT_EQ(run.status, 0) << run.err;
-            // base, a, a/deep, b; empty measures 0 and is not above the threshold.
-            for (const std::string& folder : { base(), base() + "/a", base() + "/a/deep", base() + "/b" }) {
-                SCOPED_TRACE(folder);
-                const std::uint64_t bytes = platform::measureFolder(folder)->bytes;
-                const std::string level = std::to_string(std::count(folder.begin(), folder.end(), '/') + 1);
-                const std::string size = std::to_string(wholeUnits(bytes, 1));
-                const std::string row = std::string(format) == "csv"
-                    ? "\r\n" + folder + "," + level + "," + std::to_string(bytes) + "," + size + ",true\r\n"
-                    : "{\"path\": \"" + folder + "\", \"level\": " + level + ", \"bytes\": "
-                        + std::to_string(bytes) + ", \"size\": " + size + ", \"complete\": true}";
-                EXPECT_NE(run.out.find(row), std::string::npos) << run.out;
-            }
-            EXPECT_EQ(run.out.find("/empty"), std::string::npos) << run.out;
+        const ToolRun csv = runReport({ "--levels", "2", "--unit", "Kilobytes", "--format", "csv", base() });
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const ToolRun json = runReport({ "--levels", "2", "--unit", "Kilobytes", "--format", "json", base() });
+        ASSERT_EQ(json.status, 0) << json.err;
+        const JsonValue report = parsed(json.out);
+        EXPECT_EQ(report["unit"].text, "Kilobytes");
+        // base, a, a/deep, b; empty measures 0 and is not above the threshold.
+        const std::vector<std::string> folders { base(), base() + "/a", base() + "/a/deep", base() + "/b" };
+        EXPECT_EQ(report["entries"].items.size(), folders.size()) << json.out;
+        for (const std::string& folder : folders) {
+            SCOPED_TRACE(folder);
+            const std::uint64_t bytes = platform::measureFolder(folder)->bytes;
+            const std::string level = std::to_string(std::count(folder.begin(), folder.end(), '/') + 1);
+            const std::string size = std::to_string(wholeUnits(bytes, 1));
+            EXPECT_NE(csv.out.find("\r\n" + folder + "," + level + "," + std::to_string(bytes) + "," + size + ",true\r\n"),
+                std::string::npos)
+                << csv.out;
+            const JsonValue& entry = entryFor(report, folder);
+            EXPECT_EQ(entry["level"].text, level);
+            EXPECT_EQ(entry["bytes"].text, std::to_string(bytes));
+            EXPECT_EQ(entry["size"].text, size);
+            EXPECT_TRUE(entry["complete"].boolean);
         }
+        EXPECT_EQ(csv.out.find("/empty"), std::string::npos) << csv.out;
     }
 
     TEST_F(ReportTool, AFolderThatCannotBeOpenedIsNamedAndTheOthersReported)
@@ -223,12 +249,16 @@ namespace {
         for (const std::string& row : { base() + "," + level + ",10200,10200,false",
                  base() + "/a," + below + ",8000,8000,true", base() + "/b," + below + ",1500,1500,false" })
             EXPECT_NE(csv.out.find("\r\n" + row + "\r\n"), std::string::npos) << row << "\n" << csv.out;
-        for (const std::string& entry :
-            { "\"path\": \"" + base() + "/a\", \"level\": " + below + ", \"bytes\": 8000, \"size\": "
-                    + std::to_string(wholeUnits(8000, 1)) + ", \"complete\": true}",
-                "\"path\": \"" + base() + "/b\", \"level\": " + below + ", \"bytes\": 1500, \"size\": "
-                    + std::to_string(wholeUnits(1500, 1)) + ", \"complete\": false}" })
-            EXPECT_NE(json.out.find(entry), std::string::npos) << entry << "\n" << json.out;
+        const JsonValue report = parsed(json.out);
+        for (const auto& [folder, bytes, complete] : { std::tuple { base(), 10200, false },
+                 std::tuple { base() + "/a", 8000, true }, std::tuple { base() + "/b", 1500, false } }) {
+            SCOPED_TRACE(folder);
+            const JsonValue& entry = entryFor(report, folder);
+            EXPECT_EQ(entry["level"].text, folder == base() ? level : below);
+            EXPECT_EQ(entry["bytes"].text, std::to_string(bytes));
+            EXPECT_EQ(entry["size"].text, std::to_string(wholeUnits(bytes, 1)));
+            EXPECT_EQ(entry["complete"].boolean, complete);
+        }
     }
 
     // The JSON read back by a real parser: Python's, strict about UTF-8.
@@ -475,16 +505,26 @@ namespace {
 
         const ToolRun json = runReport({ "--levels", "1", "--unit", "Bytes", "--format", "json", base });
         ASSERT_EQ(json.status, 0) << json.err;
+        const JsonValue report = parsed(json.out);
         for (const std::string& path : { base, base + "/a" }) {
-            EXPECT_NE(json.out.find("\"path\": \"" + path + "\", \"level\": " + std::to_string(reportLevel(path))
-                          + ", \"bytes\": 18446744073709551615, \"size\": 18446744073709551615, \"complete\": true, "
-                            "\"more_than\": true}"),
-                std::string::npos)
-                << json.out;
+            SCOPED_TRACE(path);
+            const JsonValue& entry = entryFor(report, path);
+            EXPECT_EQ(entry["level"].text, std::to_string(reportLevel(path)));
+            EXPECT_EQ(entry["bytes"].text, "18446744073709551615");
+            EXPECT_EQ(entry["size"].text, "18446744073709551615");
+            EXPECT_TRUE(entry["complete"].boolean);
+            EXPECT_TRUE(entry["more_than"].boolean);
         }
-        EXPECT_NE(json.out.find("{\"level\": " + below + ", \"size\": 18446744073709551615, \"more_than\": true}"),
-            std::string::npos)
-            << json.out;
+        EXPECT_FALSE(entryFor(report, base + "/b").has("more_than"));
+        bool belowListed = false;
+        for (const JsonValue& total : report["levelTotals"].items) {
+            if (total["level"].text != below)
+                continue;
+            belowListed = true;
+            EXPECT_EQ(total["size"].text, "18446744073709551615");
+            EXPECT_TRUE(total["more_than"].boolean);
+        }
+        EXPECT_TRUE(belowListed) << json.out;
     }
 
 } // namespace
