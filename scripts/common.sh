@@ -23,12 +23,16 @@ dirvek_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# dirvek_build [cmake --build options]: configures once (the build itself
-# configures again when a CMakeLists.txt changes), then builds.
+# dirvek_configure PRESET DIR: configures DIR with a preset of
+# CMakePresets.json once (a build configures again by itself when a
+# CMakeLists.txt changes).
+dirvek_configure() {
+    [ -f "$2/build.ninja" ] || (cd "$DIRVEK_ROOT" && cmake --preset "$1" -B "$2")
+}
+
+# dirvek_build [cmake --build options]: configures $DIRVEK_BUILD as the
+# release preset once, then builds.
 dirvek_build() {
-    if [ ! -f "$DIRVEK_BUILD/build.ninja" ]; then
-        cmake -S "$DIRVEK_ROOT" -B "$DIRVEK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DDIRVEK_WARNINGS_AS_ERRORS=ON
-    fi
+    dirvek_configure release "$DIRVEK_BUILD"
     cmake --build "$DIRVEK_BUILD" -j "$(nproc)" "$@"
 }

@@ -5,27 +5,18 @@
 # Before the tests it makes their fixtures: a folder tree on the Linux side,
 # measured by the POSIX engine (dirvek-bench) for the Windows engine to match
 # through Z:; drives of several types in the prefix; registry values.
-# Builds in build-windows/ (DIRVEK_WINDOWS_BUILD to change it); the POSIX
-# engine is built in the UI-less build the test command uses ($DIRVEK_BUILD-noui).
+# Builds in build-windows/ (DIRVEK_WINDOWS_BUILD to change it) with the mingw
+# preset; the POSIX engine is the one of the test command's build ($DIRVEK_BUILD).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dirvek_install_missing g++-mingw-w64-x86-64-posix wine64 wine
 
 windows="${DIRVEK_WINDOWS_BUILD:-$DIRVEK_ROOT/build-windows}"
-if [ ! -f "$windows/build.ninja" ]; then
-    cmake -S "$DIRVEK_ROOT" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$DIRVEK_ROOT/cmake/mingw-w64.cmake" \
-        -DDIRVEK_WARNINGS_AS_ERRORS=ON -DDIRVEK_BUILD_UI=OFF
-fi
+dirvek_configure mingw "$windows"
 cmake --build "$windows" -j "$(nproc)"
 
-noui="$DIRVEK_BUILD-noui"
-if [ ! -f "$noui/build.ninja" ]; then
-    cmake -S "$DIRVEK_ROOT" -B "$noui" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DDIRVEK_WARNINGS_AS_ERRORS=ON -DDIRVEK_BUILD_UI=OFF
-fi
-cmake --build "$noui" -j "$(nproc)" --target dirvek-bench
-posix_engine="$noui/bench/dirvek-bench"
+dirvek_build --target dirvek-bench
+posix_engine="$DIRVEK_BUILD/bench/dirvek-bench"
 
 # A Linux path as Windows programs under wine see it, through drive Z:.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// libFuzzer target for reading summary files; built by scripts/fuzz.sh with
-// clang only, never part of the normal build.
+// libFuzzer target for reading summary files: the fuzz preset (clang) builds
+// it, never the normal build; scripts/fuzz.sh runs it.
 #include "core/summary_file.h"
 #include "core/units.h"
 
