@@ -3,11 +3,20 @@
 # Builds the Debian package, installs it with apt-get as a user would, starts
 # the installed program on a virtual X server, checks that its window opens
 # and that every file of the package is where the desktop looks for it, then
-# removes the package again (a dirvek package installed before goes too).
+# removes the package again. A dirvek package the user had installed before
+# is left alone: the test is skipped with a note, status 77.
 # Needs root (or sudo) and apt. Packages build-deb/, a Release build without
 # tests, unless DIRVEK_DEB_BUILD names another build folder, such as the one
 # the test command has just built; the screenshot is left in that folder.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+# Installing ours would replace theirs, and removing it would leave them without.
+if installed=$(dpkg-query -W -f='${Status} ${Version}' dirvek 2>/dev/null) \
+    && [[ "$installed" == "install ok installed "* ]]; then
+    echo "Package test skipped: dirvek ${installed##* } is installed here and is left as it is" \
+        "(apt-get remove dirvek, then run scripts/test-deb.sh again)"
+    exit 77
+fi
 
 dirvek_install_missing dpkg-dev file xvfb xauth xdotool xclip imagemagick dbus
 sudo=""
@@ -63,7 +72,7 @@ rm -f "$shot" "$readme_text"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 run_status=0
-XDG_RUNTIME_DIR="$runtime" QT_LOGGING_RULES="qt.qpa.xkeyboard=false" \
+XDG_RUNTIME_DIR="$runtime" QT_LOGGING_RULES="qt.qpa.xkeyboard=false" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" dbus-run-session -- bash -c '
         /usr/bin/dirvek & program=$!
         for _ in $(seq 100); do
