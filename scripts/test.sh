@@ -1,30 +1,106 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Dirvek with its tests and runs them all; builds dirvek-report and
-# its tests once more without the desktop program, as on a server without
-# Qt, and dirvek-report alone where GoogleTest is missing too; runs the
-# summary file reader's fuzz target for a short while (scripts/fuzz.sh
-# SECONDS runs it longer); cross-builds the core and
-# platform tests for Windows and runs them under wine; and installs the
-# .deb package, starts the program from it and removes it again.
+# The test command. Runs every stage below in this order, each with its
+# output in a log of its own ($DIRVEK_BUILD/test-logs/), and tells in one
+# line how each went: a stage that fails does not stop the later ones, its
+# log's end is shown, and the command exits non-zero once all have run.
+#   build, tests   Dirvek with its tests (the release preset), and all its
+#                  tests: core, platform, windows (Qt), dirvek-report, layers,
+#                  packaging, and the program driven over the accessibility bus
+#   asan, tsan     the core, platform and report tests once more under
+#                  AddressSanitizer with UBSan, and under ThreadSanitizer,
+#                  built without Qt as on a server
+#   no gtest       dirvek-report alone where GoogleTest is missing too
+#   windows        the core and platform tests cross-built for Windows and
+#                  run under wine (scripts/test-windows.sh)
+#   fuzz           the summary file reader fuzzed for 30 seconds
+#                  (scripts/fuzz.sh SECONDS fuzzes it longer)
+#   package        the .deb built, installed, started and removed
+#                  (scripts/test-deb.sh)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dirvek_install_missing poppler-utils xvfb xauth python3-pyatspi at-spi2-core fuse3 libfuse3-dev
-dirvek_build
 
-noui="$DIRVEK_BUILD-noui"
-if [ ! -f "$noui/build.ninja" ]; then
-    cmake -S "$DIRVEK_ROOT" -B "$noui" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DDIRVEK_WARNINGS_AS_ERRORS=ON -DDIRVEK_BUILD_UI=OFF
+logs="$DIRVEK_BUILD/test-logs"
+mkdir -p "$logs"
+rm -f "$logs"/*.log
+failed=()
+
+# stage NAME FUNCTION: runs FUNCTION with errexit in a process of its own
+# (backgrounded, so that errexit holds inside it), its output in NAME's log.
+# Status 77 means the stage chose to skip; its last line says why.
+stage() {
+    local name="$1" log="$logs/${1// /-}.log" start=$SECONDS status=0
+    printf '%-10s ' "$name"
+    ( set -euo pipefail; "$2" ) >"$log" 2>&1 </dev/null &
+    wait $! || status=$?
+    local took=$((SECONDS - start))
+    if [ "$status" -eq 0 ]; then
+        echo "ok (${took} s)"
+    elif [ "$status" -eq 77 ]; then
+        echo "skipped: $(tail -n 1 "$log")"
+    else
+        echo "FAILED (${took} s, status $status); log: $log"
+        # ctest lists the failed tests at the end; other stages end on their error.
+        tail -n 25 "$log" | sed 's/^/    /'
+        failed+=("$name")
+    fi
+}
+
+build_all() { dirvek_build; }
+
+fast_suite() {
+    cd "$DIRVEK_BUILD"
+    ctest --output-on-failure -j "$(nproc)" --timeout 300
+}
+
+# A sanitizer's report fails the test it happens in, at the first one.
+sanitized() { # PRESET
+    local dir="$DIRVEK_BUILD-$1"
+    dirvek_configure "$1" "$dir"
+    cmake --build "$dir" -j "$(nproc)"
+    cd "$dir"
+    ASAN_OPTIONS=abort_on_error=0:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        ctest --output-on-failure -j "$(nproc)" --timeout 300
+}
+asan() { sanitized asan; }
+tsan() { sanitized tsan; }
+
+no_gtest() {
+    local dir="$DIRVEK_BUILD-nogtest"
+    cmake -S "$DIRVEK_ROOT" -B "$dir" -G Ninja -DDIRVEK_WARNINGS_AS_ERRORS=ON -DDIRVEK_BUILD_UI=OFF \
+        -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+    cmake --build "$dir" -j "$(nproc)" --target dirvek-report
+}
+
+windows() { "$DIRVEK_ROOT/scripts/test-windows.sh"; }
+fuzz() { "$DIRVEK_ROOT/scripts/fuzz.sh" 30; }
+package() { DIRVEK_DEB_BUILD="$DIRVEK_BUILD" "$DIRVEK_ROOT/scripts/test-deb.sh"; }
+
+echo "Testing Dirvek; logs in $logs"
+stage build build_all
+if [ ${#failed[@]} -eq 0 ]; then
+    stage tests fast_suite
+else
+    echo "tests      not run: the build failed"
+    failed+=(tests)
 fi
-cmake --build "$noui" -j "$(nproc)" --target dirvek-report tools_report_test tools_report_run_test core_report_test
-(cd "$noui" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -R 'Report')
-# As on a server without GoogleTest: dirvek-report still builds, tests off.
-nogtest="$DIRVEK_BUILD-nogtest"
-cmake -S "$DIRVEK_ROOT" -B "$nogtest" -G Ninja -DDIRVEK_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
-cmake --build "$nogtest" -j "$(nproc)" --target dirvek-report
+stage asan asan
+stage tsan tsan
+stage "no gtest" no_gtest
+stage windows windows
+stage fuzz fuzz
+# The package is made from the build above.
+if [[ " ${failed[*]} " != *" build "* ]]; then
+    stage package package
+else
+    echo "package    not made: the build failed"
+    failed+=(package)
+fi
 
-"$DIRVEK_ROOT/scripts/test-windows.sh"
-"$DIRVEK_ROOT/scripts/fuzz.sh" 30
-(cd "$DIRVEK_BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
-DIRVEK_DEB_BUILD="$DIRVEK_BUILD" "$DIRVEK_ROOT/scripts/test-deb.sh"
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "Failed: ${failed[*]}"
+    exit 1
+fi
+echo "All passed."
