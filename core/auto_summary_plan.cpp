@@ -112,6 +112,11 @@ std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector
     return bases;
 }
 
+bool autoSummaryKeeps(const FolderTotal& folder, double threshold, int unitIndex)
+{
+    return folder.opened && toUnits(folder.bytes, unitIndex) > threshold;
+}
+
 std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseBytes,
                                const std::vector<FolderTotal>& folders, double threshold, int unitIndex,
                                const NumberFormat& format)
@@ -123,7 +128,7 @@ std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseB
         estimate += folder.path.size() + 40;
     text.reserve(estimate);
     for (const FolderTotal& folder : folders) {
-        if (folder.opened && toUnits(folder.bytes, unitIndex) > threshold)
+        if (autoSummaryKeeps(folder, threshold, unitIndex))
             text += summaryEntryFor(folder.size(), unitIndex, folder.path, format).text();
     }
     return text;

@@ -53,11 +53,14 @@ struct AutoSummaryBase {
 std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector<Drive>& drives,
                                               const std::string& selectedPath, const std::string& openFolder);
 
+// Whether a pass keeps a folder below its base: one that could be opened
+// and whose size in the unit, unrounded, is greater than threshold.
+bool autoSummaryKeeps(const FolderTotal& folder, double threshold, int unitIndex);
+
 // The entries a pass appends for one base, as one text, each entry as Add
 // writes it (CR LF after each line): the base folder's entry always, with
-// baseBytes; then, in the order of folders, the entry of every folder whose
-// size in the unit, unrounded, is greater than threshold. A folder that
-// could not be opened is never kept.
+// baseBytes; then, in the order of folders, the entry of every folder that
+// autoSummaryKeeps().
 std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseBytes,
                                const std::vector<FolderTotal>& folders, double threshold, int unitIndex,
                                const NumberFormat& format);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/auto_summary_command.h"
 
+#include "core/auto_summary_pass.h"
 #include "core/auto_summary_plan.h"
 #include "core/folder_size_line.h"
 #include "core/measurement_note.h"
@@ -26,27 +27,31 @@ constexpr std::string_view kMeasuringOff
     = "Folder sizes are measured only while \"Determine Folder Size During Navigation\" is ticked. "
       "Tick it to run Auto Summary.";
 
-// The folders found unreadable over the whole pass, for its closing message.
-struct Unreadable {
-    std::uint64_t count = 0;
-    std::string first;
-
-    void add(const Measurement& whole)
+// The pass as the window runs it: each base opened in the folder list first,
+// measured under the progress window, and any failure ending the pass.
+class WindowPassServices final : public AutoSummaryServices {
+public:
+    WindowPassServices(frmMain& window, frmAutoSum& dialog)
+        : m_window(window)
+        , m_dialog(dialog)
     {
-        if (count == 0)
-            first = whole.firstUnreadable;
-        count += whole.unreadableFolders;
     }
-};
 
-// The drives that have a line in the drive summary list: a list that
-// stopped at a failing drive holds only those before it.
-std::vector<Drive> drivesWithLines(const frmMain& window)
-{
-    std::vector<Drive> drives = window.drvDrive->drives();
-    drives.resize(std::min(drives.size(), static_cast<std::size_t>(window.cboDrive->count())));
-    return drives;
-}
+    Result<TreeMeasurement> measureTree(const std::string& path, int levels,
+                                        const std::vector<std::string>& leftOut) override
+    {
+        return m_window.services().measureTree(path, levels, leftOut);
+    }
+    Result<std::uint64_t> usedSpace(const Drive& drive) override { return m_window.services().usedSpace(drive); }
+    Result<Done> enterBase(const AutoSummaryBase& base) override { return m_window.openFolder(base.path); }
+    // The text may have changed while the progress window waited.
+    double threshold() override { return autoSummaryThreshold(m_dialog.threshold().toStdString()); }
+    bool goOnAfter(const AutoSummaryBase&, const Error&) override { return false; }
+
+private:
+    frmMain& m_window;
+    frmAutoSum& m_dialog;
+};
 
 } // namespace
 
@@ -63,59 +68,38 @@ Result<Done> autoSummary(frmMain& window)
         return Done{};
     }
 
-    DesktopServices& services = window.services();
     const NumberFormat format = numberFormat();
     const std::string start = window.dirListing->path();
-    const std::vector<AutoSummaryBase> bases
-        = autoSummaryBases(static_cast<AutoScope>(intAutoScope), drivesWithLines(window),
-                           window.dirListing->list(window.dirListing->listIndex()), start);
+    const std::vector<AutoSummaryBase> bases = autoSummaryBases(
+        static_cast<AutoScope>(intAutoScope),
+        drivesWithLines(window.drvDrive->drives(), static_cast<std::size_t>(window.cboDrive->count())),
+        window.dirListing->list(window.dirListing->listIndex()), start);
 
-    bool appended = false;
-    Unreadable unreadable;
-    std::string lastLine;
-    for (const AutoSummaryBase& base : bases) {
-        if (const Result<Done> opened = window.openFolder(base.path); !opened)
-            return opened.error();
-        const Result<TreeMeasurement> tree = services.measureTree(base.path, intAutoLevels, base.leftOut);
-        if (!tree)
-            return tree.error();
-        if (tree->whole.cancelled)
-            break; // as if the pass had ended here: nothing of this drive
-        SizeSum baseBytes = tree->whole.size();
-        if (base.driveRoot) {
-            const Result<std::uint64_t> used = services.usedSpace(base.drive);
-            if (!used)
-                return used.error();
-            baseBytes = used.value();
-        }
-        // The threshold is read anew for every base, as the text may have changed while the window waited.
-        const double threshold = autoSummaryThreshold(dialog->threshold().toStdString());
-        window.setSummaryText(window.summaryText()
-                              + autoSummaryEntries(base.path, baseBytes, tree->folders, threshold, intSizeType,
-                                                   format));
-        window.txtSummary->moveCursor(QTextCursor::End);
-        appended = true;
-        unreadable.add(tree->whole);
-        // The folder size line ends on the last folder measured, as it does
-        // when each folder is measured on its own.
-        const bool noneBelow = tree->folders.empty();
-        lastLine = folderSizeLine(noneBelow ? baseBytes : tree->folders.back().size(), intSizeType,
-                                  noneBelow ? base.path : tree->folders.back().path, format);
-    }
+    WindowPassServices services(window, *dialog);
+    // Each base's entries show as soon as its walk ends, and stay when a later one fails.
+    const AutoSummaryOutcome outcome
+        = runAutoSummary(bases, intAutoLevels, intSizeType, format, services, [&](const AutoSummaryBaseResult& base) {
+              window.setSummaryText(window.summaryText() + base.entries);
+              window.txtSummary->moveCursor(QTextCursor::End);
+          });
+    if (outcome.failure)
+        return *outcome.failure;
 
     if (const Result<Done> back = window.openFolder(start); !back)
         return back.error();
-    if (!lastLine.empty()) {
-        window.txtDirectory->setText(toQt(lastLine));
+    if (!outcome.bases.empty()) {
+        // The folder size line ends on the last folder measured, as it does
+        // when each folder is measured on its own.
+        const AutoSummaryBaseResult& last = outcome.bases.back();
+        window.txtDirectory->setText(toQt(folderSizeLine(last.lastSize, intSizeType, last.lastPath, format)));
         window.txtDirectory->setCursorPosition(0);
-    }
-    if (appended) {
         window.document().entriesAppended();
         window.UpdateCommandState();
     }
-    if (unreadable.count > 0)
-        dialogs().message(toQt(autoSummaryUnreadableNote(unreadable.count, unreadable.first, format)),
-                          Dialogs::Icon::Warning);
+    if (outcome.unreadableFolders > 0)
+        dialogs().message(
+            toQt(autoSummaryUnreadableNote(outcome.unreadableFolders, outcome.firstUnreadable, format)),
+            Dialogs::Icon::Warning);
     return Done{};
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/report/report_run.h"
 
+#include "core/auto_summary_pass.h"
 #include "core/auto_summary_plan.h"
 #include "core/display_text.h"
 #include "core/drive_line.h"
@@ -241,6 +242,53 @@ namespace {
         std::vector<Planned> m_bases;
     };
 
+    // The pass as the command runs it: walks under the progress line, an
+    // interrupt as a stop, and a base that fails told of and passed over.
+    class ReportPassServices final : public AutoSummaryServices {
+    public:
+        ReportPassServices(const ReportOptions& options, const DriveSource& source, const NumberFormat& format)
+            : m_options(options)
+            , m_source(source)
+            , m_format(format)
+        {
+            m_engine.crossMounts = options.crossMounts;
+            m_engine.stallTimeout = options.stallTimeout;
+        }
+
+        Result<TreeMeasurement> measureTree(
+            const std::string& path, int levels, const std::vector<std::string>& leftOut) override
+        {
+            platform::MeasureControl control;
+            ProgressWatch watch(control, m_format);
+            return platform::measureFolderTree(path, levels, &control, m_engine, leftOut);
+        }
+        Result<std::uint64_t> usedSpace(const Drive& drive) override
+        {
+            const Result<DriveSpace> space = m_source.space(drive);
+            if (!space)
+                return Error { space.error().code,
+                    "cannot read the space of " + drive.name + ": " + space.error().description };
+            return space->used;
+        }
+        bool stopRequested() override { return interrupted.load(); }
+        double threshold() override { return m_options.threshold; }
+        bool goOnAfter(const AutoSummaryBase&, const Error& error) override
+        {
+            complain(error.description);
+            m_failed = true;
+            return true;
+        }
+
+        bool failed() const { return m_failed; }
+
+    private:
+        const ReportOptions& m_options;
+        const DriveSource& m_source;
+        const NumberFormat& m_format;
+        platform::EngineOptions m_engine;
+        bool m_failed = false;
+    };
+
 } // namespace
 
 void stopOnInterrupt()
@@ -311,9 +359,7 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         return kExitFolderFailed;
     }
     const DriveLines driveLines = buildDriveLines(listed.value(), source.space, options.unitIndex, format);
-    // Only drives with a line take part, as in the desktop's list.
-    std::vector<Drive> drives = listed.value();
-    drives.resize(std::min(drives.size(), driveLines.lines.size()));
+    const std::vector<Drive> drives = drivesWithLines(listed.value(), driveLines.lines.size());
 
     int status = kExitOk;
     GivenBases givenBases;
@@ -339,68 +385,30 @@ int runReport(const ReportOptions& options, const DriveSource& source)
     const std::vector<AutoSummaryBase> bases = options.scope == AutoScope::AllDrives
         ? autoSummaryBases(options.scope, drives, {}, {})
         : givenBases.bases();
-    platform::EngineOptions engine;
-    engine.crossMounts = options.crossMounts;
-    engine.stallTimeout = options.stallTimeout;
 
-    std::string summaryText;
-    std::vector<ReportRow> rows;
-    std::vector<std::string> reportedRoots;
-    std::uint64_t unreadableCount = 0;
-    std::string firstUnreadable;
-    for (const AutoSummaryBase& base : bases) {
-        if (interrupted.load())
-            return kExitInterrupted;
-        platform::MeasureControl control;
-        Result<TreeMeasurement> tree = Error {};
-        {
-            ProgressWatch watch(control, format);
-            tree = platform::measureFolderTree(base.path, options.levels, &control, engine, base.leftOut);
-        }
-        if (interrupted.load() || (tree.ok() && tree->whole.cancelled))
-            return kExitInterrupted;
-        if (!tree) {
-            complain(tree.error().description);
-            status = kExitFolderFailed;
-            continue;
-        }
-        SizeSum baseBytes = tree->whole.size();
-        if (base.driveRoot) {
-            const Result<DriveSpace> space = source.space(base.drive);
-            if (!space) {
-                complain("cannot read the space of " + base.drive.name + ": " + space.error().description);
-                status = kExitFolderFailed;
-                continue;
-            }
-            baseBytes = space->used;
-        }
-        summaryText += autoSummaryEntries(
-            base.path, baseBytes, tree->folders, options.threshold, options.unitIndex, format);
-        if (options.format != ReportFormat::Summary) {
-            rows.push_back({ base.path, baseBytes.value, tree->whole.unreadableFolders == 0, baseBytes.moreThan });
-            for (const FolderTotal& folder : tree->folders) {
-                // The rule autoSummaryEntries() keeps folders by.
-                if (folder.opened && toUnits(folder.bytes, options.unitIndex) > options.threshold)
-                    rows.push_back({ folder.path, folder.bytes, folder.unreadableFolders == 0, folder.moreThanBytes });
-            }
-        }
-        if (unreadableCount == 0)
-            firstUnreadable = tree->whole.firstUnreadable;
-        unreadableCount += tree->whole.unreadableFolders;
-        reportedRoots.push_back(base.drive.root);
-    }
+    ReportPassServices services(options, source, format);
+    const AutoSummaryOutcome outcome
+        = runAutoSummary(bases, options.levels, options.unitIndex, format, services);
+    if (outcome.cancelled)
+        return kExitInterrupted;
+    if (services.failed())
+        status = kExitFolderFailed;
 
     // Nothing could be walked: a report of nothing would replace the last
     // good one (and open in the desktop as an empty summary).
-    if (status != kExitOk && reportedRoots.empty())
+    if (status != kExitOk && outcome.bases.empty())
         return status;
 
-    // The drive blocks of the drives holding the bases, in the list's order.
-    std::vector<DriveLine> reportDrives;
-    for (std::size_t i = 0; i < drives.size(); ++i) {
-        if (std::find(reportedRoots.begin(), reportedRoots.end(), drives[i].root) != reportedRoots.end())
-            reportDrives.push_back(driveLines.lines[i]);
+    const std::string& summaryText = outcome.entries;
+    std::vector<ReportRow> rows;
+    for (const AutoSummaryBaseResult& base : outcome.bases) {
+        for (const AutoSummaryRow& row : base.rows)
+            rows.push_back({ row.path, row.size.value, row.complete, row.size.moreThan });
     }
+    const std::uint64_t unreadableCount = outcome.unreadableFolders;
+    const std::string& firstUnreadable = outcome.firstUnreadable;
+    // The drive blocks of the drives holding the bases, in the list's order.
+    const std::vector<DriveLine> reportDrives = walkedDriveLines(outcome, drives, driveLines.lines);
 
     std::string output;
     switch (options.format) {
