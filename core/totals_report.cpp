@@ -21,7 +21,14 @@ bool startsWithDriveRoot(std::string_view path)
     return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
 }
 
-// The level of an entry, from its path alone (see levelTotals()).
+void appendLine(std::string& report, std::string_view line)
+{
+    report += line;
+    report += kCrLf;
+}
+
+} // namespace
+
 std::size_t folderLevel(std::string_view path)
 {
     const bool unc = path.starts_with("\\\\");
@@ -36,14 +43,6 @@ std::size_t folderLevel(std::string_view path)
         names = names > 2 ? names - 2 : 0;
     return 1 + names;
 }
-
-void appendLine(std::string& report, std::string_view line)
-{
-    report += line;
-    report += kCrLf;
-}
-
-} // namespace
 
 std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText)
 {

@@ -44,6 +44,10 @@ struct ReportStamp {
 // upper limit.
 std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText);
 
+// The level of a folder as levelTotals() counts it, from its path alone:
+// "/" and "C:\\" are 1, "/home" 2, "/home/user/" 3.
+std::size_t folderLevel(std::string_view path);
+
 // The totals report, every line ended by CR LF, the last included:
 //   title, version text, "Summary Created " date " " time, an empty line,
 //   "Folder Level Totals in " unit name, an empty line,

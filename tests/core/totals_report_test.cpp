@@ -161,6 +161,14 @@ TEST(TotalsReport, LevelTotalsCountEachSizeLineWithThePathAboveIt)
 
 // Every unit's entry, as Add cuts it from the folder size line, is read back
 // by the totals with its number.
+TEST(TotalsReport, FolderLevelsFromThePathAlone)
+{
+    EXPECT_EQ(folderLevel("/"), 1u);
+    EXPECT_EQ(folderLevel("/home"), 2u);
+    EXPECT_EQ(folderLevel("/home/user"), 3u);
+    EXPECT_EQ(folderLevel("/home/user/"), 3u);
+}
+
 TEST(TotalsReport, EntriesCutFromFolderSizeLinesCountInEveryUnit)
 {
     // 3.5 Terabytes and half a Kilobyte: the halves round up in both units.

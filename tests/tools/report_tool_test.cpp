@@ -2,8 +2,8 @@
 // The built dirvek-report run as a user runs it, on trees made for each test,
 // its output read back with the core's readers and checked against the engine.
 #include "core/auto_summary_plan.h"
-#include "core/report_formats.h"
 #include "core/summary_file.h"
+#include "core/totals_report.h"
 #include "core/units.h"
 #include "platform/size_engine.h"
 #include "platform/text_file.h"
@@ -475,8 +475,8 @@ namespace {
             makeSparseFile(base + name, kLargestFile);
         writeFile(base + "/b/small", 3000);
         ASSERT_FALSE(HasFatalFailure());
-        const std::string level = std::to_string(reportLevel(base));
-        const std::string below = std::to_string(reportLevel(base) + 1);
+        const std::string level = std::to_string(folderLevel(base));
+        const std::string below = std::to_string(folderLevel(base) + 1);
 
         const std::string file = *tree / "report.txt";
         const ToolRun run = runReport(
@@ -509,7 +509,7 @@ namespace {
         for (const std::string& path : { base, base + "/a" }) {
             SCOPED_TRACE(path);
             const JsonValue& entry = entryFor(report, path);
-            EXPECT_EQ(entry["level"].text, std::to_string(reportLevel(path)));
+            EXPECT_EQ(entry["level"].text, std::to_string(folderLevel(path)));
             EXPECT_EQ(entry["bytes"].text, "18446744073709551615");
             EXPECT_EQ(entry["size"].text, "18446744073709551615");
             EXPECT_TRUE(entry["complete"].boolean);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "core/report_options.h"
 #include "tools/report/guarded_run.h"
+#include "tools/report/report_options.h"
 #include "tools/report/report_run.h"
 
 #include <cstdio>

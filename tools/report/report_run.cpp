@@ -5,7 +5,6 @@
 #include "core/auto_summary_plan.h"
 #include "core/display_text.h"
 #include "core/drive_line.h"
-#include "core/report_formats.h"
 #include "core/summary_file.h"
 #include "core/totals_report.h"
 #include "core/units.h"
@@ -13,6 +12,7 @@
 #include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "platform/volumes.h"
+#include "tools/report/report_formats.h"
 
 #include <algorithm>
 #include <chrono>

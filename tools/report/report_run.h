@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/drive.h"
-#include "core/report_options.h"
+#include "tools/report/report_options.h"
 #include "core/result.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/report_options.h"
+#include "tools/report/report_options.h"
 
 #include "core/units.h"
 

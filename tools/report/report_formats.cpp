@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "core/report_formats.h"
+#include "tools/report/report_formats.h"
 
-#include "core/auto_summary_plan.h"
 #include "core/display_text.h"
 #include "core/totals_report.h"
 #include "core/units.h"
@@ -129,20 +128,11 @@ namespace {
 
 } // namespace
 
-std::size_t reportLevel(std::string_view path)
-{
-    // One entry alone in a summary text: its only level is the path's, counted
-    // exactly as the totals report counts it.
-    const std::string entry = autoSummaryEntries(std::string(path), 0, {}, 0, 0, NumberFormat { "", {} });
-    const auto totals = levelTotals(entry);
-    return totals.empty() ? 1 : totals.begin()->first;
-}
-
 std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex)
 {
     std::string out = "path,level,bytes," + std::string(unitAt(unitIndex).name) + ",complete\r\n";
     for (const ReportRow& row : rows) {
-        out += csvField(row.path) + ',' + std::to_string(reportLevel(row.path)) + ','
+        out += csvField(row.path) + ',' + std::to_string(folderLevel(row.path)) + ','
             + csvNumber(row.size()) + ',' + csvNumber(shownUnits(row.size(), unitIndex)) + ','
             + (row.complete ? "true" : "false") + "\r\n";
     }
@@ -159,7 +149,7 @@ std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
         out += "\n  {\"path\": " + jsonString(row.path);
         if (!isUtf8(row.path))
             out += ", \"path_bytes\": \"" + base64(row.path) + '"';
-        out += ", \"level\": " + std::to_string(reportLevel(row.path)) + ", \"bytes\": " + std::to_string(row.bytes)
+        out += ", \"level\": " + std::to_string(folderLevel(row.path)) + ", \"bytes\": " + std::to_string(row.bytes)
             + ", \"size\": " + std::to_string(shownUnits(row.size(), unitIndex).value)
             + ", \"complete\": " + (row.complete ? "true" : "false") + (row.moreThanBytes ? ", \"more_than\": true}" : "}");
         separator = ",";

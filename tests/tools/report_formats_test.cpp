@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "core/report_formats.h"
 #include "tests/support/json_reader.h"
+#include "tools/report/report_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,6 @@ namespace {
         std::optional<JsonValue> document = test::readJson(json, &error);
         EXPECT_TRUE(document.has_value()) << error << "\n" << json;
         return document.value_or(JsonValue {});
-    }
-
-    TEST(ReportFormats, LevelsAsTheTotalsReportCountsThem)
-    {
-        EXPECT_EQ(reportLevel("/"), 1u);
-        EXPECT_EQ(reportLevel("/home"), 2u);
-        EXPECT_EQ(reportLevel("/home/user"), 3u);
-        EXPECT_EQ(reportLevel("/home/user/"), 3u);
     }
 
     TEST(ReportFormats, CsvQuotesOnlyWhatNeedsIt)

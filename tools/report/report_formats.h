@@ -26,12 +26,8 @@ struct ReportRow {
     SizeSum size() const { return {bytes, moreThanBytes}; }
 };
 
-// The level of path as the totals report counts it (levelTotals()): "/" is 1,
-// "/home" 2.
-std::size_t reportLevel(std::string_view path);
-
 // RFC 4180 text: the header row "path,level,bytes,UNIT,complete" (UNIT the
-// unit's name), then one row per entry: path, level, bytes, the size in the
+// unit's name), then one row per entry: path, level (folderLevel()), bytes, the size in the
 // unit rounded as the desktop shows it (shownUnits(), digits only), and
 // "true" or "false" for complete. A size past 64 bits has "more than "
 // before both its numbers ("more than 18446744073709551615"), so that no
