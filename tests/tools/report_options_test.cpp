@@ -213,11 +213,11 @@ namespace {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const NumberFormat format = numberFormatForLocale(c.name);
+            const NumberFormat format = numberFormatFromTable(c.name);
             EXPECT_EQ(format.groupSeparator, c.separator);
             EXPECT_EQ(format.grouping, c.grouping);
         }
-        EXPECT_EQ(formatCount(123456789, numberFormatForLocale("en_IN")), "12,34,56,789");
+        EXPECT_EQ(formatCount(123456789, numberFormatFromTable("en_IN")), "12,34,56,789");
     }
 
     TEST(ReportLocale, EnvironmentOrder)

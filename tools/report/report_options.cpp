@@ -190,7 +190,7 @@ std::optional<double> plainNumber(std::string_view text)
     return value;
 }
 
-NumberFormat numberFormatForLocale(std::string_view name)
+NumberFormat numberFormatFromTable(std::string_view name)
 {
     const std::string_view base = localeBase(name);
     if (base == "en_IN")

@@ -58,10 +58,11 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
 std::optional<double> plainNumber(std::string_view text);
 
 // The number format for a locale name such as "de_DE.UTF-8" or "en_IN@x",
-// from a small table: "C", "POSIX", "" and every name not in it: no grouping;
-// "en_IN": "," in groups of 3 then 2; other "en_*": "," in groups of 3;
-// "de_*": "." in groups of 3.
-NumberFormat numberFormatForLocale(std::string_view name);
+// from a small table, for where the system has no data for the locale (see
+// numberFormatForLocale()): "C", "POSIX", "" and every name not in it: no
+// grouping; "en_IN": "," in groups of 3 then 2; other "en_*": "," in groups
+// of 3; "de_*": "." in groups of 3.
+NumberFormat numberFormatFromTable(std::string_view name);
 
 // The locale name that governs numbers when none is given: the first of
 // LC_ALL, LC_NUMERIC and LANG that is set and not empty (null: not set),

@@ -13,6 +13,7 @@
 #include "platform/text_file.h"
 #include "platform/volumes.h"
 #include "tools/report/report_formats.h"
+#include "tools/report/report_locale.h"
 
 #include <algorithm>
 #include <chrono>
