@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "tests/support/compiled_locales.h"
 #include "tools/report/report_locale.h"
 #include "tools/report/report_options.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace dirvek {
 namespace {
@@ -45,45 +42,12 @@ namespace {
         EXPECT_EQ(numberFormatFromLocaleData("", "\3").groupSeparator, "");
     }
 
-    // Locales compiled for the test alone, in a folder of its own that
-    // LOCPATH points the C library at: what the machine has installed does
-    // not matter.
-    class SystemLocales : public testing::Test {
-    protected:
-        void SetUp() override
-        {
-            if (!std::filesystem::exists("/usr/share/i18n/locales/fr_FR"))
-                GTEST_SKIP() << "no locale sources in /usr/share/i18n/locales (Debian package locales)";
-            char pattern[] = "/tmp/dirvek-locales-XXXXXX";
-            ASSERT_NE(::mkdtemp(pattern), nullptr);
-            m_folder = pattern;
-            for (const char* name : { "fr_FR", "en_IN", "de_DE" }) {
-                const std::string command = "localedef -c -i " + std::string(name) + " -f UTF-8 " + m_folder
-                    + "/" + name + ".UTF-8 >/dev/null 2>&1";
-                const int status = std::system(command.c_str());
-                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-            }
-            const char* old = std::getenv("LOCPATH");
-            m_oldLocPath = old ? std::optional<std::string>(old) : std::nullopt;
-            ::setenv("LOCPATH", m_folder.c_str(), 1);
-        }
-        void TearDown() override
-        {
-            if (m_oldLocPath)
-                ::setenv("LOCPATH", m_oldLocPath->c_str(), 1);
-            else
-                ::unsetenv("LOCPATH");
-            if (!m_folder.empty())
-                std::filesystem::remove_all(m_folder);
-        }
-
-    private:
-        std::string m_folder;
-        std::optional<std::string> m_oldLocPath;
-    };
-
-    TEST_F(SystemLocales, TheSystemsDataWinAndTheTableStandsInWhereItHasNone)
+    TEST(ReportLocale, TheSystemsDataWinAndTheTableStandsInWhereItHasNone)
     {
+        const test::CompiledLocales compiled { "fr_FR", "en_IN", "de_DE" };
+        if (compiled.missingSources())
+            GTEST_SKIP() << compiled.error();
+        ASSERT_EQ(compiled.error(), "");
         // French groups by 3 in the system's data; the table knows no French.
         const NumberFormat french = numberFormatForLocale("fr_FR.UTF-8");
         EXPECT_EQ(french.grouping, std::vector<int> { 3 });

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/locale_facts.h"
 
+#include "tests/support/compiled_locales.h"
+#include "tools/report/report_locale.h"
+
 #include <QTest>
 
 using namespace dirvek::ui;
@@ -57,6 +60,31 @@ private slots:
         const QString written = QString::fromStdString(dirvek::formatCount(value, numberFormat(qtLocale)));
         QCOMPARE(written, expected);
         QCOMPARE(written, qtLocale.toString(value));
+    }
+
+    // dirvek-report reads the same locales from the C library's data: a
+    // report and the desktop's summary must group the same number alike.
+    void numbersGroupAsDirvekReportGroupsThem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English (US)") << "en_US";
+        QTest::newRow("Indian English") << "en_IN";
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("Swiss German") << "de_CH";
+        QTest::newRow("French") << "fr_FR";
+    }
+    void numbersGroupAsDirvekReportGroupsThem()
+    {
+        QFETCH(QString, locale);
+        const dirvek::test::CompiledLocales compiled{locale.toStdString().c_str()};
+        if (compiled.missingSources())
+            QSKIP(compiled.error().c_str());
+        QCOMPARE(QString::fromStdString(compiled.error()), QString());
+        const std::string name = locale.toStdString() + ".UTF-8";
+        QVERIFY(dirvek::systemNumberFormat(name).has_value());
+        const dirvek::NumberFormat report = dirvek::numberFormatForLocale(name);
+        QCOMPARE(QString::fromStdString(dirvek::formatCount(12345678901234ULL, report)),
+                 QString::fromStdString(dirvek::formatCount(12345678901234ULL, numberFormat(QLocale(locale)))));
     }
 };
 
