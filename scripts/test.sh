@@ -25,6 +25,8 @@ logs="$DIRVEK_BUILD/test-logs"
 mkdir -p "$logs"
 rm -f "$logs"/*.log
 failed=()
+passed_tests=0
+failed_tests=0
 
 # stage NAME FUNCTION: runs FUNCTION with errexit in a process of its own
 # (backgrounded, so that errexit holds inside it), its output in NAME's log.
@@ -35,12 +37,21 @@ stage() {
     ( set -euo pipefail; "$2" ) >"$log" 2>&1 </dev/null &
     wait $! || status=$?
     local took=$((SECONDS - start))
+    # ctest's own count of the stage's tests, where it ran any.
+    local counts="" line
+    line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+    if [[ "$line" =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+        local bad=${BASH_REMATCH[1]} all=${BASH_REMATCH[2]}
+        passed_tests=$((passed_tests + all - bad))
+        failed_tests=$((failed_tests + bad))
+        counts=", $((all - bad)) passed, $bad failed"
+    fi
     if [ "$status" -eq 0 ]; then
-        echo "ok (${took} s)"
+        echo "ok (${took} s${counts})"
     elif [ "$status" -eq 77 ]; then
         echo "skipped: $(tail -n 1 "$log")"
     else
-        echo "FAILED (${took} s, status $status); log: $log"
+        echo "FAILED (${took} s, status $status${counts}); log: $log"
         # ctest lists the failed tests at the end; other stages end on their error.
         tail -n 25 "$log" | sed 's/^/    /'
         failed+=("$name")
@@ -99,6 +110,7 @@ else
     failed+=(package)
 fi
 
+echo "Tests: $passed_tests passed, $failed_tests failed"
 if [ ${#failed[@]} -ne 0 ]; then
     echo "Failed: ${failed[*]}"
     exit 1
