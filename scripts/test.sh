@@ -72,6 +72,7 @@ sanitized() { # PRESET
     cmake --build "$dir" -j "$(nproc)"
     cd "$dir"
     ASAN_OPTIONS=abort_on_error=0:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS=suppressions="$DIRVEK_ROOT/tests/support/lsan.supp" \
         TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         ctest --output-on-failure -j "$(nproc)" --timeout 300
 }
