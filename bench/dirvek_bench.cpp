@@ -74,10 +74,10 @@ int alternate(const std::string& path, int levels, int rounds, const EngineOptio
         tree.push_back(treeRun.seconds);
         ratios.push_back(treeRun.seconds / plainRun.seconds);
         std::printf("round %2d: plain %.3f s, tree %.3f s, tree/plain %.3f\n", round + 1, plainRun.seconds,
-                    treeRun.seconds, ratios.back());
+            treeRun.seconds, ratios.back());
     }
     std::printf("median: plain %.3f s, tree of %d levels %.3f s, paired tree/plain %.3f\n", median(plain),
-                levels, median(tree), median(ratios));
+        levels, median(tree), median(ratios));
     return 0;
 }
 
@@ -135,9 +135,9 @@ int main(int argc, char** argv)
     std::printf("%llu\n", static_cast<unsigned long long>(whole.bytes));
     if (counts) {
         std::printf("files %llu\nfolders %llu\nunreadable %llu\n",
-                    static_cast<unsigned long long>(control.progress.files.load()),
-                    static_cast<unsigned long long>(control.progress.folders.load()),
-                    static_cast<unsigned long long>(whole.unreadableFolders));
+            static_cast<unsigned long long>(control.progress.files.load()),
+            static_cast<unsigned long long>(control.progress.folders.load()),
+            static_cast<unsigned long long>(whole.unreadableFolders));
         if (levels > 0)
             std::printf("tracked folders %zu\n", trackedFolders);
         if (whole.unreadableFolders)

@@ -48,7 +48,8 @@ double median(std::vector<double> values)
 void makeFiles(const std::string& folder, int count)
 {
     for (int i = 0; i < count; ++i) {
-        const int fd = ::open((folder + "/f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        const int fd
+            = ::open((folder + "/f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) {
             (void)::ftruncate(fd, 1000 * (i + 1));
             ::close(fd);
@@ -79,8 +80,9 @@ void benchProbe(const std::string& scratch)
         bare.push_back(millisecondsOf([&] { dirvek::platform::measureFolder(folder); }));
         through.push_back(millisecondsOf([&] { runner.run(folder); }));
     }
-    std::printf("probe of ten files: engine %.3f ms, through the runner %.3f ms, added %.3f ms (median of 100)\n",
-                median(bare), median(through), median(through) - median(bare));
+    std::printf(
+        "probe of ten files: engine %.3f ms, through the runner %.3f ms, added %.3f ms (median of 100)\n",
+        median(bare), median(through), median(through) - median(bare));
 }
 
 void benchFolderList(const std::string& scratch)
@@ -105,10 +107,11 @@ void benchFolderList(const std::string& scratch)
             QApplication::processEvents(); // and paint it
         }));
     }
-    std::printf("folder of 100,000 subfolders: listing %.1f ms, shown in the folder list %.1f ms more (median of 5)\n",
-                median(listing), median(showing));
+    std::printf("folder of 100,000 subfolders: listing %.1f ms, shown in the folder list %.1f ms more "
+                "(median of 5)\n",
+        median(listing), median(showing));
 
-    for (const int count : {100000, 1000000}) {
+    for (const int count : { 100000, 1000000 }) {
         std::vector<double> times;
         for (int i = 0; i < 3; ++i) {
             std::vector<std::string> names;
@@ -132,7 +135,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    QTemporaryDir scratch(base.isEmpty() ? QDir::tempPath() + "/dirvek-ui-bench-XXXXXX" : base + "/dirvek-ui-bench-XXXXXX");
+    QTemporaryDir scratch(
+        base.isEmpty() ? QDir::tempPath() + "/dirvek-ui-bench-XXXXXX" : base + "/dirvek-ui-bench-XXXXXX");
     if (!scratch.isValid()) {
         std::fprintf(stderr, "dirvek-ui-bench: cannot make a scratch folder\n");
         return 1;

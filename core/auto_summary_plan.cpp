@@ -12,33 +12,40 @@
 namespace dirvek {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool basedOnDriveType(int type)
-{
-    const auto kind = static_cast<DriveType>(type);
-    return kind == DriveType::Fixed || kind == DriveType::Network || kind == DriveType::RamDisk;
-}
-
-bool lies(const std::string& inner, const std::string& outer)
-{
-    if (inner.size() <= outer.size() || inner.compare(0, outer.size(), outer) != 0)
-        return false;
-    return outer.back() == '/' || outer.back() == '\\' || inner[outer.size()] == '/' || inner[outer.size()] == '\\';
-}
-
-AutoSummaryBase baseAt(const std::string& path, const std::vector<Drive>& drives)
-{
-    AutoSummaryBase base;
-    base.path = path;
-    if (const Drive* drive = driveHolding(path, drives)) {
-        base.drive = *drive;
-        base.driveRoot = isDriveRoot(path, drives);
+    bool isDigit(char c)
+    {
+        return c >= '0' && c <= '9';
     }
-    return base;
-}
+
+    bool isBlank(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    }
+
+    bool basedOnDriveType(int type)
+    {
+        const auto kind = static_cast<DriveType>(type);
+        return kind == DriveType::Fixed || kind == DriveType::Network || kind == DriveType::RamDisk;
+    }
+
+    bool lies(const std::string& inner, const std::string& outer)
+    {
+        if (inner.size() <= outer.size() || inner.compare(0, outer.size(), outer) != 0)
+            return false;
+        return outer.back() == '/' || outer.back() == '\\' || inner[outer.size()] == '/'
+            || inner[outer.size()] == '\\';
+    }
+
+    AutoSummaryBase baseAt(const std::string& path, const std::vector<Drive>& drives)
+    {
+        AutoSummaryBase base;
+        base.path = path;
+        if (const Drive* drive = driveHolding(path, drives)) {
+            base.drive = *drive;
+            base.driveRoot = isDriveRoot(path, drives);
+        }
+        return base;
+    }
 
 } // namespace
 
@@ -84,7 +91,7 @@ double autoSummaryThreshold(std::string_view text)
 }
 
 std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector<Drive>& drives,
-                                              const std::string& selectedPath, const std::string& openFolder)
+    const std::string& selectedPath, const std::string& openFolder)
 {
     std::vector<AutoSummaryBase> bases;
     switch (scope) {
@@ -118,8 +125,7 @@ bool autoSummaryKeeps(const FolderTotal& folder, double threshold, int unitIndex
 }
 
 std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseBytes,
-                               const std::vector<FolderTotal>& folders, double threshold, int unitIndex,
-                               const NumberFormat& format)
+    const std::vector<FolderTotal>& folders, double threshold, int unitIndex, const NumberFormat& format)
 {
     std::string text = summaryEntryFor(baseBytes, unitIndex, basePath, format).text();
     // A pass may keep tens of thousands of folders: one allocation, not one per doubling.

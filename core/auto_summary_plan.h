@@ -51,7 +51,7 @@ struct AutoSummaryBase {
 // A base that no listed drive holds is left out (there is then nothing to
 // walk on a drive the program knows).
 std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector<Drive>& drives,
-                                              const std::string& selectedPath, const std::string& openFolder);
+    const std::string& selectedPath, const std::string& openFolder);
 
 // Whether a pass keeps a folder below its base: one that could be opened
 // and whose size in the unit, unrounded, is greater than threshold.
@@ -62,7 +62,6 @@ bool autoSummaryKeeps(const FolderTotal& folder, double threshold, int unitIndex
 // baseBytes; then, in the order of folders, the entry of every folder that
 // autoSummaryKeeps().
 std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseBytes,
-                               const std::vector<FolderTotal>& folders, double threshold, int unitIndex,
-                               const NumberFormat& format);
+    const std::vector<FolderTotal>& folders, double threshold, int unitIndex, const NumberFormat& format);
 
 } // namespace dirvek

@@ -15,7 +15,7 @@ struct CommandState {
     bool toolbarSave = false; // toolbar button 2
     bool mnuFileSave = false;
     bool toolbarPrint = false; // toolbar button 4
-    bool toolbarCopy = false;  // toolbar button 6
+    bool toolbarCopy = false; // toolbar button 6
     bool mnuFileNew = false;
     bool mnuFileSaveAs = false;
     bool mnuFileClose = false;

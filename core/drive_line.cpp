@@ -9,12 +9,18 @@ namespace dirvek {
 std::optional<std::string> driveTypeLabel(int type)
 {
     switch (static_cast<DriveType>(type)) {
-    case DriveType::Unknown: return " (Unknown)";
-    case DriveType::Removable: return " (Removable)";
-    case DriveType::Fixed: return " (Fixed)";
-    case DriveType::Network: return " (Network)";
-    case DriveType::CdRom: return " (CD-ROM)";
-    case DriveType::RamDisk: return " (RAM Disk)";
+    case DriveType::Unknown:
+        return " (Unknown)";
+    case DriveType::Removable:
+        return " (Removable)";
+    case DriveType::Fixed:
+        return " (Fixed)";
+    case DriveType::Network:
+        return " (Network)";
+    case DriveType::CdRom:
+        return " (CD-ROM)";
+    case DriveType::RamDisk:
+        return " (RAM Disk)";
     }
     return std::nullopt;
 }
@@ -34,22 +40,21 @@ std::string DriveLine::text() const
 }
 
 DriveLines buildDriveLines(const std::vector<Drive>& drives,
-                           const std::function<Result<DriveSpace>(const Drive&)>& space,
-                           int unitIndex, const NumberFormat& format)
+    const std::function<Result<DriveSpace>(const Drive&)>& space, int unitIndex, const NumberFormat& format)
 {
     DriveLines result;
     std::string label;
     for (const Drive& drive : drives) {
         if (auto known = driveTypeLabel(drive.type))
             label = *known;
-        DriveLine line{drive.name, label, std::nullopt};
+        DriveLine line { drive.name, label, std::nullopt };
         if (driveLineHasSizes(drive.type)) {
             const Result<DriveSpace> sizes = space(drive);
             if (!sizes) {
                 result.error = sizes.error();
                 return result;
             }
-            line.amounts = std::array<std::string, 3>{
+            line.amounts = std::array<std::string, 3> {
                 formatSize(sizes->total, unitIndex, format),
                 formatSize(sizes->used, unitIndex, format),
                 formatSize(sizes->free, unitIndex, format),

@@ -23,7 +23,7 @@ bool driveLineHasSizes(int type);
 // One line of the drive summary list, kept in its parts so that readers need
 // not split the text again (a mount point may itself hold " with" or ") ").
 struct DriveLine {
-    std::string name;  // the drive's name as the system gives it: "/home" or "C:"
+    std::string name; // the drive's name as the system gives it: "/home" or "C:"
     std::string label; // " (Fixed)"; may be empty (an odd type as the first drive)
     // total, "used" amount and "free" amount, each as formatSize() writes it:
     // "1,907 Megabytes". Absent in the short form.
@@ -42,7 +42,6 @@ struct DriveLines {
     std::optional<Error> error;
 };
 DriveLines buildDriveLines(const std::vector<Drive>& drives,
-                           const std::function<Result<DriveSpace>(const Drive&)>& space,
-                           int unitIndex, const NumberFormat& format);
+    const std::function<Result<DriveSpace>(const Drive&)>& space, int unitIndex, const NumberFormat& format);
 
 } // namespace dirvek

@@ -6,7 +6,8 @@
 
 namespace dirvek {
 
-ProbeOutcome FolderProbe::run(const ProbeRequest& request, ProbeServices& services, const NumberFormat& format)
+ProbeOutcome FolderProbe::run(
+    const ProbeRequest& request, ProbeServices& services, const NumberFormat& format)
 {
     using Kind = ProbeOutcome::Kind;
     ProbeOutcome outcome;
@@ -16,9 +17,9 @@ ProbeOutcome FolderProbe::run(const ProbeRequest& request, ProbeServices& servic
     // that has vanished since it was measured is reported, not shown stale.
     Result<Drive> drive = services.driveOf(m_currentPath);
     if (!drive)
-        return {Kind::Failed, {}, drive.error(), std::nullopt, std::nullopt};
+        return { Kind::Failed, {}, drive.error(), std::nullopt, std::nullopt };
     if (const Result<Done> folder = services.checkFolder(m_currentPath); !folder)
-        return {Kind::Failed, {}, folder.error(), std::nullopt, std::nullopt};
+        return { Kind::Failed, {}, folder.error(), std::nullopt, std::nullopt };
     outcome.drive = drive.value();
 
     if (!request.measuring) {
@@ -35,12 +36,12 @@ ProbeOutcome FolderProbe::run(const ProbeRequest& request, ProbeServices& servic
         if (services.isDriveRoot(m_currentPath)) {
             const Result<std::uint64_t> used = services.usedSpace(drive.value());
             if (!used)
-                return {Kind::Failed, {}, used.error(), std::nullopt, std::nullopt};
+                return { Kind::Failed, {}, used.error(), std::nullopt, std::nullopt };
             measured.bytes = used.value();
         } else {
             Result<Measurement> walked = services.measureFolder(m_currentPath);
             if (!walked)
-                return {Kind::Failed, {}, walked.error(), std::nullopt, std::nullopt};
+                return { Kind::Failed, {}, walked.error(), std::nullopt, std::nullopt };
             measured = std::move(walked).value();
         }
         outcome.measurement = measured;

@@ -42,16 +42,16 @@ struct ProbeRequest {
 
 struct ProbeOutcome {
     enum class Kind {
-        Shown,     // line holds the folder size line
-        Off,       // measuring is switched off: the line is empty
+        Shown, // line holds the folder size line
+        Off, // measuring is switched off: the line is empty
         Cancelled, // the measurement was cancelled: the line is empty
-        Failed,    // error says why; the line keeps its previous text
+        Failed, // error says why; the line keeps its previous text
     };
     Kind kind = Kind::Shown;
     std::string line;
     Error error;
-    std::optional<Drive> drive;              // the drive holding the folder, unless Failed
-    std::optional<Measurement> measurement;  // set when this call measured
+    std::optional<Drive> drive; // the drive holding the folder, unless Failed
+    std::optional<Measurement> measurement; // set when this call measured
 };
 
 // The folder size probe: shows the size of the selected folder and measures

@@ -6,8 +6,8 @@
 
 namespace dirvek {
 
-std::string folderSizeLine(const SizeSum& bytes, int unitIndex, const std::string& path,
-                           const NumberFormat& format)
+std::string folderSizeLine(
+    const SizeSum& bytes, int unitIndex, const std::string& path, const NumberFormat& format)
 {
     return formatSize(bytes, unitIndex, format) + " " + shownPath(path);
 }

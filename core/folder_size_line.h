@@ -13,7 +13,7 @@ namespace dirvek {
 // formatSize() writes it, one blank, the path as shownPath() shows it, so
 // that a name holding a line feed cannot carry a line of its own into the
 // summary).
-std::string folderSizeLine(const SizeSum& bytes, int unitIndex, const std::string& path,
-                           const NumberFormat& format);
+std::string folderSizeLine(
+    const SizeSum& bytes, int unitIndex, const std::string& path, const NumberFormat& format);
 
 } // namespace dirvek

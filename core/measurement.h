@@ -23,7 +23,7 @@ struct Measurement {
     // then 2^64 - 1 and the size is more than that.
     bool moreThanBytes = false;
 
-    SizeSum size() const { return {bytes, moreThanBytes}; }
+    SizeSum size() const { return { bytes, moreThanBytes }; }
 };
 
 // One folder below the measured one, in a measurement that also totals the
@@ -38,9 +38,9 @@ struct FolderTotal {
     // hard links count once within this folder's own total.
     std::uint64_t bytes = 0;
     std::uint64_t unreadableFolders = 0; // below this folder
-    bool moreThanBytes = false;          // as in Measurement
+    bool moreThanBytes = false; // as in Measurement
 
-    SizeSum size() const { return {bytes, moreThanBytes}; }
+    SizeSum size() const { return { bytes, moreThanBytes }; }
 };
 
 // A measurement of a folder with the totals of every folder below it down

@@ -6,19 +6,20 @@
 namespace dirvek {
 namespace {
 
-bool leftFoldersOut(const Measurement& measurement)
-{
-    return !measurement.cancelled && measurement.unreadableFolders != 0;
-}
+    bool leftFoldersOut(const Measurement& measurement)
+    {
+        return !measurement.cancelled && measurement.unreadableFolders != 0;
+    }
 
-std::string unreadablePart(const Measurement& measurement, std::string_view where, const NumberFormat& format)
-{
-    const std::string path = shownPath(measurement.firstUnreadable);
-    if (measurement.unreadableFolders == 1)
-        return "1 folder" + std::string(where) + " could not be read: " + path;
-    return formatCount(measurement.unreadableFolders, format) + " folders" + std::string(where)
-           + " could not be read, the first: " + path;
-}
+    std::string unreadablePart(
+        const Measurement& measurement, std::string_view where, const NumberFormat& format)
+    {
+        const std::string path = shownPath(measurement.firstUnreadable);
+        if (measurement.unreadableFolders == 1)
+            return "1 folder" + std::string(where) + " could not be read: " + path;
+        return formatCount(measurement.unreadableFolders, format) + " folders" + std::string(where)
+            + " could not be read, the first: " + path;
+    }
 
 } // namespace
 
@@ -39,16 +40,17 @@ std::string incompleteAddQuestion(const Measurement& measurement, const NumberFo
     if (!leftFoldersOut(measurement))
         return {};
     return "The size of this folder is incomplete: " + unreadablePart(measurement, " below it", format)
-           + ". Add it to the summary anyway?";
+        + ". Add it to the summary anyway?";
 }
 
-std::string autoSummaryUnreadableNote(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
+std::string autoSummaryUnreadableNote(
+    std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
 {
     if (count == 1)
         return "Auto Summary could not read 1 folder: " + shownPath(firstPath)
-               + ". The sizes it added leave its contents out.";
-    return "Auto Summary could not read " + formatCount(count, format) + " folders, the first: " + shownPath(firstPath)
-           + ". The sizes it added leave their contents out.";
+            + ". The sizes it added leave its contents out.";
+    return "Auto Summary could not read " + formatCount(count, format)
+        + " folders, the first: " + shownPath(firstPath) + ". The sizes it added leave their contents out.";
 }
 
 } // namespace dirvek

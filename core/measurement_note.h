@@ -42,6 +42,7 @@ std::string incompleteAddQuestion(const Measurement& measurement, const NumberFo
 //   "Auto Summary could not read N folders, the first: PATH. The sizes it
 //    added leave their contents out."
 // (each on one line).
-std::string autoSummaryUnreadableNote(std::uint64_t count, std::string_view firstPath, const NumberFormat& format);
+std::string autoSummaryUnreadableNote(
+    std::uint64_t count, std::string_view firstPath, const NumberFormat& format);
 
 } // namespace dirvek

@@ -16,7 +16,7 @@ struct NumberFormat {
     // list. {3} writes 12,345,678 and {3, 2} (Indian English) 1,23,45,678.
     // Empty: no grouping. A size of 0 or less leaves every digit left of the
     // groups before it ungrouped.
-    std::vector<int> grouping{3};
+    std::vector<int> grouping { 3 };
 };
 
 // A whole number with the locale's digit grouping, exact to the last digit

@@ -7,34 +7,37 @@
 namespace dirvek {
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
-
-bool sameChar(char a, char b, bool ignoreCase)
-{
-    if (!ignoreCase)
-        return a == b;
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
-// A root such as "C:\" names a drive letter, whose case does not matter.
-bool isLetterRoot(const std::string& root)
-{
-    return root.size() >= 2 && std::isalpha(static_cast<unsigned char>(root[0])) && root[1] == ':';
-}
-
-bool rootHolds(const std::string& root, const std::string& path)
-{
-    if (root.empty() || path.size() < root.size())
-        return false;
-    const bool ignoreCase = isLetterRoot(root);
-    for (std::size_t i = 0; i < root.size(); ++i) {
-        if (!sameChar(root[i], path[i], ignoreCase))
-            return false;
+    bool isSeparator(char c)
+    {
+        return c == '/' || c == '\\';
     }
-    if (path.size() == root.size() || isSeparator(root.back()))
-        return true;
-    return isSeparator(path[root.size()]);
-}
+
+    bool sameChar(char a, char b, bool ignoreCase)
+    {
+        if (!ignoreCase)
+            return a == b;
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    }
+
+    // A root such as "C:\" names a drive letter, whose case does not matter.
+    bool isLetterRoot(const std::string& root)
+    {
+        return root.size() >= 2 && std::isalpha(static_cast<unsigned char>(root[0])) && root[1] == ':';
+    }
+
+    bool rootHolds(const std::string& root, const std::string& path)
+    {
+        if (root.empty() || path.size() < root.size())
+            return false;
+        const bool ignoreCase = isLetterRoot(root);
+        for (std::size_t i = 0; i < root.size(); ++i) {
+            if (!sameChar(root[i], path[i], ignoreCase))
+                return false;
+        }
+        if (path.size() == root.size() || isSeparator(root.back()))
+            return true;
+        return isSeparator(path[root.size()]);
+    }
 
 } // namespace
 
@@ -50,9 +53,8 @@ const Drive* driveHolding(const std::string& path, const std::vector<Drive>& dri
 
 bool isDriveRoot(const std::string& path, const std::vector<Drive>& drives)
 {
-    return std::any_of(drives.begin(), drives.end(), [&](const Drive& drive) {
-        return drive.root.size() == path.size() && rootHolds(drive.root, path);
-    });
+    return std::any_of(drives.begin(), drives.end(),
+        [&](const Drive& drive) { return drive.root.size() == path.size() && rootHolds(drive.root, path); });
 }
 
 } // namespace dirvek

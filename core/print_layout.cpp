@@ -9,18 +9,21 @@
 namespace dirvek {
 namespace {
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Byte offsets where the characters (code points) of text end, in order.
-std::vector<std::size_t> characterEnds(std::string_view text)
-{
-    std::vector<std::size_t> ends;
-    for (std::size_t i = 1; i <= text.size(); ++i) {
-        if (i == text.size() || !isContinuation(text[i]))
-            ends.push_back(i);
+    bool isContinuation(char c)
+    {
+        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
     }
-    return ends;
-}
+
+    // Byte offsets where the characters (code points) of text end, in order.
+    std::vector<std::size_t> characterEnds(std::string_view text)
+    {
+        std::vector<std::size_t> ends;
+        for (std::size_t i = 1; i <= text.size(); ++i) {
+            if (i == text.size() || !isContinuation(text[i]))
+                ends.push_back(i);
+        }
+        return ends;
+    }
 
 } // namespace
 
@@ -69,7 +72,8 @@ void PrintLayout::PrintPageFooter()
     ++m_pageNumber;
     const std::string text = "Page " + std::to_string(m_pageNumber);
     m_surface.setBold(true);
-    m_surface.setCurrentX(static_cast<double>(roundToTwip(m_surface.scaleWidth() / 2 - m_surface.textWidth(text) / 2)));
+    m_surface.setCurrentX(
+        static_cast<double>(roundToTwip(m_surface.scaleWidth() / 2 - m_surface.textWidth(text) / 2)));
     const Result<Done> printed = m_surface.printLine(text);
     m_surface.setBold(false);
     if (!printed) {

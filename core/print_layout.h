@@ -16,7 +16,7 @@ namespace dirvek {
 class PrintSurface {
 public:
     virtual ~PrintSurface() = default;
-    virtual double scaleWidth() const = 0;  // width of the printable area
+    virtual double scaleWidth() const = 0; // width of the printable area
     virtual double scaleHeight() const = 0; // its height
     // Width of text (UTF-8) in the current font.
     virtual double textWidth(std::string_view text) const = 0;
@@ -42,9 +42,10 @@ public:
 // the foot of every page, numbered from 1 in each printout.
 class PrintLayout {
 public:
-    static constexpr double kMargin = 1038;               // top of the header, least left position
-    static constexpr double kBreakAbove = 1038 + 1038 / 4.0; // a line starting this near the foot goes to a new page
-    static constexpr int kCentred = 0;                    // the position that asks for a centred line
+    static constexpr double kMargin = 1038; // top of the header, least left position
+    static constexpr double kBreakAbove
+        = 1038 + 1038 / 4.0; // a line starting this near the foot goes to a new page
+    static constexpr int kCentred = 0; // the position that asks for a centred line
 
     // failures of single lines are handed to reportLineFailure, and the
     // printout goes on with the next line.
@@ -77,7 +78,7 @@ private:
     PrintSurface& m_surface;
     std::function<void(const Error&)> m_reportLineFailure;
     std::array<std::string, 6> m_headerLines; // strHeaderLine 1 to 6
-    int m_pageNumber = 0;                     // intPageNumber
+    int m_pageNumber = 0; // intPageNumber
 };
 
 } // namespace dirvek

@@ -17,11 +17,16 @@ struct Error {
 
 // The value of an operation that can fail. Failures travel as values across
 // layers; only the UI turns them into message boxes.
-template <typename T>
-class Result {
+template <typename T> class Result {
 public:
-    Result(T value) : m_value(std::move(value)) {}
-    Result(Error error) : m_error(std::move(error)) {}
+    Result(T value)
+        : m_value(std::move(value))
+    {
+    }
+    Result(Error error)
+        : m_error(std::move(error))
+    {
+    }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -40,6 +45,6 @@ private:
 };
 
 // For operations that give nothing back but may fail.
-struct Done {};
+struct Done { };
 
 } // namespace dirvek

@@ -13,7 +13,7 @@ std::string formatSize(const SizeSum& bytes, int unitIndex, const NumberFormat& 
 std::string formatUnits(const SizeSum& units, int unitIndex, const NumberFormat& format)
 {
     return (units.moreThan ? "more than " : "") + formatCount(units.value, format) + " "
-           + std::string(unitAt(unitIndex).name);
+        + std::string(unitAt(unitIndex).name);
 }
 
 } // namespace dirvek

@@ -40,8 +40,8 @@ void SummaryDocument::entriesAppended()
     m_summaryChanged = true;
 }
 
-AddStep SummaryDocument::beginAdd(std::string_view folderSizeLine, std::string_view summaryText,
-                                  bool measuring)
+AddStep SummaryDocument::beginAdd(
+    std::string_view folderSizeLine, std::string_view summaryText, bool measuring)
 {
     // Checked before anything else so that an Add that cannot measure leaves
     // strLastAdded as it was.
@@ -64,8 +64,8 @@ bool SummaryDocument::answerRepeat(bool yes)
     return yes;
 }
 
-std::optional<std::string> SummaryDocument::finishAdd(std::string_view summaryText,
-                                                      std::string_view refreshedLine)
+std::optional<std::string> SummaryDocument::finishAdd(
+    std::string_view summaryText, std::string_view refreshedLine)
 {
     const std::optional<SummaryEntry> entry = cutSummaryEntry(std::string(refreshedLine));
     if (!entry)

@@ -23,8 +23,8 @@ inline constexpr std::string_view kMeasuringOffMessage
 // What the UI does next in an Add.
 enum class AddStep {
     MeasuringOff, // show kMeasuringOffMessage; the Add is over and nothing has changed
-    AskRepeat,    // ask kRepeatQuestion and pass the answer to answerRepeat()
-    Proceed,      // measure the folder again (ShowFolderSize), then call finishAdd()
+    AskRepeat, // ask kRepeatQuestion and pass the answer to answerRepeat()
+    Proceed, // measure the folder again (ShowFolderSize), then call finishAdd()
 };
 
 // The summary's document state; the text itself stays in the summary box.
@@ -105,7 +105,7 @@ public:
     std::optional<std::string> finishAdd(std::string_view summaryText, std::string_view refreshedLine);
 
 private:
-    std::string m_name{kUnnamedSummary};
+    std::string m_name { kUnnamedSummary };
     std::string m_lastFile; // the path last given to attachFile()
     bool m_summaryChanged = false;
     std::string m_lastAdded;

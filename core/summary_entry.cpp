@@ -5,36 +5,41 @@
 #include "core/size_text.h"
 #include "core/units.h"
 
-
 namespace dirvek {
 namespace {
 
-constexpr std::string_view kSizeIndent = "      ";
-constexpr std::string_view kMoreThan = "more than ";
+    constexpr std::string_view kSizeIndent = "      ";
+    constexpr std::string_view kMoreThan = "more than ";
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool isControl(char c)
-{
-    const auto code = static_cast<unsigned char>(c);
-    return code < 0x20 || code == 0x7F;
-}
-
-// The length of the " Kilobytes " that ends sizeLine, or 0 when it ends in no unit name.
-std::size_t unitSuffixLength(std::string_view sizeLine)
-{
-    for (const Unit& unit : kUnits) {
-        const std::size_t length = unit.name.size() + 2;
-        if (sizeLine.size() < length)
-            continue;
-        const std::string_view tail = sizeLine.substr(sizeLine.size() - length);
-        if (tail.front() == ' ' && tail.back() == ' ' && tail.substr(1, unit.name.size()) == unit.name)
-            return length;
+    bool isDigit(char c)
+    {
+        return c >= '0' && c <= '9';
     }
-    return 0;
-}
+
+    bool isAsciiLetter(char c)
+    {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+
+    bool isControl(char c)
+    {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 0x20 || code == 0x7F;
+    }
+
+    // The length of the " Kilobytes " that ends sizeLine, or 0 when it ends in no unit name.
+    std::size_t unitSuffixLength(std::string_view sizeLine)
+    {
+        for (const Unit& unit : kUnits) {
+            const std::size_t length = unit.name.size() + 2;
+            if (sizeLine.size() < length)
+                continue;
+            const std::string_view tail = sizeLine.substr(sizeLine.size() - length);
+            if (tail.front() == ' ' && tail.back() == ' ' && tail.substr(1, unit.name.size()) == unit.name)
+                return length;
+        }
+        return 0;
+    }
 
 } // namespace
 
@@ -51,14 +56,14 @@ std::optional<SummaryEntry> cutSummaryEntry(const std::string& line)
     const std::size_t headLength = unitEnd + 5; // "ytes" and the blank after it
     if (line.size() < headLength)
         return std::nullopt;
-    return SummaryEntry{line.substr(headLength), std::string(kSizeIndent) + line.substr(0, headLength)};
+    return SummaryEntry { line.substr(headLength), std::string(kSizeIndent) + line.substr(0, headLength) };
 }
 
-SummaryEntry summaryEntryFor(const SizeSum& bytes, int unitIndex, const std::string& path,
-                             const NumberFormat& format)
+SummaryEntry summaryEntryFor(
+    const SizeSum& bytes, int unitIndex, const std::string& path, const NumberFormat& format)
 {
-    return SummaryEntry{shownPath(path),
-                        std::string(kSizeIndent) + formatSize(bytes, unitIndex, format) + " "};
+    return SummaryEntry { shownPath(path),
+        std::string(kSizeIndent) + formatSize(bytes, unitIndex, format) + " " };
 }
 
 std::optional<SizeSum> entrySize(std::string_view sizeLine)
@@ -68,7 +73,8 @@ std::optional<SizeSum> entrySize(std::string_view sizeLine)
     const std::size_t suffix = unitSuffixLength(sizeLine);
     if (suffix == 0 || sizeLine.size() < kSizeIndent.size() + suffix + 1)
         return std::nullopt;
-    std::string_view number = sizeLine.substr(kSizeIndent.size(), sizeLine.size() - kSizeIndent.size() - suffix);
+    std::string_view number
+        = sizeLine.substr(kSizeIndent.size(), sizeLine.size() - kSizeIndent.size() - suffix);
     SizeSum size;
     if (number.starts_with(kMoreThan)) {
         number.remove_prefix(kMoreThan.size());

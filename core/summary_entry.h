@@ -40,8 +40,8 @@ std::optional<SummaryEntry> cutSummaryEntry(const std::string& folderSizeLine);
 // The entry of a folder of bytes measured in the unit at unitIndex: the very
 // entry that cutSummaryEntry() gives for that folder's folderSizeLine(), for
 // any group separator without "ytes" in it.
-SummaryEntry summaryEntryFor(const SizeSum& bytes, int unitIndex, const std::string& path,
-                             const NumberFormat& format);
+SummaryEntry summaryEntryFor(
+    const SizeSum& bytes, int unitIndex, const std::string& path, const NumberFormat& format);
 
 // The size a line in the entry's size form shows, or nullopt for any other
 // line. The form: six blanks, optionally "more than " (as formatSize() writes

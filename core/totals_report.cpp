@@ -12,20 +12,23 @@
 namespace dirvek {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
+    constexpr std::string_view kCrLf = "\r\n";
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+    bool isAsciiLetter(char c)
+    {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
 
-bool startsWithDriveRoot(std::string_view path)
-{
-    return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
-}
+    bool startsWithDriveRoot(std::string_view path)
+    {
+        return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
+    }
 
-void appendLine(std::string& report, std::string_view line)
-{
-    report += line;
-    report += kCrLf;
-}
+    void appendLine(std::string& report, std::string_view line)
+    {
+        report += line;
+        report += kCrLf;
+    }
 
 } // namespace
 
@@ -66,7 +69,7 @@ std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText)
 }
 
 std::string summaryTotalsReport(std::string_view summaryText, const std::vector<DriveLine>& drives,
-                                int unitIndex, const NumberFormat& format, const ReportStamp& stamp)
+    int unitIndex, const NumberFormat& format, const ReportStamp& stamp)
 {
     const std::string unitName(unitAt(unitIndex).name);
 
@@ -93,7 +96,8 @@ std::string summaryTotalsReport(std::string_view summaryText, const std::vector<
 
     for (const auto& [level, total] : levelTotals(summaryText)) {
         if (total != SizeSum())
-            appendLine(report, "Level " + std::to_string(level) + " = " + formatUnits(total, unitIndex, format));
+            appendLine(
+                report, "Level " + std::to_string(level) + " = " + formatUnits(total, unitIndex, format));
     }
     return report;
 }

@@ -16,10 +16,10 @@ namespace dirvek {
 
 // The texts at the head of a totals report that do not come from the summary.
 struct ReportStamp {
-    std::string title;       // the application title: "Dirvek"
+    std::string title; // the application title: "Dirvek"
     std::string versionText; // "Version 1.0.1"
-    std::string date;        // today in the locale's short date format
-    std::string time;        // now: hours, minutes and seconds in the locale's format
+    std::string date; // today in the locale's short date format
+    std::string time; // now: hours, minutes and seconds in the locale's format
 };
 
 // The sum of the entry sizes per folder level, for levels whose entries were
@@ -62,6 +62,6 @@ std::size_t folderLevel(std::string_view path);
 // entries' own unit words are not read, since all entries of a summary share
 // the unit in force. The result depends on its arguments alone.
 std::string summaryTotalsReport(std::string_view summaryText, const std::vector<DriveLine>& drives,
-                                int unitIndex, const NumberFormat& format, const ReportStamp& stamp);
+    int unitIndex, const NumberFormat& format, const ReportStamp& stamp);
 
 } // namespace dirvek

@@ -22,7 +22,7 @@ SizeSum shownUnits(const SizeSum& bytes, int unitIndex)
 {
     if (!bytes.moreThan)
         return wholeUnits(bytes.value, unitIndex);
-    return {bytes.value / unitAt(unitIndex).divisor, true};
+    return { bytes.value / unitAt(unitIndex).divisor, true };
 }
 
 double toUnits(std::uint64_t bytes, int unitIndex)

@@ -16,13 +16,13 @@ struct Unit {
 
 // Index order is fixed: a unit's index is its position in the unit selector
 // and in saved summaries' unit line.
-inline constexpr std::array<Unit, 5> kUnits{{
-    {"Bytes", 1ULL},
-    {"Kilobytes", 1024ULL},
-    {"Megabytes", 1048576ULL},
-    {"Gigabytes", 1073741824ULL},
-    {"Terabytes", 1099511627776ULL},
-}};
+inline constexpr std::array<Unit, 5> kUnits { {
+    { "Bytes", 1ULL },
+    { "Kilobytes", 1024ULL },
+    { "Megabytes", 1048576ULL },
+    { "Gigabytes", 1073741824ULL },
+    { "Terabytes", 1099511627776ULL },
+} };
 
 static_assert([] {
     for (const Unit& unit : kUnits) {

@@ -34,7 +34,8 @@ Result<Done> checkFolder(const std::string& path);
 // not answer: PATH"), and the folder and every path below it are remembered
 // as not answering for the rest of the run: later calls for them fail at
 // once. The call left waiting is detached and never holds up the program's end.
-Result<std::vector<std::string>> listSubfoldersWithin(const std::string& path, std::chrono::milliseconds timeout);
+Result<std::vector<std::string>> listSubfoldersWithin(
+    const std::string& path, std::chrono::milliseconds timeout);
 Result<Done> checkFolderWithin(const std::string& path, std::chrono::milliseconds timeout);
 // For tests: forgets the folders remembered as not answering.
 void forgetSilentFoldersForTesting();

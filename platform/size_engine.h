@@ -63,8 +63,8 @@ struct EngineOptions {
 // once only on volumes that can have them (NTFS), where each file that is not
 // empty is opened once to learn its link count (platform/win32/file_links_win32.h).
 // There are no pseudo file systems to leave out.
-Result<Measurement> measureFolder(const std::string& path, MeasureControl* control = nullptr,
-                                  const EngineOptions& options = {});
+Result<Measurement> measureFolder(
+    const std::string& path, MeasureControl* control = nullptr, const EngineOptions& options = {});
 
 // One walk of path, as measureFolder() makes it, that also gives the total of
 // every folder below path down to depth levels (1 to 3), each exactly what
@@ -76,8 +76,8 @@ Result<Measurement> measureFolder(const std::string& path, MeasureControl* contr
 // all and appear nowhere. Memory grows with the folders within depth, not
 // with the files. Fails as measureFolder() does; when cancelled, whole has
 // cancelled = true and the totals mean nothing.
-Result<TreeMeasurement> measureFolderTree(const std::string& path, int depth, MeasureControl* control = nullptr,
-                                          const EngineOptions& options = {},
-                                          const std::vector<std::string>& leftOut = {});
+Result<TreeMeasurement> measureFolderTree(const std::string& path, int depth,
+    MeasureControl* control = nullptr, const EngineOptions& options = {},
+    const std::vector<std::string>& leftOut = {});
 
 } // namespace dirvek::platform

@@ -11,39 +11,43 @@ namespace dirvek::platform {
 
 namespace {
 
-int errorNumberOf(const std::exception_ptr& exception) noexcept
-{
-    try {
-        std::rethrow_exception(exception);
-    } catch (const std::bad_alloc&) {
-        return ENOMEM;
-    } catch (const std::length_error&) {
-        return ENOMEM; // a string or vector asked for more than can ever be had
-    } catch (const std::system_error& error) {
-        // On every system the condition maps to errno's numbers where one fits.
-        const std::error_condition condition = error.code().default_error_condition();
-        if (condition.category() == std::generic_category() && condition.value() != 0)
-            return condition.value();
-    } catch (...) {
+    int errorNumberOf(const std::exception_ptr& exception) noexcept
+    {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        } catch (const std::length_error&) {
+            return ENOMEM; // a string or vector asked for more than can ever be had
+        } catch (const std::system_error& error) {
+            // On every system the condition maps to errno's numbers where one fits.
+            const std::error_condition condition = error.code().default_error_condition();
+            if (condition.category() == std::generic_category() && condition.value() != 0)
+                return condition.value();
+        } catch (...) {
+        }
+        return EIO;
     }
-    return EIO;
-}
 
-// The text of an error number. Some C libraries (the Windows one) know no
-// text for numbers their own calls never set, such as ETIMEDOUT, which the
-// drive space wait gives on every system.
-std::string errorText(int errorNumber)
-{
-    std::string text = std::generic_category().message(errorNumber);
-    if (text.rfind("Unknown error", 0) != 0)
-        return text;
-    switch (errorNumber) {
-    case ETIMEDOUT: return "Connection timed out";
-    case ELOOP: return "Too many levels of symbolic links";
-    case ENOTSUP: return "Operation not supported";
-    default: return text;
+    // The text of an error number. Some C libraries (the Windows one) know no
+    // text for numbers their own calls never set, such as ETIMEDOUT, which the
+    // drive space wait gives on every system.
+    std::string errorText(int errorNumber)
+    {
+        std::string text = std::generic_category().message(errorNumber);
+        if (text.rfind("Unknown error", 0) != 0)
+            return text;
+        switch (errorNumber) {
+        case ETIMEDOUT:
+            return "Connection timed out";
+        case ELOOP:
+            return "Too many levels of symbolic links";
+        case ENOTSUP:
+            return "Operation not supported";
+        default:
+            return text;
+        }
     }
-}
 
 } // namespace
 
@@ -61,14 +65,14 @@ Error systemError(int errorNumber, std::string_view operation, std::string_view 
             }
             text += ')';
         }
-        return Error{errorNumber, std::move(text)};
+        return Error { errorNumber, std::move(text) };
     } catch (...) {
-        return Error{errorNumber, {}};
+        return Error { errorNumber, {} };
     }
 }
 
-Error exceptionError(const std::exception_ptr& exception, std::string_view operation,
-                     std::string_view path) noexcept
+Error exceptionError(
+    const std::exception_ptr& exception, std::string_view operation, std::string_view path) noexcept
 {
     return systemError(errorNumberOf(exception), operation, path);
 }

@@ -21,7 +21,7 @@ Error systemError(int errorNumber, std::string_view operation, std::string_view 
 // that returns a Result, a thread's body): ENOMEM for a failed allocation, the
 // error number a std::system_error carries (EAGAIN for a thread the system
 // would not start), EIO for any other. Worded as systemError words it.
-Error exceptionError(const std::exception_ptr& exception, std::string_view operation,
-                     std::string_view path) noexcept;
+Error exceptionError(
+    const std::exception_ptr& exception, std::string_view operation, std::string_view path) noexcept;
 
 } // namespace dirvek::platform

@@ -12,7 +12,7 @@ namespace dirvek::platform {
 
 namespace {
 
-std::atomic<int> g_threadsAllowed{-1};
+    std::atomic<int> g_threadsAllowed { -1 };
 
 } // namespace
 
@@ -44,7 +44,7 @@ Result<Done> runOnThreads(int threads, const std::function<void(int)>& work, con
         worker.join();
     if (workers.empty())
         return refused;
-    return Done{};
+    return Done {};
 }
 
 void refuseThreadsForTesting(int allowed)

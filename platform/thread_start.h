@@ -17,8 +17,7 @@ void throwIfThreadRefused();
 
 // Starts body on a new thread, as std::thread does; every thread the
 // platform layer starts goes through here.
-template <typename Body>
-std::thread startThread(Body&& body)
+template <typename Body> std::thread startThread(Body&& body)
 {
     throwIfThreadRefused();
     return std::thread(std::forward<Body>(body));

@@ -25,8 +25,7 @@ namespace dirvek::platform {
 // must not throw.
 template <typename T>
 std::optional<T> runWithTimeLimit(std::function<T()> job, std::chrono::milliseconds timeout,
-                                  const std::function<bool()>& stop = {},
-                                  std::function<void(T&)> dispose = {})
+    const std::function<bool()>& stop = {}, std::function<void(T&)> dispose = {})
 {
     struct Shared {
         std::mutex mutex;
@@ -56,7 +55,8 @@ std::optional<T> runWithTimeLimit(std::function<T()> job, std::chrono::milliseco
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(shared->mutex);
     for (;;) {
-        const auto tick = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+        const auto tick
+            = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
         if (shared->done.wait_until(lock, tick, [&] { return shared->result.has_value(); }))
             return std::move(shared->result);
         if (std::chrono::steady_clock::now() >= deadline || (stop && stop())) {

@@ -30,8 +30,8 @@ Result<std::vector<Drive>> listDrives();
 // on it is detached and never holds up the program's end. Fails with EAGAIN
 // when that thread cannot be started and ENOMEM when memory runs out; neither
 // is remembered against the drive.
-Result<DriveSpace> driveSpace(const Drive& drive,
-                              std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+Result<DriveSpace> driveSpace(
+    const Drive& drive, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
 // Whether a folder on drive can be opened without the risk of waiting for
 // minutes on a server or a FUSE process that stopped answering; asked before
@@ -44,8 +44,8 @@ Result<DriveSpace> driveSpace(const Drive& drive,
 //   asks, and fails with driveSpace's error (ETIMEDOUT when it did not answer,
 //   and it is then remembered) or passes.
 // - Any other drive passes at once, with no call at all.
-Result<Done> checkAnswering(const Drive& drive,
-                            std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+Result<Done> checkAnswering(
+    const Drive& drive, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
 // Replaces the system call behind driveSpace(), so that tests can make a
 // drive hang or fail (checkAnswering() and listDrives() ask through it too);

@@ -17,6 +17,8 @@
 #                  (scripts/fuzz.sh SECONDS fuzzes it longer)
 #   package        the .deb built, installed, started and removed
 #                  (scripts/test-deb.sh)
+#   format         every C++ file as .clang-format lays it out
+#                  (scripts/check-format.sh)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dirvek_install_missing poppler-utils xvfb xauth python3-pyatspi at-spi2-core fuse3 libfuse3-dev
@@ -88,6 +90,7 @@ no_gtest() {
 
 windows() { "$DIRVEK_ROOT/scripts/test-windows.sh"; }
 fuzz() { "$DIRVEK_ROOT/scripts/fuzz.sh" 30; }
+format() { "$DIRVEK_ROOT/scripts/check-format.sh"; }
 package() { DIRVEK_DEB_BUILD="$DIRVEK_BUILD" "$DIRVEK_ROOT/scripts/test-deb.sh"; }
 
 echo "Testing Dirvek; logs in $logs"
@@ -110,6 +113,7 @@ else
     echo "package    not made: the build failed"
     failed+=(package)
 fi
+stage format format
 
 echo "Tests: $passed_tests passed, $failed_tests failed"
 if [ ${#failed[@]} -ne 0 ]; then

@@ -23,35 +23,41 @@
 namespace dirvek::ui {
 namespace {
 
-constexpr std::string_view kMeasuringOff
-    = "Folder sizes are measured only while \"Determine Folder Size During Navigation\" is ticked. "
-      "Tick it to run Auto Summary.";
+    constexpr std::string_view kMeasuringOff
+        = "Folder sizes are measured only while \"Determine Folder Size During Navigation\" is ticked. "
+          "Tick it to run Auto Summary.";
 
-// The pass as the window runs it: each base opened in the folder list first,
-// measured under the progress window, and any failure ending the pass.
-class WindowPassServices final : public AutoSummaryServices {
-public:
-    WindowPassServices(frmMain& window, frmAutoSum& dialog)
-        : m_window(window)
-        , m_dialog(dialog)
-    {
-    }
+    // The pass as the window runs it: each base opened in the folder list first,
+    // measured under the progress window, and any failure ending the pass.
+    class WindowPassServices final : public AutoSummaryServices {
+    public:
+        WindowPassServices(frmMain& window, frmAutoSum& dialog)
+            : m_window(window)
+            , m_dialog(dialog)
+        {
+        }
 
-    Result<TreeMeasurement> measureTree(const std::string& path, int levels,
-                                        const std::vector<std::string>& leftOut) override
-    {
-        return m_window.services().measureTree(path, levels, leftOut);
-    }
-    Result<std::uint64_t> usedSpace(const Drive& drive) override { return m_window.services().usedSpace(drive); }
-    Result<Done> enterBase(const AutoSummaryBase& base) override { return m_window.openFolder(base.path); }
-    // The text may have changed while the progress window waited.
-    double threshold() override { return autoSummaryThreshold(m_dialog.threshold().toStdString()); }
-    bool goOnAfter(const AutoSummaryBase&, const Error&) override { return false; }
+        Result<TreeMeasurement> measureTree(
+            const std::string& path, int levels, const std::vector<std::string>& leftOut) override
+        {
+            return m_window.services().measureTree(path, levels, leftOut);
+        }
+        Result<std::uint64_t> usedSpace(const Drive& drive) override
+        {
+            return m_window.services().usedSpace(drive);
+        }
+        Result<Done> enterBase(const AutoSummaryBase& base) override
+        {
+            return m_window.openFolder(base.path);
+        }
+        // The text may have changed while the progress window waited.
+        double threshold() override { return autoSummaryThreshold(m_dialog.threshold().toStdString()); }
+        bool goOnAfter(const AutoSummaryBase&, const Error&) override { return false; }
 
-private:
-    frmMain& m_window;
-    frmAutoSum& m_dialog;
-};
+    private:
+        frmMain& m_window;
+        frmAutoSum& m_dialog;
+    };
 
 } // namespace
 
@@ -59,29 +65,28 @@ Result<Done> autoSummary(frmMain& window)
 {
     frmAutoSum* dialog = window.autoSumWindow();
     if (!dialog)
-        return Done{};
+        return Done {};
     dialog->showModal(&window, window.cboSizeType->currentText());
     if (blnAutoCancelled)
-        return Done{};
+        return Done {};
     if (!window.chkFolderSize->isChecked()) {
         dialogs().message(toQt(kMeasuringOff), Dialogs::Icon::Information);
-        return Done{};
+        return Done {};
     }
 
     const NumberFormat format = numberFormat();
     const std::string start = window.dirListing->path();
-    const std::vector<AutoSummaryBase> bases = autoSummaryBases(
-        static_cast<AutoScope>(intAutoScope),
+    const std::vector<AutoSummaryBase> bases = autoSummaryBases(static_cast<AutoScope>(intAutoScope),
         drivesWithLines(window.drvDrive->drives(), static_cast<std::size_t>(window.cboDrive->count())),
         window.dirListing->list(window.dirListing->listIndex()), start);
 
     WindowPassServices services(window, *dialog);
     // Each base's entries show as soon as its walk ends, and stay when a later one fails.
-    const AutoSummaryOutcome outcome
-        = runAutoSummary(bases, intAutoLevels, intSizeType, format, services, [&](const AutoSummaryBaseResult& base) {
-              window.setSummaryText(window.summaryText() + base.entries);
-              window.txtSummary->moveCursor(QTextCursor::End);
-          });
+    const AutoSummaryOutcome outcome = runAutoSummary(
+        bases, intAutoLevels, intSizeType, format, services, [&](const AutoSummaryBaseResult& base) {
+            window.setSummaryText(window.summaryText() + base.entries);
+            window.txtSummary->moveCursor(QTextCursor::End);
+        });
     if (outcome.failure)
         return *outcome.failure;
 
@@ -100,7 +105,7 @@ Result<Done> autoSummary(frmMain& window)
         dialogs().message(
             toQt(autoSummaryUnreadableNote(outcome.unreadableFolders, outcome.firstUnreadable, format)),
             Dialogs::Icon::Warning);
-    return Done{};
+    return Done {};
 }
 
 } // namespace dirvek::ui

@@ -18,10 +18,10 @@ namespace dirvek::ui {
 
 namespace {
 
-// A folder the window opens is read on a thread of its own: a local disk or
-// a mount that the drive check let through may still stop answering, and the
-// window must not wait on it (not even at start-up, in the current folder).
-constexpr std::chrono::milliseconds kFolderAnswerTime{3000};
+    // A folder the window opens is read on a thread of its own: a local disk or
+    // a mount that the drive check let through may still stop answering, and the
+    // window must not wait on it (not even at start-up, in the current folder).
+    constexpr std::chrono::milliseconds kFolderAnswerTime { 3000 };
 
 } // namespace
 
@@ -38,7 +38,7 @@ DesktopServices::DesktopServices(const DriveListBox& drives, MeasurementRunner& 
         return platform::measureFolder(path, control);
     });
     m_runner.setTreeEngine([](const std::string& path, int depth, const std::vector<std::string>& leftOut,
-                              platform::MeasureControl* control) {
+                               platform::MeasureControl* control) {
         return platform::measureFolderTree(path, depth, control, {}, leftOut);
     });
 }
@@ -107,7 +107,7 @@ Result<Done> DesktopServices::checkAnswering(const std::string& path)
 {
     const Drive* drive = driveHolding(path, m_drives.drives());
     if (!drive)
-        return Done{};
+        return Done {};
     return platform::checkAnswering(*drive);
 }
 
@@ -129,7 +129,7 @@ Result<Drive> DesktopServices::driveOf(const std::string& path)
 {
     if (const Drive* drive = driveHolding(path, m_drives.drives()))
         return *drive;
-    return Error{ENODEV, "No drive holds " + path};
+    return Error { ENODEV, "No drive holds " + path };
 }
 
 Result<Done> DesktopServices::checkFolder(const std::string& path)
@@ -156,8 +156,8 @@ Result<Measurement> DesktopServices::measureFolder(const std::string& path)
     return m_runner.run(path);
 }
 
-Result<TreeMeasurement> DesktopServices::measureTree(const std::string& path, int depth,
-                                                     const std::vector<std::string>& leftOut)
+Result<TreeMeasurement> DesktopServices::measureTree(
+    const std::string& path, int depth, const std::vector<std::string>& leftOut)
 {
     return m_runner.runTree(path, depth, leftOut);
 }

@@ -25,9 +25,9 @@ class MeasurementRunner;
 // A folder as the folder list shows it.
 struct FolderListing {
     std::string path;
-    std::vector<std::string> chain;      // the folders from the root down to path, path last
+    std::vector<std::string> chain; // the folders from the root down to path, path last
     std::vector<std::string> chainNames; // the last name of each, the root's own for the root
-    std::vector<std::string> names;      // of the subfolders, as listed
+    std::vector<std::string> names; // of the subfolders, as listed
     // The full path of the subfolder names[index].
     std::string subfolderPath(std::size_t index) const;
 };
@@ -81,7 +81,8 @@ public:
     Result<Measurement> measureFolder(const std::string& path) override;
     // One walk of path that also totals every folder down to depth, with
     // progress and Cancel as measureFolder(); leftOut are not entered.
-    Result<TreeMeasurement> measureTree(const std::string& path, int depth, const std::vector<std::string>& leftOut);
+    Result<TreeMeasurement> measureTree(
+        const std::string& path, int depth, const std::vector<std::string>& leftOut);
     bool isDriveRoot(const std::string& path) override;
 
 private:

@@ -11,33 +11,34 @@ namespace dirvek::ui {
 
 namespace {
 
-constexpr int kLevelRole = Qt::UserRole + 1;
-constexpr int kIndentPixels = 12;
+    constexpr int kLevelRole = Qt::UserRole + 1;
+    constexpr int kIndentPixels = 12;
 
-// Shifts each entry right by its level, as a tree of folders is drawn.
-class IndentDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem shifted(option);
-        shifted.rect.setLeft(option.rect.left() + index.data(kLevelRole).toInt() * kIndentPixels);
-        QStyledItemDelegate::paint(painter, shifted, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += index.data(kLevelRole).toInt() * kIndentPixels;
-        return size;
-    }
-};
+    // Shifts each entry right by its level, as a tree of folders is drawn.
+    class IndentDelegate : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        void paint(
+            QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+        {
+            QStyleOptionViewItem shifted(option);
+            shifted.rect.setLeft(option.rect.left() + index.data(kLevelRole).toInt() * kIndentPixels);
+            QStyledItemDelegate::paint(painter, shifted, index);
+        }
+        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+        {
+            QSize size = QStyledItemDelegate::sizeHint(option, index);
+            size.rwidth() += index.data(kLevelRole).toInt() * kIndentPixels;
+            return size;
+        }
+    };
 
-QString shownName(const std::string& name)
-{
-    // Names that are not valid UTF-8 show replacement characters, control
-    // characters a "?"; the entry keeps the real bytes for opening and measuring.
-    return QString::fromStdString(shownPath(name));
-}
+    QString shownName(const std::string& name)
+    {
+        // Names that are not valid UTF-8 show replacement characters, control
+        // characters a "?"; the entry keeps the real bytes for opening and measuring.
+        return QString::fromStdString(shownPath(name));
+    }
 
 } // namespace
 
@@ -63,7 +64,10 @@ public:
     int chainLength() const { return static_cast<int>(m_listing.chain.size()); }
     int subfolderCount() const { return static_cast<int>(m_listing.names.size()); }
     const std::string& chainAt(int level) const { return m_listing.chain[static_cast<std::size_t>(level)]; }
-    std::string subfolderAt(int index) const { return m_listing.subfolderPath(static_cast<std::size_t>(index)); }
+    std::string subfolderAt(int index) const
+    {
+        return m_listing.subfolderPath(static_cast<std::size_t>(index));
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -98,8 +102,8 @@ private:
 FolderListBox::FolderListBox(QWidget* parent)
     : QListView(parent)
 {
-    m_model = new FolderListModel(this, style()->standardIcon(QStyle::SP_DirOpenIcon),
-                                  style()->standardIcon(QStyle::SP_DirClosedIcon));
+    m_model = new FolderListModel(
+        this, style()->standardIcon(QStyle::SP_DirOpenIcon), style()->standardIcon(QStyle::SP_DirClosedIcon));
     setModel(m_model);
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
@@ -113,20 +117,20 @@ FolderListBox::FolderListBox(QWidget* parent)
     });
     // A screen reader chooses an entry by selecting it, which moves no
     // current row: the current row follows, so the choice acts as a click.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& added) {
-                const QModelIndexList rows = added.indexes();
-                if (!rows.isEmpty() && rows.first() != currentIndex()) {
-                    // Added beside the current row, not in place of it: the
-                    // new row becomes the one chosen.
-                    selectionModel()->setCurrentIndex(rows.first(), QItemSelectionModel::ClearAndSelect);
-                } else if (!selectionModel()->hasSelection() && currentIndex().isValid()) {
-                    // Some entry is always chosen, as in any list box.
-                    selectionModel()->select(currentIndex(), QItemSelectionModel::Select);
-                }
-            });
+    connect(
+        selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& added) {
+            const QModelIndexList rows = added.indexes();
+            if (!rows.isEmpty() && rows.first() != currentIndex()) {
+                // Added beside the current row, not in place of it: the
+                // new row becomes the one chosen.
+                selectionModel()->setCurrentIndex(rows.first(), QItemSelectionModel::ClearAndSelect);
+            } else if (!selectionModel()->hasSelection() && currentIndex().isValid()) {
+                // Some entry is always chosen, as in any list box.
+                selectionModel()->select(currentIndex(), QItemSelectionModel::Select);
+            }
+        });
     connect(this, &QListView::doubleClicked, this,
-            [this](const QModelIndex& index) { emit openRequested(indexOfRow(index.row())); });
+        [this](const QModelIndex& index) { emit openRequested(indexOfRow(index.row())); });
 }
 
 void FolderListBox::openCurrent()

@@ -19,13 +19,12 @@
 namespace dirvek::ui {
 namespace {
 
-template <typename Widget>
-Widget* placed(Widget* widget, const char* name, QRect place)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(place);
-    return widget;
-}
+    template <typename Widget> Widget* placed(Widget* widget, const char* name, QRect place)
+    {
+        widget->setObjectName(QLatin1String(name));
+        widget->setGeometry(place);
+        return widget;
+    }
 
 } // namespace
 
@@ -42,21 +41,21 @@ frmAutoSum::frmAutoSum(QWidget* parent)
     setFixedSize(twips(3585), twips(3825));
 
     optAll = placed(new QRadioButton(QStringLiteral("Summarize All Drives"), this), "optAll",
-                    twipsRect(360, 120, 2535, 375));
+        twipsRect(360, 120, 2535, 375));
     optDrive = placed(new QRadioButton(QStringLiteral("Summarize Current Drive"), this), "optDrive",
-                      twipsRect(360, 480, 2535, 375));
+        twipsRect(360, 480, 2535, 375));
     optFolder = placed(new QRadioButton(QStringLiteral("Summarize Current Folder"), this), "optFolder",
-                       twipsRect(360, 840, 2775, 375));
+        twipsRect(360, 840, 2775, 375));
     auto* scopes = new QButtonGroup(this);
-    for (QRadioButton* option : {optAll, optDrive, optFolder})
+    for (QRadioButton* option : { optAll, optDrive, optFolder })
         scopes->addButton(option);
 
     cboLevels = placed(new QComboBox(this), "cboLevels", twipsRect(240, 1320, 735, 315));
     Label1 = placed(new QLabel(QStringLiteral("Number of Levels to Summarize"), this), "Label1",
-                    twipsRect(1080, 1320, 2295, 375));
+        twipsRect(1080, 1320, 2295, 375));
     Label1->setWordWrap(true);
     Label2 = placed(new QLabel(QStringLiteral("Select Folders with sizes greater then"), this), "Label2",
-                    twipsRect(120, 2160, 3375, 255));
+        twipsRect(120, 2160, 3375, 255));
     txtSize = placed(new QPlainTextEdit(this), "txtSize", twipsRect(120, 2520, 1575, 375));
     txtSize->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSize->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -73,8 +72,8 @@ frmAutoSum::frmAutoSum(QWidget* parent)
 
     cmdOK = placed(new QPushButton(QStringLiteral("OK"), this), "cmdOK", twipsRect(345, 3240, 1335, 495));
     cmdOK->setDefault(true);
-    cmdCancel = placed(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel",
-                       twipsRect(1905, 3240, 1335, 495));
+    cmdCancel = placed(
+        new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", twipsRect(1905, 3240, 1335, 495));
     connect(cmdOK, &QPushButton::clicked, this, &frmAutoSum::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAutoSum::cmdCancel_Click);
 }
@@ -82,7 +81,7 @@ frmAutoSum::frmAutoSum(QWidget* parent)
 void frmAutoSum::Load()
 {
     cboLevels->clear();
-    cboLevels->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    cboLevels->addItems({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") });
     intAutoLevels = 1;
     intAutoScope = 1;
     txtSize->setPlainText(QStringLiteral("0"));

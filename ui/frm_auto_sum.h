@@ -50,7 +50,7 @@ private:
     void Activate(const QString& unitName);
 
     int m_savedLevels = 1; // intSavedLevels
-    int m_savedScope = 1;  // intSavedScope
+    int m_savedScope = 1; // intSavedScope
 };
 
 } // namespace dirvek::ui

@@ -36,14 +36,14 @@
 namespace dirvek::ui {
 namespace {
 
-// The hourglass for the length of a command.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
+    // The hourglass for the length of a command.
+    class BusyPointer {
+    public:
+        BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+        BusyPointer(const BusyPointer&) = delete;
+        BusyPointer& operator=(const BusyPointer&) = delete;
+    };
 
 } // namespace
 
@@ -165,7 +165,7 @@ Result<Done> frmMain::openFolder(const std::string& path)
         return listing.error();
     dirListing->showFolder(std::move(listing).value());
     drvDrive->followFolder(path);
-    return Done{};
+    return Done {};
 }
 
 std::optional<Error> frmMain::refreshDriveList()
@@ -192,8 +192,8 @@ void frmMain::refillDrives()
 void frmMain::ShowFolderSize(ProbeTrigger trigger)
 {
     BusyPointer hourglass;
-    const ProbeRequest request{dirListing->list(dirListing->listIndex()), chkFolderSize->isChecked(), intSizeType,
-                               trigger};
+    const ProbeRequest request { dirListing->list(dirListing->listIndex()), chkFolderSize->isChecked(),
+        intSizeType, trigger };
     const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
     m_lastProbe = outcome.kind;
     if (outcome.kind == ProbeOutcome::Kind::Failed) {
@@ -225,8 +225,9 @@ void frmMain::showMeasurementNote(const Measurement& measurement, const std::str
                                                    : incompleteSizeNote(measurement, numberFormat());
     QString details = toQt(note);
     if (!measurement.cancelled && measurement.unreadableFolders > 0) {
-        details += QStringLiteral("\n%1: %2").arg(QString::number(measurement.firstUnreadableError.code),
-                                                  toQt(measurement.firstUnreadableError.description));
+        details += QStringLiteral("\n%1: %2")
+                       .arg(QString::number(measurement.firstUnreadableError.code),
+                           toQt(measurement.firstUnreadableError.description));
     }
     sbPanel1->setFullText(toQt(note));
     sbPanel1->setToolTip(details);
@@ -284,9 +285,10 @@ void frmMain::BuildSummaryTotals()
     if (!m_summaryTotals)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    const ReportStamp stamp{kAppTitle.toStdString(), versionText().toStdString(),
-                            shortDateText(now.date()).toStdString(), timeWithSecondsText(now.time()).toStdString()};
-    const std::string report = summaryTotalsReport(summaryText(), m_driveLines, intSizeType, numberFormat(), stamp);
+    const ReportStamp stamp { kAppTitle.toStdString(), versionText().toStdString(),
+        shortDateText(now.date()).toStdString(), timeWithSecondsText(now.time()).toStdString() };
+    const std::string report
+        = summaryTotalsReport(summaryText(), m_driveLines, intSizeType, numberFormat(), stamp);
     m_summaryTotals->setReport(toQt(fromCrLf(report)));
 }
 
@@ -303,7 +305,11 @@ void frmMain::setSummaryText(const std::string& crLfText)
 QAction* frmMain::toolbarEntry(const QString& key) const
 {
     const std::pair<const char*, QAction*> entries[] = {
-        {"New", mnuFileNew}, {"Open", mnuFileOpen}, {"Save", mnuFileSave}, {"Print", mnuFilePrint}, {"Copy", mnuEditCopy},
+        { "New", mnuFileNew },
+        { "Open", mnuFileOpen },
+        { "Save", mnuFileSave },
+        { "Print", mnuFilePrint },
+        { "Copy", mnuEditCopy },
     };
     for (const auto& [name, entry] : entries) {
         if (key == QLatin1String(name))

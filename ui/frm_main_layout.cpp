@@ -28,61 +28,60 @@
 namespace dirvek::ui {
 namespace {
 
-constexpr int kDesignWidth = 9255;     // the client area, in twips
-constexpr int kDesignHeight = 5805;
-constexpr int kToolBarHeight = 420;
-constexpr int kStatusBarHeight = 270;
-const QColor kCyan(0, 255, 255);
+    constexpr int kDesignWidth = 9255; // the client area, in twips
+    constexpr int kDesignHeight = 5805;
+    constexpr int kToolBarHeight = 420;
+    constexpr int kStatusBarHeight = 270;
+    const QColor kCyan(0, 255, 255);
 
-QFont sansSerif(const QFont& base, qreal points, bool bold, bool italic = false)
-{
-    QFont font(base);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-void paintCyan(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, kCyan);
-    palette.setColor(QPalette::Window, kCyan);
-    palette.setColor(QPalette::Button, kCyan);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name, const QString& toolTip = {})
-{
-    widget->setObjectName(QLatin1String(name));
-    if (!toolTip.isEmpty()) {
-        widget->setToolTip(toolTip);
-        // Not every widget gives a screen reader its tool tip by itself.
-        widget->setAccessibleDescription(toolTip);
+    QFont sansSerif(const QFont& base, qreal points, bool bold, bool italic = false)
+    {
+        QFont font(base);
+        font.setPointSizeF(points);
+        font.setBold(bold);
+        font.setItalic(italic);
+        return font;
     }
-    return widget;
-}
 
-QLabel* rightAligned(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* label = named(new QLabel(caption, parent), name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+    void paintCyan(QWidget* widget)
+    {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, kCyan);
+        palette.setColor(QPalette::Window, kCyan);
+        palette.setColor(QPalette::Button, kCyan);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
 
-bool captionFits(const QLabel* label, const QFont& font)
-{
-    return QFontMetrics(font).horizontalAdvance(label->text()) <= label->width();
-}
+    template <typename Widget> Widget* named(Widget* widget, const char* name, const QString& toolTip = {})
+    {
+        widget->setObjectName(QLatin1String(name));
+        if (!toolTip.isEmpty()) {
+            widget->setToolTip(toolTip);
+            // Not every widget gives a screen reader its tool tip by itself.
+            widget->setAccessibleDescription(toolTip);
+        }
+        return widget;
+    }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& toolTip)
-{
-    auto* push = named(new QPushButton(caption, parent), name, toolTip);
-    push->setAutoDefault(false);
-    return push;
-}
+    QLabel* rightAligned(QWidget* parent, const char* name, const QString& caption)
+    {
+        auto* label = named(new QLabel(caption, parent), name);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    }
+
+    bool captionFits(const QLabel* label, const QFont& font)
+    {
+        return QFontMetrics(font).horizontalAdvance(label->text()) <= label->width();
+    }
+
+    QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& toolTip)
+    {
+        auto* push = named(new QPushButton(caption, parent), name, toolTip);
+        push->setAutoDefault(false);
+        return push;
+    }
 
 } // namespace
 
@@ -105,8 +104,8 @@ void frmMain::createControls()
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setFont(sansSerif(font(), 24, true, true));
 
-    chkFolderSize = named(new WrappingCheckBox(QStringLiteral("Determine Folder Size During Navigation"), c),
-                          "chkFolderSize");
+    chkFolderSize = named(
+        new WrappingCheckBox(QStringLiteral("Determine Folder Size During Navigation"), c), "chkFolderSize");
 
     lblVersion = named(new QLabel(QStringLiteral("Version"), c), "lblVersion");
     lblVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -131,8 +130,8 @@ void frmMain::createControls()
     txtDirectory->setFont(sansSerif(font(), 8.25, true));
     paintCyan(txtDirectory);
 
-    lblSummary = named(new QLabel(QString::fromUtf8(kUnnamedSummary.data(), kUnnamedSummary.size()), c),
-                       "lblSummary");
+    lblSummary = named(
+        new QLabel(QString::fromUtf8(kUnnamedSummary.data(), kUnnamedSummary.size()), c), "lblSummary");
     lblSummary->setAlignment(Qt::AlignCenter);
     lblSummary->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblSummary->setFont(sansSerif(font(), 8.25, true));
@@ -148,13 +147,13 @@ void frmMain::createControls()
     paintCyan(txtSummary);
 
     cmdAddToSummary = button(c, "cmdAddToSummary", QStringLiteral("Add to Summary"),
-                             QStringLiteral("Add Current Folder to Summary Area"));
+        QStringLiteral("Add Current Folder to Summary Area"));
     cmdAddToSummary->setDefault(true);
     cmdSummarizeDrive = button(c, "cmdSummarizeDrive", QStringLiteral("Auto Summary"),
-                               QStringLiteral("Automatic Summary Selection"));
+        QStringLiteral("Automatic Summary Selection"));
     cmdQuit = button(c, "cmdQuit", QStringLiteral("E&xit"), QStringLiteral("Exit Program"));
-    cmdClearSummary = button(c, "cmdClearSummary", QStringLiteral("Clear Summary"),
-                             QStringLiteral("Clear Summary Area"));
+    cmdClearSummary
+        = button(c, "cmdClearSummary", QStringLiteral("Clear Summary"), QStringLiteral("Clear Summary Area"));
     cmdTotal = button(c, "cmdTotal", QStringLiteral("Summary Totals"), QStringLiteral("Summary Totals"));
 
     captionOf(Label1, drvDrive);
@@ -244,8 +243,8 @@ void frmMain::createToolBar()
         const char* key; // empty for a separator
         const char* toolTip;
     };
-    const Button buttons[] = {{"Open", "Open"}, {"Save", "Save"}, {"", ""},   {"Print", "Print Summary"},
-                              {"", ""},         {"Copy", "Copy"}, {"", ""}};
+    const Button buttons[] = { { "Open", "Open" }, { "Save", "Save" }, { "", "" },
+        { "Print", "Print Summary" }, { "", "" }, { "Copy", "Copy" }, { "", "" } };
     for (const Button& b : buttons) {
         const QString key = QLatin1String(b.key);
         QAction* action = key.isEmpty() ? tbToolBar->addSeparator()
@@ -262,7 +261,7 @@ void frmMain::createToolBar()
         m_toolbarButtons.push_back(action);
     }
     connect(tbToolBar, &QToolBar::actionTriggered, this,
-            [this](QAction* action) { tbToolBar_ButtonClick(action->data().toString()); });
+        [this](QAction* action) { tbToolBar_ButtonClick(action->data().toString()); });
 }
 
 void frmMain::createStatusBar()
@@ -279,7 +278,7 @@ void frmMain::createStatusBar()
     sbPanel2->setObjectName(QStringLiteral("sbPanel2"));
     sbPanel3 = new QLabel(bar);
     sbPanel3->setObjectName(QStringLiteral("sbPanel3"));
-    for (QLabel* panel : {sbPanel2, sbPanel3}) {
+    for (QLabel* panel : { sbPanel2, sbPanel3 }) {
         panel->setMinimumWidth(twips(1440));
         panel->setAlignment(Qt::AlignCenter);
     }
@@ -301,9 +300,8 @@ void frmMain::createStatusBar()
 
 void frmMain::setTabOrder()
 {
-    const QWidget* order[] = {cmdQuit,     cmdAddToSummary, cmdClearSummary, cboSizeType,
-                              txtSummary,  drvDrive,        dirListing,      chkFolderSize,
-                              cboDrive,    txtDirectory,    cmdSummarizeDrive, cmdTotal};
+    const QWidget* order[] = { cmdQuit, cmdAddToSummary, cmdClearSummary, cboSizeType, txtSummary, drvDrive,
+        dirListing, chkFolderSize, cboDrive, txtDirectory, cmdSummarizeDrive, cmdTotal };
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
     for (QLabel* label : m_client->findChildren<QLabel*>())
@@ -318,7 +316,7 @@ void frmMain::placeControls()
     const int dy = std::max(0, m_client->height() - twips(kDesignHeight - kToolBarHeight - kStatusBarHeight));
     const int half = dx / 2;
     const auto place = [](QWidget* w, int left, int top, int width, int height, int moveX = 0, int moveY = 0,
-                          int growX = 0, int growY = 0) {
+                           int growX = 0, int growY = 0) {
         QRect r = twipsRect(left, top - kToolBarHeight, width, height);
         r.translate(moveX, moveY);
         r.setWidth(r.width() + growX);
@@ -355,15 +353,15 @@ void frmMain::fitCaptions()
 {
     // The layout was drawn for a narrower face than most systems have: the
     // four captions share the largest size at which every one of them fits.
-    const QLabel* captions[] = {Label1, Label3, Label4, Label5};
+    const QLabel* captions[] = { Label1, Label3, Label4, Label5 };
     QFont font = this->font();
     const auto allFit = [&] {
         return std::all_of(std::begin(captions), std::end(captions),
-                           [&](const QLabel* label) { return captionFits(label, font); });
+            [&](const QLabel* label) { return captionFits(label, font); });
     };
     while (!allFit() && font.pointSizeF() > 6)
         font.setPointSizeF(font.pointSizeF() - 0.25);
-    for (QLabel* label : {Label1, Label3, Label4, Label5})
+    for (QLabel* label : { Label1, Label3, Label4, Label5 })
         label->setFont(font);
 }
 

@@ -47,10 +47,11 @@ void frmMeasureProgress::showProgress(const platform::MeasureProgress& progress)
     const std::string folder = shownPath(progress.currentFolder());
     lblFolder->setFullText(QStringLiteral("Reading ") + QString::fromStdString(folder));
     lblFolder->setToolTip(QString::fromStdString(folder));
-    lblCounts->setText(QStringLiteral("%1 folders, %2 files, %3 so far")
-                           .arg(QString::fromStdString(formatCount(progress.folders.load(), format)),
-                                QString::fromStdString(formatCount(progress.files.load(), format)),
-                                QString::fromStdString(formatSize(progress.bytes.load(), intSizeType, format))));
+    lblCounts->setText(
+        QStringLiteral("%1 folders, %2 files, %3 so far")
+            .arg(QString::fromStdString(formatCount(progress.folders.load(), format)),
+                QString::fromStdString(formatCount(progress.files.load(), format)),
+                QString::fromStdString(formatSize(progress.bytes.load(), intSizeType, format))));
 }
 
 void frmMeasureProgress::reject()

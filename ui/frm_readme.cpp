@@ -48,8 +48,7 @@ void frmReadMe::Load()
 {
     const std::string folder = QDir::toNativeSeparators(m_programFolder).toStdString();
     const char separator = QDir::separator().toLatin1();
-    const std::string text
-        = readMeText(m_readFile(readMePath(folder, separator)), folder, separator);
+    const std::string text = readMeText(m_readFile(readMePath(folder, separator)), folder, separator);
     txtReadme->setPlainText(toQt(fromCrLf(text)));
 }
 

@@ -11,13 +11,13 @@
 namespace dirvek::ui {
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, QRect place)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
-    return l;
-}
+    QLabel* label(QWidget* parent, const char* name, const QString& text, QRect place)
+    {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(place);
+        return l;
+    }
 
 } // namespace
 
@@ -33,9 +33,8 @@ frmSplash::frmSplash(QWidget* parent)
     fraMainFrame->setGeometry(twipsRect(45, -15, 7380, 4590));
 
     // Positions inside the frame are relative to it.
-    const auto inFrame = [](int left, int top, int width, int height) {
-        return twipsRect(left, top, width, height);
-    };
+    const auto inFrame
+        = [](int left, int top, int width, int height) { return twipsRect(left, top, width, height); };
     Image1 = label(fraMainFrame, "Image1", {}, inFrame(840, 1320, 855, 855));
     Image1->setScaledContents(true);
     Image1->setPixmap(programIcon().pixmap(64, 64));

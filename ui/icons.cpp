@@ -7,32 +7,32 @@
 namespace dirvek::ui {
 namespace {
 
-struct ToolbarPicture {
-    QLatin1String key;
-    QLatin1String themeName; // the freedesktop icon naming
-    QLatin1String file;
-};
+    struct ToolbarPicture {
+        QLatin1String key;
+        QLatin1String themeName; // the freedesktop icon naming
+        QLatin1String file;
+    };
 
-const ToolbarPicture kToolbarPictures[] = {
-    {QLatin1String("New"), QLatin1String("document-new"), QLatin1String(":/icons/new.svg")},
-    {QLatin1String("Open"), QLatin1String("document-open"), QLatin1String(":/icons/open.svg")},
-    {QLatin1String("Save"), QLatin1String("document-save"), QLatin1String(":/icons/save.svg")},
-    {QLatin1String("Print"), QLatin1String("document-print"), QLatin1String(":/icons/print.svg")},
-    {QLatin1String("Copy"), QLatin1String("edit-copy"), QLatin1String(":/icons/copy.svg")},
-};
+    const ToolbarPicture kToolbarPictures[] = {
+        { QLatin1String("New"), QLatin1String("document-new"), QLatin1String(":/icons/new.svg") },
+        { QLatin1String("Open"), QLatin1String("document-open"), QLatin1String(":/icons/open.svg") },
+        { QLatin1String("Save"), QLatin1String("document-save"), QLatin1String(":/icons/save.svg") },
+        { QLatin1String("Print"), QLatin1String("document-print"), QLatin1String(":/icons/print.svg") },
+        { QLatin1String("Copy"), QLatin1String("edit-copy"), QLatin1String(":/icons/copy.svg") },
+    };
 
-// A theme often has some of the five and not others (bare hicolor has none,
-// some lack edit-copy); half theme and half ours would look like two programs.
-bool themeHasAllToolbarPictures()
-{
-    for (const ToolbarPicture& picture : kToolbarPictures) {
-        if (!QIcon::hasThemeIcon(picture.themeName))
-            return false;
+    // A theme often has some of the five and not others (bare hicolor has none,
+    // some lack edit-copy); half theme and half ours would look like two programs.
+    bool themeHasAllToolbarPictures()
+    {
+        for (const ToolbarPicture& picture : kToolbarPictures) {
+            if (!QIcon::hasThemeIcon(picture.themeName))
+                return false;
+        }
+        return true;
     }
-    return true;
-}
 
-constexpr QSize kBannerSize(262, 33);
+    constexpr QSize kBannerSize(262, 33);
 
 } // namespace
 

@@ -44,7 +44,8 @@ QString timeWithSecondsText(const QTime& time, const QLocale& locale)
             qsizetype hours = minutes - 1;
             while (hours >= 0 && format[hours] != QLatin1Char('h') && format[hours] != QLatin1Char('H'))
                 --hours;
-            const QString separator = hours >= 0 ? format.mid(hours + 1, minutes - hours - 1) : QStringLiteral(":");
+            const QString separator
+                = hours >= 0 ? format.mid(hours + 1, minutes - hours - 1) : QStringLiteral(":");
             format.insert(minutes + 2, separator + QStringLiteral("ss"));
         }
     }

@@ -18,79 +18,80 @@
 namespace dirvek::ui {
 namespace {
 
-constexpr int kPollMilliseconds = 100;
-constexpr int kProgressDelayMilliseconds = 500;
+    constexpr int kPollMilliseconds = 100;
+    constexpr int kProgressDelayMilliseconds = 500;
 
-bool isUserInput(const QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-        return true;
-    case QEvent::MouseMove:
-        return static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
-    default:
-        return false;
-    }
-}
-
-// Holds the program's input while a measurement runs: nothing reaches a
-// command, and a double click on the watched widget is kept for later.
-// Input to the progress window passes.
-class InputHold : public QObject {
-public:
-    explicit InputHold(QWidget* watched)
-        : m_watched(watched)
+    bool isUserInput(const QEvent* event)
     {
-        qApp->installEventFilter(this);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+            return true;
+        case QEvent::MouseMove:
+            return static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+        default:
+            return false;
+        }
     }
-    ~InputHold() override { qApp->removeEventFilter(this); }
 
-    void letThrough(QWidget* window) { m_window = window; }
-    const std::optional<QPoint>& doubleClick() const { return m_doubleClick; }
+    // Holds the program's input while a measurement runs: nothing reaches a
+    // command, and a double click on the watched widget is kept for later.
+    // Input to the progress window passes.
+    class InputHold : public QObject {
+    public:
+        explicit InputHold(QWidget* watched)
+            : m_watched(watched)
+        {
+            qApp->installEventFilter(this);
+        }
+        ~InputHold() override { qApp->removeEventFilter(this); }
 
-protected:
-    bool eventFilter(QObject* target, QEvent* event) override
+        void letThrough(QWidget* window) { m_window = window; }
+        const std::optional<QPoint>& doubleClick() const { return m_doubleClick; }
+
+    protected:
+        bool eventFilter(QObject* target, QEvent* event) override
+        {
+            // Events reach the window system's window first and a widget after:
+            // only the widget's copy is held, so that Qt still sees each press
+            // and tells a double click from two clicks.
+            const auto* widget = qobject_cast<QWidget*>(target);
+            if (!widget || !isUserInput(event))
+                return false;
+            if (m_window && widget->window() == m_window)
+                return false;
+            if (event->type() == QEvent::MouseButtonDblClick && m_watched && widget == m_watched)
+                m_doubleClick = static_cast<QMouseEvent*>(event)->position().toPoint();
+            // An accepted override keeps a shortcut from firing; the key press
+            // that follows is then held here too.
+            if (event->type() == QEvent::ShortcutOverride)
+                event->accept();
+            return true;
+        }
+
+    private:
+        QPointer<QWidget> m_watched;
+        QPointer<QWidget> m_window;
+        std::optional<QPoint> m_doubleClick;
+    };
+
+    int progressDelay()
     {
-        // Events reach the window system's window first and a widget after:
-        // only the widget's copy is held, so that Qt still sees each press
-        // and tells a double click from two clicks.
-        const auto* widget = qobject_cast<QWidget*>(target);
-        if (!widget || !isUserInput(event))
-            return false;
-        if (m_window && widget->window() == m_window)
-            return false;
-        if (event->type() == QEvent::MouseButtonDblClick && m_watched && widget == m_watched)
-            m_doubleClick = static_cast<QMouseEvent*>(event)->position().toPoint();
-        // An accepted override keeps a shortcut from firing; the key press
-        // that follows is then held here too.
-        if (event->type() == QEvent::ShortcutOverride)
-            event->accept();
-        return true;
+        // Later than the second click of a double click can come, so that it is
+        // never sent to a window that the progress window blocks.
+        return std::max(
+            kProgressDelayMilliseconds, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
     }
-
-private:
-    QPointer<QWidget> m_watched;
-    QPointer<QWidget> m_window;
-    std::optional<QPoint> m_doubleClick;
-};
-
-int progressDelay()
-{
-    // Later than the second click of a double click can come, so that it is
-    // never sent to a window that the progress window blocks.
-    return std::max(kProgressDelayMilliseconds, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
-}
 
 } // namespace
 
@@ -105,11 +106,11 @@ void MeasurementRunner::watchDoubleClicks(QWidget* watched, std::function<void(Q
     m_onDoubleClick = std::move(onDoubleClick);
 }
 
-std::optional<Error> MeasurementRunner::runOnWorker(const std::string& path,
-                                                   const std::function<void(platform::MeasureControl*)>& job)
+std::optional<Error> MeasurementRunner::runOnWorker(
+    const std::string& path, const std::function<void(platform::MeasureControl*)>& job)
 {
     platform::MeasureControl control;
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished { false };
 
     QEventLoop quietLoop;
     frmMeasureProgress* progress = nullptr;
@@ -130,7 +131,7 @@ std::optional<Error> MeasurementRunner::runOnWorker(const std::string& path,
             QMetaObject::invokeMethod(&relay, walkEnded, Qt::QueuedConnection);
         });
     } catch (const std::system_error& failure) {
-        return Error{failure.code().value(), "Cannot start a thread (measuring folder " + path + ")"};
+        return Error { failure.code().value(), "Cannot start a thread (measuring folder " + path + ")" };
     }
 
     QTimer::singleShot(progressDelay(), &quietLoop, &QEventLoop::quit);
@@ -168,36 +169,37 @@ std::optional<Error> MeasurementRunner::runOnWorker(const std::string& path,
 Result<Measurement> MeasurementRunner::run(const std::string& path)
 {
     if (!m_engine)
-        return Error{ENOSYS, "No size engine (measuring folder " + path + ")"};
+        return Error { ENOSYS, "No size engine (measuring folder " + path + ")" };
     std::optional<Result<Measurement>> result;
     const std::optional<Error> failed = runOnWorker(path, [&](platform::MeasureControl* control) {
         try {
             result.emplace(m_engine(path, control));
         } catch (const std::exception& failure) {
-            result.emplace(Error{ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")"});
+            result.emplace(
+                Error { ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")" });
         }
     });
     if (failed)
         return *failed;
     if (m_heldDoubleClick && result->ok() && !result->value().cancelled && m_onDoubleClick) {
-        QTimer::singleShot(0, m_owner, [onDoubleClick = m_onDoubleClick, at = *m_heldDoubleClick] {
-            onDoubleClick(at);
-        });
+        QTimer::singleShot(
+            0, m_owner, [onDoubleClick = m_onDoubleClick, at = *m_heldDoubleClick] { onDoubleClick(at); });
     }
     return std::move(*result);
 }
 
-Result<TreeMeasurement> MeasurementRunner::runTree(const std::string& path, int depth,
-                                                   const std::vector<std::string>& leftOut)
+Result<TreeMeasurement> MeasurementRunner::runTree(
+    const std::string& path, int depth, const std::vector<std::string>& leftOut)
 {
     if (!m_treeEngine)
-        return Error{ENOSYS, "No size engine (measuring folder " + path + ")"};
+        return Error { ENOSYS, "No size engine (measuring folder " + path + ")" };
     std::optional<Result<TreeMeasurement>> result;
     const std::optional<Error> failed = runOnWorker(path, [&](platform::MeasureControl* control) {
         try {
             result.emplace(m_treeEngine(path, depth, leftOut, control));
         } catch (const std::exception& failure) {
-            result.emplace(Error{ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")"});
+            result.emplace(
+                Error { ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")" });
         }
     });
     if (failed)

@@ -26,14 +26,14 @@ public:
     // A measurement that also totals every folder down to depth, leaving
     // the folders of leftOut out.
     using TreeEngine = std::function<Result<TreeMeasurement>(const std::string& path, int depth,
-                                                             const std::vector<std::string>& leftOut,
-                                                             platform::MeasureControl*)>;
+        const std::vector<std::string>& leftOut, platform::MeasureControl*)>;
 
     explicit MeasurementRunner(QWidget* owner);
 
     Result<Measurement> run(const std::string& path);
     // The same for a tree measurement; a double click held meanwhile is dropped.
-    Result<TreeMeasurement> runTree(const std::string& path, int depth, const std::vector<std::string>& leftOut);
+    Result<TreeMeasurement> runTree(
+        const std::string& path, int depth, const std::vector<std::string>& leftOut);
 
     // The engines that measure; until one is set, its run fails. Tests put a
     // slow or fake engine here.
@@ -50,8 +50,8 @@ public:
 private:
     // Runs job on a thread of its own while the window waits as described
     // above; fails only when the thread cannot start.
-    std::optional<Error> runOnWorker(const std::string& path,
-                                     const std::function<void(platform::MeasureControl*)>& job);
+    std::optional<Error> runOnWorker(
+        const std::string& path, const std::function<void(platform::MeasureControl*)>& job);
 
     QWidget* m_owner;
     Engine m_engine;

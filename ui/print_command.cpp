@@ -20,36 +20,36 @@ namespace dirvek::ui {
 
 namespace {
 
-std::unique_ptr<QPrinter>& printerSlot()
-{
-    static std::unique_ptr<QPrinter> printer;
-    return printer;
-}
-
-// A printer that failed once stays in its error state, and every later
-// printout and setup would fail with it: the next printout gets a fresh one
-// with the user's choices.
-void restartSharedPrinter()
-{
-    std::unique_ptr<QPrinter>& slot = printerSlot();
-    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (slot) {
-        const QPrinter& old = *slot;
-        if (old.outputFormat() == QPrinter::NativeFormat)
-            fresh->setPrinterName(old.printerName());
-        fresh->setOutputFormat(old.outputFormat());
-        fresh->setOutputFileName(old.outputFileName());
-        fresh->setPageLayout(old.pageLayout());
-        fresh->setCopyCount(old.copyCount());
-        fresh->setCollateCopies(old.collateCopies());
-        fresh->setColorMode(old.colorMode());
-        fresh->setDuplex(old.duplex());
-        fresh->setPageOrder(old.pageOrder());
-    } else {
-        applyLocalePaper(*fresh);
+    std::unique_ptr<QPrinter>& printerSlot()
+    {
+        static std::unique_ptr<QPrinter> printer;
+        return printer;
     }
-    slot = std::move(fresh);
-}
+
+    // A printer that failed once stays in its error state, and every later
+    // printout and setup would fail with it: the next printout gets a fresh one
+    // with the user's choices.
+    void restartSharedPrinter()
+    {
+        std::unique_ptr<QPrinter>& slot = printerSlot();
+        auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (slot) {
+            const QPrinter& old = *slot;
+            if (old.outputFormat() == QPrinter::NativeFormat)
+                fresh->setPrinterName(old.printerName());
+            fresh->setOutputFormat(old.outputFormat());
+            fresh->setOutputFileName(old.outputFileName());
+            fresh->setPageLayout(old.pageLayout());
+            fresh->setCopyCount(old.copyCount());
+            fresh->setCollateCopies(old.collateCopies());
+            fresh->setColorMode(old.colorMode());
+            fresh->setDuplex(old.duplex());
+            fresh->setPageOrder(old.pageOrder());
+        } else {
+            applyLocalePaper(*fresh);
+        }
+        slot = std::move(fresh);
+    }
 
 } // namespace
 
@@ -64,8 +64,9 @@ Result<Done> printSummary(frmMain& window)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     window.BuildSummaryTotals();
-    const std::string report
-        = window.summaryTotalsWindow() ? toCrLf(window.summaryTotalsWindow()->report().toStdString()) : std::string();
+    const std::string report = window.summaryTotalsWindow()
+        ? toCrLf(window.summaryTotalsWindow()->report().toStdString())
+        : std::string();
     // The printout is the summary file's text: the report, the separator line and the summary.
     const std::string text = summaryFileText(report, window.summaryText());
 
@@ -80,13 +81,13 @@ Result<Done> printSummary(frmMain& window)
         restartSharedPrinter();
         dialogs().message(QStringLiteral("There was a problem printing."), Dialogs::Icon::None);
     }
-    return Done{};
+    return Done {};
 }
 
 Result<Done> printerSetup(frmMain&)
 {
     dialogs().printerSetup(sharedPrinter(), QStringLiteral("Page Setup"));
-    return Done{};
+    return Done {};
 }
 
 } // namespace dirvek::ui

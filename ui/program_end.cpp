@@ -12,14 +12,14 @@
 namespace dirvek::ui {
 namespace {
 
-void endProcessNow()
-{
-    std::fflush(nullptr);
-    platform::closeHandlesBeforeEnd();
-    std::_Exit(0);
-}
+    void endProcessNow()
+    {
+        std::fflush(nullptr);
+        platform::closeHandlesBeforeEnd();
+        std::_Exit(0);
+    }
 
-std::function<void()> g_exitProgram = endProcessNow;
+    std::function<void()> g_exitProgram = endProcessNow;
 
 } // namespace
 

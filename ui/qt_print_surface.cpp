@@ -18,9 +18,9 @@ QtPrintSurface::QtPrintSurface(QPrinter& printer)
 Result<Done> QtPrintSurface::begin()
 {
     if (!m_painter.begin(&m_printer))
-        return Error{EIO, "The printer cannot be reached"};
+        return Error { EIO, "The printer cannot be reached" };
     m_font = m_painter.font();
-    return Done{};
+    return Done {};
 }
 
 double QtPrintSurface::devicePerTwip() const
@@ -62,7 +62,7 @@ Result<Done> QtPrintSurface::printLine(std::string_view text)
 {
     if (m_pageWaiting) {
         if (!m_printer.newPage())
-            return Error{EIO, "The printer cannot start a new page"};
+            return Error { EIO, "The printer cannot start a new page" };
         m_pageWaiting = false;
     }
     const QFontMetricsF metrics(m_font, &m_printer);
@@ -70,7 +70,7 @@ Result<Done> QtPrintSurface::printLine(std::string_view text)
     m_painter.drawText(QPointF(m_x * devicePerTwip(), m_y * devicePerTwip() + metrics.ascent()), toQt(text));
     m_x = 0;
     m_y += metrics.lineSpacing() / devicePerTwip();
-    return Done{};
+    return Done {};
 }
 
 Result<Done> QtPrintSurface::newPage()
@@ -78,14 +78,14 @@ Result<Done> QtPrintSurface::newPage()
     m_pageWaiting = true;
     m_x = 0;
     m_y = 0;
-    return Done{};
+    return Done {};
 }
 
 Result<Done> QtPrintSurface::endDocument()
 {
     if (!m_painter.end())
-        return Error{EIO, "The printer did not take the document"};
-    return Done{};
+        return Error { EIO, "The printer did not take the document" };
+    return Done {};
 }
 
 } // namespace dirvek::ui

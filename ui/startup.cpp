@@ -16,13 +16,13 @@
 namespace dirvek::ui {
 namespace {
 
-Windows g_windows;
+    Windows g_windows;
 
-void centreOnScreen(QWidget* window)
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
-}
+    void centreOnScreen(QWidget* window)
+    {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window->move(screen->availableGeometry().center() - window->rect().center());
+    }
 
 } // namespace
 

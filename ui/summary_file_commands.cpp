@@ -23,98 +23,101 @@
 namespace dirvek::ui {
 namespace {
 
-const QString kFilter = QStringLiteral("Text Files (*.txt);;All Files (*.*)");
+    const QString kFilter = QStringLiteral("Text Files (*.txt);;All Files (*.*)");
 
-bool summaryIsEmpty(const frmMain& window)
-{
-    if (!window.summaryText().empty())
-        return false;
-    dialogs().message(toQt(kNoDataToSave), Dialogs::Icon::Warning);
-    return true;
-}
-
-// Writes the summary file to path: a fresh totals report, the separator
-// line and the summary. The old file stays whole until the new one is
-// complete. Only a file written becomes the document's name and clears its
-// changed flag; false when the write failed (the error box told why), and
-// then the document is as it was, so no question about unsaved work is lost.
-bool writeSummaryFile(frmMain& window, const std::string& path)
-{
-    window.BuildSummaryTotals();
-    const std::string report
-        = window.summaryTotalsWindow() ? toCrLf(window.summaryTotalsWindow()->report().toStdString()) : std::string();
-    if (const Result<Done> written = window.services().replaceFile(path, summaryFileText(report, window.summaryText()));
-        !written) {
-        ShowUnanticipatedError(written.error());
-        return false;
-    }
-    window.document().attachFile(path);
-    window.lblSummary->setText(toQt(path));
-    window.UpdateCommandState();
-    return true;
-}
-
-// The file dialog asks before an existing file is chosen, but not about the
-// name with ".txt" added; that one is asked here, as the dialog asks. True
-// when path may be written.
-bool mayReplace(const QString& chosen, const std::string& path)
-{
-    if (path == chosen.toStdString() || !QFileInfo::exists(toQt(path)))
-        return true;
-    return dialogs().askYesNo(QFileInfo(toQt(path)).fileName() + toQt(kReplaceQuestion), Dialogs::Icon::Warning, true);
-}
-
-// Save As; true when the file was written.
-bool saveAs(frmMain& window)
-{
-    if (summaryIsEmpty(window))
-        return false;
-    for (;;) {
-        const QString chosen = dialogs().saveFileName(QStringLiteral("Save As"), kFilter,
-                                                      toQt(window.document().fileDialogFolder()));
-        if (chosen.isEmpty())
+    bool summaryIsEmpty(const frmMain& window)
+    {
+        if (!window.summaryText().empty())
             return false;
-        const std::string path = withTextExtension(chosen.toStdString());
-        // No returns to the dialog, as a No to the dialog's own question does.
-        if (mayReplace(chosen, path))
-            return writeSummaryFile(window, path);
+        dialogs().message(toQt(kNoDataToSave), Dialogs::Icon::Warning);
+        return true;
     }
-}
 
-// Save; true when the file was written.
-bool save(frmMain& window)
-{
-    if (summaryIsEmpty(window))
-        return false;
-    if (window.document().isNamed())
-        return writeSummaryFile(window, window.document().name());
-    return saveAs(window);
-}
+    // Writes the summary file to path: a fresh totals report, the separator
+    // line and the summary. The old file stays whole until the new one is
+    // complete. Only a file written becomes the document's name and clears its
+    // changed flag; false when the write failed (the error box told why), and
+    // then the document is as it was, so no question about unsaved work is lost.
+    bool writeSummaryFile(frmMain& window, const std::string& path)
+    {
+        window.BuildSummaryTotals();
+        const std::string report = window.summaryTotalsWindow()
+            ? toCrLf(window.summaryTotalsWindow()->report().toStdString())
+            : std::string();
+        if (const Result<Done> written
+            = window.services().replaceFile(path, summaryFileText(report, window.summaryText()));
+            !written) {
+            ShowUnanticipatedError(written.error());
+            return false;
+        }
+        window.document().attachFile(path);
+        window.lblSummary->setText(toQt(path));
+        window.UpdateCommandState();
+        return true;
+    }
 
-// The file message, with a further line that says why where the reason is
-// one the user could not guess.
-void showFileProblem(const Error& error)
-{
-    QString text = toQt(kFileProblemMessage);
-    if (error.code == EFBIG)
-        text += QStringLiteral("\r\n") + toQt(kFileTooLargeReason);
-    else if (error.code == ENODEV || error.code == EISDIR)
-        text += QStringLiteral("\r\n") + toQt(kNotAFileReason);
-    dialogs().message(text, Dialogs::Icon::None);
-}
+    // The file dialog asks before an existing file is chosen, but not about the
+    // name with ".txt" added; that one is asked here, as the dialog asks. True
+    // when path may be written.
+    bool mayReplace(const QString& chosen, const std::string& path)
+    {
+        if (path == chosen.toStdString() || !QFileInfo::exists(toQt(path)))
+            return true;
+        return dialogs().askYesNo(
+            QFileInfo(toQt(path)).fileName() + toQt(kReplaceQuestion), Dialogs::Icon::Warning, true);
+    }
+
+    // Save As; true when the file was written.
+    bool saveAs(frmMain& window)
+    {
+        if (summaryIsEmpty(window))
+            return false;
+        for (;;) {
+            const QString chosen = dialogs().saveFileName(
+                QStringLiteral("Save As"), kFilter, toQt(window.document().fileDialogFolder()));
+            if (chosen.isEmpty())
+                return false;
+            const std::string path = withTextExtension(chosen.toStdString());
+            // No returns to the dialog, as a No to the dialog's own question does.
+            if (mayReplace(chosen, path))
+                return writeSummaryFile(window, path);
+        }
+    }
+
+    // Save; true when the file was written.
+    bool save(frmMain& window)
+    {
+        if (summaryIsEmpty(window))
+            return false;
+        if (window.document().isNamed())
+            return writeSummaryFile(window, window.document().name());
+        return saveAs(window);
+    }
+
+    // The file message, with a further line that says why where the reason is
+    // one the user could not guess.
+    void showFileProblem(const Error& error)
+    {
+        QString text = toQt(kFileProblemMessage);
+        if (error.code == EFBIG)
+            text += QStringLiteral("\r\n") + toQt(kFileTooLargeReason);
+        else if (error.code == ENODEV || error.code == EISDIR)
+            text += QStringLiteral("\r\n") + toQt(kNotAFileReason);
+        dialogs().message(text, Dialogs::Icon::None);
+    }
 
 } // namespace
 
 Result<Done> saveSummary(frmMain& window)
 {
     save(window);
-    return Done{};
+    return Done {};
 }
 
 Result<Done> saveSummaryAs(frmMain& window)
 {
     saveAs(window);
-    return Done{};
+    return Done {};
 }
 
 bool settleUnsavedWork(frmMain& window)
@@ -123,9 +126,12 @@ bool settleUnsavedWork(frmMain& window)
     if (!hasUnsavedWork(window.summaryText(), document.isNamed(), document.summaryChanged()))
         return true;
     switch (dialogs().askYesNoCancel(toQt(kSaveQuestion), Dialogs::Icon::Question)) {
-    case Dialogs::Answer::Yes: return save(window);
-    case Dialogs::Answer::No: return true;
-    case Dialogs::Answer::Cancel: return false;
+    case Dialogs::Answer::Yes:
+        return save(window);
+    case Dialogs::Answer::No:
+        return true;
+    case Dialogs::Answer::Cancel:
+        return false;
     }
     return false;
 }
@@ -138,16 +144,18 @@ Result<Done> openSummary(frmMain& window)
         case Dialogs::Answer::Yes:
             // Save As whatever the name, as before opening another file.
             if (!saveAs(window))
-                return Done{};
+                return Done {};
             break;
-        case Dialogs::Answer::No: break;
-        case Dialogs::Answer::Cancel: return Done{};
+        case Dialogs::Answer::No:
+            break;
+        case Dialogs::Answer::Cancel:
+            return Done {};
         }
     }
     const QString chosen
         = dialogs().openFileName(QStringLiteral("Open"), kFilter, toQt(window.document().fileDialogFolder()));
     if (chosen.isEmpty())
-        return Done{};
+        return Done {};
     const std::string path = chosen.toStdString();
     std::optional<OpenedSummary> opened;
     bool damaged = false;
@@ -157,14 +165,14 @@ Result<Done> openSummary(frmMain& window)
         const Result<std::string> content = window.services().readTextFile(path, kLargestSummaryFile);
         if (!content) {
             showFileProblem(content.error());
-            return Done{};
+            return Done {};
         }
         damaged = detectTextEncoding(content.value()) == TextEncoding::Utf8WithInvalidBytes;
         opened = readSummaryFile(content.value(), kAppTitle.toStdString());
     }
     if (!opened) {
         showFileProblem({});
-        return Done{};
+        return Done {};
     }
 
     // Only a file read whole replaces the summary, and only then is its unit taken.
@@ -183,7 +191,7 @@ Result<Done> openSummary(frmMain& window)
     // Said before a Save could store the box's stand-in characters for good.
     if (damaged)
         dialogs().message(toQt(kUnshowableCharactersMessage), Dialogs::Icon::Warning);
-    return Done{};
+    return Done {};
 }
 
 } // namespace dirvek::ui

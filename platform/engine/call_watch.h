@@ -41,7 +41,7 @@ public:
     bool abandon(std::uint64_t snapshot)
     {
         return busy(snapshot)
-               && m_word.compare_exchange_strong(snapshot, snapshot | kAbandoned, std::memory_order_acq_rel);
+            && m_word.compare_exchange_strong(snapshot, snapshot | kAbandoned, std::memory_order_acq_rel);
     }
     const void* subject() const { return m_subject.load(std::memory_order_relaxed); }
 
@@ -50,8 +50,8 @@ private:
     static constexpr std::uint64_t kAbandoned = 2;
     static constexpr std::uint64_t kStep = 4;
 
-    std::atomic<std::uint64_t> m_word{0};
-    std::atomic<const void*> m_subject{nullptr};
+    std::atomic<std::uint64_t> m_word { 0 };
+    std::atomic<const void*> m_subject { nullptr };
     std::uint64_t m_count = 0; // the worker's own
 };
 

@@ -25,8 +25,8 @@ public:
     // compared by their components ("//" and "/./" ignored, ".." taken back
     // without looking at the disk), to the root as spelled and, when
     // realRoot is not empty, to the root with its links resolved.
-    LeftOutFolders(const std::string& root, const std::string& realRoot,
-                   const std::vector<std::string>& leftOut);
+    LeftOutFolders(
+        const std::string& root, const std::string& realRoot, const std::vector<std::string>& leftOut);
 
     // The measured folder's node; null when nothing below it is left out.
     const Node* root() const { return m_root.children.empty() ? nullptr : &m_root; }

@@ -15,9 +15,9 @@ namespace dirvek::platform {
 // folder's counts once they have read it, so the counts grow in steps.
 class MeasureProgress {
 public:
-    SharedSizeSum bytes;                   // bytes counted so far; at the end, the result's size
-    std::atomic<std::uint64_t> files{0};   // regular files counted, each file of several links once
-    std::atomic<std::uint64_t> folders{0}; // folders read, the measured one included
+    SharedSizeSum bytes; // bytes counted so far; at the end, the result's size
+    std::atomic<std::uint64_t> files { 0 }; // regular files counted, each file of several links once
+    std::atomic<std::uint64_t> folders { 0 }; // folders read, the measured one included
 
     // The engine sets a folder a worker has just started, at most every few
     // milliseconds; empty until the first one.
@@ -31,7 +31,7 @@ private:
 
 // Shared between the caller and the engine for one measurement.
 struct MeasureControl {
-    std::atomic<bool> cancel{false}; // set from any thread to stop the walk soon
+    std::atomic<bool> cancel { false }; // set from any thread to stop the walk soon
     MeasureProgress progress;
 };
 

@@ -11,31 +11,32 @@ namespace dirvek::platform {
 
 namespace {
 
-struct Lister {
-    std::vector<std::vector<const TrackedFolder*>> children; // by the parent's id, 0 for the measured folder
-    std::vector<FolderTotal> out;
+    struct Lister {
+        std::vector<std::vector<const TrackedFolder*>>
+            children; // by the parent's id, 0 for the measured folder
+        std::vector<FolderTotal> out;
 
-    void visit(std::uint64_t id, const std::string& path)
-    {
-        for (const TrackedFolder* folder : children[id]) {
-            if (folder->state == TrackedFolder::State::vanished)
-                continue;
-            FolderTotal total;
-            total.path = childPath(path, folder->name);
-            total.depth = folder->depth;
-            total.opened = folder->state == TrackedFolder::State::read;
-            if (total.opened) {
-                const SizeSum bytes = folder->bytes.load();
-                total.bytes = bytes.value;
-                total.moreThanBytes = bytes.moreThan;
-                total.unreadableFolders = folder->unreadableFolders.load(std::memory_order_relaxed);
+        void visit(std::uint64_t id, const std::string& path)
+        {
+            for (const TrackedFolder* folder : children[id]) {
+                if (folder->state == TrackedFolder::State::vanished)
+                    continue;
+                FolderTotal total;
+                total.path = childPath(path, folder->name);
+                total.depth = folder->depth;
+                total.opened = folder->state == TrackedFolder::State::read;
+                if (total.opened) {
+                    const SizeSum bytes = folder->bytes.load();
+                    total.bytes = bytes.value;
+                    total.moreThanBytes = bytes.moreThan;
+                    total.unreadableFolders = folder->unreadableFolders.load(std::memory_order_relaxed);
+                }
+                out.push_back(std::move(total));
+                if (folder->state == TrackedFolder::State::read)
+                    visit(folder->id, out.back().path);
             }
-            out.push_back(std::move(total));
-            if (folder->state == TrackedFolder::State::read)
-                visit(folder->id, out.back().path);
         }
-    }
-};
+    };
 
 } // namespace
 
@@ -61,9 +62,8 @@ std::vector<FolderTotal> TrackedFolders::list(const std::string& rootPath) const
     for (const TrackedFolder& folder : m_folders)
         lister.children[folder.parent ? folder.parent->id : 0].push_back(&folder);
     // The walk tracks folders in whatever order the workers meet them.
-    const auto byName = [](const TrackedFolder* a, const TrackedFolder* b) {
-        return folderNameLess(a->name, b->name);
-    };
+    const auto byName
+        = [](const TrackedFolder* a, const TrackedFolder* b) { return folderNameLess(a->name, b->name); };
     for (auto& siblings : lister.children)
         std::sort(siblings.begin(), siblings.end(), byName);
     lister.out.reserve(m_folders.size());

@@ -18,19 +18,19 @@ namespace dirvek::platform {
 // written only by the worker that reads the folder.
 struct TrackedFolder {
     enum class State {
-        read,      // opened (its total may still miss unreadable parts below)
+        read, // opened (its total may still miss unreadable parts below)
         notOpened, // could not be opened or read: it counts as unreadable in the folders above
-        vanished,  // gone or replaced since its parent was read: left out of the list
+        vanished, // gone or replaced since its parent was read: left out of the list
     };
 
     TrackedFolder(TrackedFolder* parent, std::string name, int depth, std::uint64_t id);
 
     TrackedFolder* const parent; // null directly below the measured folder
     const std::string name;
-    const int depth;        // 1 directly below the measured folder
+    const int depth; // 1 directly below the measured folder
     const std::uint64_t id; // 1, 2, ...: the key of this total in the walk's link set
     SharedSizeSum bytes;
-    std::atomic<std::uint64_t> unreadableFolders{0};
+    std::atomic<std::uint64_t> unreadableFolders { 0 };
     State state = State::read;
 };
 

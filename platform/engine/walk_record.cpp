@@ -33,7 +33,7 @@ void UnreadableFolders::report(Measurement& result)
 bool CurrentFolderPacer::due()
 {
     const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
+        std::chrono::steady_clock::now().time_since_epoch())
                                  .count();
     std::int64_t last = m_lastShownNs.load(std::memory_order_relaxed);
     if (now - last < std::chrono::nanoseconds(kEvery).count())

@@ -32,8 +32,8 @@ public:
     void report(Measurement& result);
 
 private:
-    std::atomic<std::uint64_t> m_count{0};
-    std::atomic<bool> m_haveFirst{false};
+    std::atomic<std::uint64_t> m_count { 0 };
+    std::atomic<bool> m_haveFirst { false };
     std::mutex m_mutex;
     std::string m_first;
     Error m_firstError;
@@ -47,8 +47,8 @@ public:
     bool due();
 
 private:
-    static constexpr std::chrono::milliseconds kEvery{5};
-    std::atomic<std::int64_t> m_lastShownNs{0};
+    static constexpr std::chrono::milliseconds kEvery { 5 };
+    std::atomic<std::int64_t> m_lastShownNs { 0 };
 };
 
 // The path of a folder of a walk from its names, the measured folder's own

@@ -16,8 +16,7 @@ namespace dirvek::platform {
 // its stack is empty, steals the oldest task of another worker (the biggest
 // piece of work left there). Idle workers sleep instead of spinning, since
 // workers outnumber the cores.
-template <typename Task>
-class WorkPool {
+template <typename Task> class WorkPool {
 public:
     explicit WorkPool(int workers)
     {
@@ -56,7 +55,8 @@ public:
                 return false;
             std::unique_lock lock(m_idleMutex);
             m_sleepers.fetch_add(1);
-            m_idle.wait(lock, [this] { return m_queued.load() > 0 || m_unfinished.load() == 0 || m_stopped.load(); });
+            m_idle.wait(
+                lock, [this] { return m_queued.load() > 0 || m_unfinished.load() == 0 || m_stopped.load(); });
             m_sleepers.fetch_sub(1);
         }
     }
@@ -113,10 +113,10 @@ private:
     }
 
     std::vector<std::unique_ptr<Stack>> m_stacks;
-    std::atomic<std::int64_t> m_queued{0};     // tasks waiting in the stacks
-    std::atomic<std::int64_t> m_unfinished{0}; // tasks queued and not yet finished
-    std::atomic<int> m_sleepers{0};
-    std::atomic<bool> m_stopped{false};
+    std::atomic<std::int64_t> m_queued { 0 }; // tasks waiting in the stacks
+    std::atomic<std::int64_t> m_unfinished { 0 }; // tasks queued and not yet finished
+    std::atomic<int> m_sleepers { 0 };
+    std::atomic<bool> m_stopped { false };
     std::mutex m_idleMutex;
     std::condition_variable m_idle;
 };

@@ -4,7 +4,7 @@
 namespace dirvek::platform {
 
 struct HandleLimits {
-    int threads = 1;  // workers the walk may run
+    int threads = 1; // workers the walk may run
     int heldFolders = 0; // folder handles the walk may keep open for subfolders
 };
 

@@ -21,34 +21,33 @@ namespace dirvek::platform {
 
 namespace {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Large enough that most folders come in one getdents call, small enough for
-// sixteen workers to keep one each.
-constexpr std::size_t entryBufferSize = 64 * 1024;
+    // Large enough that most folders come in one getdents call, small enough for
+    // sixteen workers to keep one each.
+    constexpr std::size_t entryBufferSize = 64 * 1024;
 
-// With handles short, a folder is retried for about a second before it is
-// reported unreadable.
-constexpr int maxOpenAttempts = 1000;
+    // With handles short, a folder is retried for about a second before it is
+    // reported unreadable.
+    constexpr int maxOpenAttempts = 1000;
 
+    constexpr std::size_t cancelCheckEvery = 256;
 
-constexpr std::size_t cancelCheckEvery = 256;
+    // How often the walk looks for calls that stopped answering, and how long
+    // a call may go on once the walk is cancelled: Cancel must give control back
+    // within a second even when a worker is stuck in the kernel.
+    constexpr std::chrono::milliseconds watchTick { 100 };
+    constexpr std::chrono::milliseconds cancelGrace { 300 };
 
-// How often the walk looks for calls that stopped answering, and how long
-// a call may go on once the walk is cancelled: Cancel must give control back
-// within a second even when a worker is stuck in the kernel.
-constexpr std::chrono::milliseconds watchTick{100};
-constexpr std::chrono::milliseconds cancelGrace{300};
+    // The watch of the worker running on this thread.
+    thread_local CallWatch* t_watch = nullptr;
 
-// The watch of the worker running on this thread.
-thread_local CallWatch* t_watch = nullptr;
-
-bool vanished(int error)
-{
-    // ENOTDIR and ELOOP: the folder was replaced by a file or a symbolic link
-    // since its parent was read.
-    return error == ENOENT || error == ENOTDIR || error == ELOOP;
-}
+    bool vanished(int error)
+    {
+        // ENOTDIR and ELOOP: the folder was replaced by a file or a symbolic link
+        // since its parent was read.
+        return error == ENOENT || error == ENOTDIR || error == ELOOP;
+    }
 
 } // namespace
 
@@ -60,8 +59,8 @@ FolderWalker::Folder::~Folder()
 }
 
 FolderWalker::FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType, std::string rootPath,
-                           MeasureControl& control, int threads, int fdBudget, const WalkTree& tree,
-                           std::chrono::milliseconds stallTimeout)
+    MeasureControl& control, int threads, int fdBudget, const WalkTree& tree,
+    std::chrono::milliseconds stallTimeout)
     : m_calls(systemCalls())
     , m_rootFd(rootFd)
     , m_control(control)
@@ -176,7 +175,7 @@ void FolderWalker::watchWorkers()
             CallWatch& watch = *m_watches[i];
             const std::uint64_t snapshot = watch.look();
             if (!CallWatch::busy(snapshot) || snapshot != seen[i].snapshot) {
-                seen[i] = {snapshot, now};
+                seen[i] = { snapshot, now };
                 continue;
             }
             if (now - seen[i].since < limit || !watch.abandon(snapshot))
@@ -205,8 +204,8 @@ void FolderWalker::giveUp(std::size_t worker)
     // worker for the whole time limit. On the measured folder's own, one
     // slow folder says less, and only that folder is given up.
     const dev_t device = folder.fd >= 0 && folder.device != 0 ? folder.device
-                         : folder.parent                      ? folder.parent->device
-                                                               : folder.device;
+        : folder.parent                                       ? folder.parent->device
+                                                              : folder.device;
     if (device != m_root->device) {
         {
             std::lock_guard lock(m_hungMutex);
@@ -240,14 +239,13 @@ bool FolderWalker::onHungFileSystem(dev_t device)
     return std::find(m_hungDevices.begin(), m_hungDevices.end(), device) != m_hungDevices.end();
 }
 
-template <typename Call>
-auto FolderWalker::watched(const Folder& folder, Call&& call)
+template <typename Call> auto FolderWalker::watched(const Folder& folder, Call&& call)
 {
     t_watch->enter(&folder);
     const auto result = call();
     const int error = errno;
     if (!t_watch->leave())
-        throw Abandoned{};
+        throw Abandoned {};
     errno = error;
     return result;
 }
@@ -256,7 +254,7 @@ bool FolderWalker::work(int worker)
 {
     Task task;
     try {
-        Scratch scratch{std::make_unique_for_overwrite<char[]>(entryBufferSize), {}};
+        Scratch scratch { std::make_unique_for_overwrite<char[]>(entryBufferSize), {} };
         while (m_pool.next(worker, task)) {
             if (cancelled()) {
                 m_pool.stop();
@@ -328,7 +326,7 @@ bool FolderWalker::openSubfolder(Folder& folder)
         return false;
     }
     folder.fd = fd;
-    struct stat info {};
+    struct stat info { };
     if (watched(folder, [&] { return m_calls.statHandle(fd, &info); }) != 0) {
         reportUnreadable(folder, errno, "reading folder", true);
         closeFolder(folder);
@@ -339,7 +337,7 @@ bool FolderWalker::openSubfolder(Folder& folder)
     // Only a mount point can change the file system, and only there is the
     // extra fstatfs worth its cost.
     if (folder.device != folder.parent->device) {
-        struct statfs fileSystem {};
+        struct statfs fileSystem { };
         const bool known = watched(folder, [&] { return m_calls.statFileSystem(fd, &fileSystem); }) == 0;
         if (known && isKernelPseudoFileSystem(fileSystem.f_type)) {
             closeFolder(folder);
@@ -357,7 +355,8 @@ FolderWalker::FolderCounts FolderWalker::readEntries(int worker, const Task& tas
     FolderCounts counts;
     bool lastRead = false;
     while (!lastRead && !cancelled()) {
-        const long length = watched(folder, [&] { return m_calls.readEntries(folder.fd, buffer, entryBufferSize); });
+        const long length
+            = watched(folder, [&] { return m_calls.readEntries(folder.fd, buffer, entryBufferSize); });
         if (length == 0)
             break;
         if (length < 0) {
@@ -367,30 +366,30 @@ FolderWalker::FolderCounts FolderWalker::readEntries(int worker, const Task& tas
         }
         // Spares the call that would return 0: one call in thirteen on the
         // /usr copies of docs/benchmarks.md, 3 to 5% of the warm-cache time.
-        lastRead = folder.shortReadMeansEnd
-                   && length <= static_cast<long>(entryBufferSize - maxFolderEntryLength);
+        lastRead
+            = folder.shortReadMeansEnd && length <= static_cast<long>(entryBufferSize - maxFolderEntryLength);
         scratch.files.clear();
         forEachFolderEntry(buffer, length, [&](const FolderEntry& entry) {
             if (entry.type == DT_DIR)
                 queueSubfolder(worker, task, entry.name);
             // d_type saves a stat for folders and links; files need one for their size.
             else if (entry.type == DT_REG || entry.type == DT_UNKNOWN)
-                scratch.files.push_back({entry.inode, entry.name});
+                scratch.files.push_back({ entry.inode, entry.name });
         });
         statFiles(worker, task, scratch.files, counts);
     }
     return counts;
 }
 
-void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry>& files,
-                             FolderCounts& counts)
+void FolderWalker::statFiles(
+    int worker, const Task& task, std::vector<FileEntry>& files, FolderCounts& counts)
 {
     const Folder& folder = *task;
     // In inode order the stats walk the inode table forwards: fewer seeks
     // on a rotating disk with a cold cache (on the virtual disk of
     // docs/benchmarks.md it made no measurable difference either way).
-    std::sort(files.begin(), files.end(),
-              [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
+    std::sort(
+        files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) { return a.inode < b.inode; });
     // Counted in locals, which stay in registers across the calls below;
     // added through the reference per file they cost 5% more instructions.
     SizeSum bytes;
@@ -404,7 +403,8 @@ void FolderWalker::statFiles(int worker, const Task& task, std::vector<FileEntry
         if (++statted % cancelCheckEvery == 0 && cancelled())
             break;
         struct stat info; // not zeroed: once per file it showed in the profile
-        if (watched(folder, [&] { return m_calls.statAt(folder.fd, file.name, &info, AT_SYMLINK_NOFOLLOW); }) != 0) {
+        if (watched(folder, [&] { return m_calls.statAt(folder.fd, file.name, &info, AT_SYMLINK_NOFOLLOW); })
+            != 0) {
             // A folder with read but no search permission lists its names
             // but gives no sizes: its contents are missing, say so once.
             if (!vanished(errno) && !statFailed) {
@@ -530,8 +530,9 @@ int FolderWalker::openFolder(const Folder& folder)
     // long for each folder: it would otherwise crawl through the rest.
     const int attempts = m_handlesExhausted.load(std::memory_order_relaxed) ? 2 : maxOpenAttempts;
     for (int attempt = 1;; ++attempt) {
-        const int fd = parent.held ? watched(folder, [&] { return m_calls.openAt(parent.fd, folder.name.c_str(), folderFlags); })
-                                   : openByPath(folder);
+        const int fd = parent.held
+            ? watched(folder, [&] { return m_calls.openAt(parent.fd, folder.name.c_str(), folderFlags); })
+            : openByPath(folder);
         if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || cancelled())
             return fd;
         if (attempt == attempts) {
@@ -554,7 +555,8 @@ int FolderWalker::openByPath(const Folder& folder)
         chain.push_back(step);
     int fd = m_rootFd;
     for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-        const int next = watched(folder, [&] { return m_calls.openAt(fd, (*step)->name.c_str(), folderFlags); });
+        const int next
+            = watched(folder, [&] { return m_calls.openAt(fd, (*step)->name.c_str(), folderFlags); });
         const int error = errno;
         if (fd != m_rootFd)
             m_calls.closeHandle(fd);

@@ -21,8 +21,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace dirvek::platform {
@@ -46,8 +46,8 @@ public:
     // on: its folder counts as unreadable with ETIMEDOUT, the other folders
     // of that file system are not entered, and the walk goes on without it.
     FolderWalker(int rootFd, dev_t rootDevice, long rootFileSystemType, std::string rootPath,
-                 MeasureControl& control, int threads, int fdBudget, const WalkTree& tree = {},
-                 std::chrono::milliseconds stallTimeout = std::chrono::milliseconds(5000));
+        MeasureControl& control, int threads, int fdBudget, const WalkTree& tree = {},
+        std::chrono::milliseconds stallTimeout = std::chrono::milliseconds(5000));
 
     // Walks the whole tree (or until control.cancel) and returns what was found.
     // cancelled is set when the walk stopped early. Runs on as many of the
@@ -63,14 +63,14 @@ public:
 private:
     // A folder waiting to be read, or being read, or whose subfolders are waiting.
     struct Folder {
-        std::shared_ptr<Folder> parent;     // null for the measured folder
-        std::string name;                   // the measured folder's own path
+        std::shared_ptr<Folder> parent; // null for the measured folder
+        std::string name; // the measured folder's own path
         const SystemCalls* calls = nullptr; // the walker's, to close a handle left open
         // The nearest tracked folder at or above this one; null when none is.
         TrackedFolder* total = nullptr;
         const LeftOutFolders::Node* leftOut = nullptr; // null when nothing below is left out
-        dev_t device = 0;                   // valid once the folder is open
-        bool shortReadMeansEnd = false;     // valid once the folder is open
+        dev_t device = 0; // valid once the folder is open
+        bool shortReadMeansEnd = false; // valid once the folder is open
         int fd = -1;
         // Held folders keep fd open for their subfolders to open from, until
         // the reader and every subfolder have let go (pending reaches 0).
@@ -78,9 +78,9 @@ private:
         // opened one name at a time from the measured folder, which is always open.
         bool held = false;
         bool holdDecided = false; // touched only by the folder's reader
-        bool tracked = false;        // total is this folder's own
+        bool tracked = false; // total is this folder's own
         bool tracksChildren = false; // its subfolders get totals of their own
-        std::atomic<int> pending{1};
+        std::atomic<int> pending { 1 };
         ~Folder();
     };
     using Task = std::shared_ptr<Folder>;
@@ -115,15 +115,14 @@ private:
     };
 
     // Thrown in a worker whose call was given up on while it was under way.
-    struct Abandoned {};
+    struct Abandoned { };
 
     bool startWorker(int worker, Error& refused);
     void watchWorkers();
     void giveUp(std::size_t worker);
     void workerEnded();
     bool onHungFileSystem(dev_t device);
-    template <typename Call>
-    auto watched(const Folder& folder, Call&& call);
+    template <typename Call> auto watched(const Folder& folder, Call&& call);
 
     // False when the walk gave up on this worker.
     bool work(int worker);
@@ -159,8 +158,8 @@ private:
     std::vector<Totals> m_totals;
 
     std::atomic<int> m_fdBudget;
-    std::atomic<int> m_heldFds{0};
-    std::atomic<bool> m_handlesExhausted{false};
+    std::atomic<int> m_heldFds { 0 };
+    std::atomic<bool> m_handlesExhausted { false };
 
     // The workers and the watch on each one's calls. A worker given up on is
     // detached and replaced by a new one on its index; its watch is kept in
@@ -174,7 +173,7 @@ private:
     std::vector<std::unique_ptr<CallWatch>> m_abandonedWatches;
     bool m_rootAbandoned = false;
     // File systems that stopped answering: their folders are not entered.
-    std::atomic<bool> m_anyHung{false};
+    std::atomic<bool> m_anyHung { false };
     std::mutex m_hungMutex;
     std::vector<dev_t> m_hungDevices;
 
@@ -185,7 +184,7 @@ private:
     std::vector<Task> m_abandonedTasks;
 
     // The first exception a worker met; read once every worker has ended.
-    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_failed { false };
     Error m_failure;
 };
 

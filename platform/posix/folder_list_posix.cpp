@@ -18,40 +18,40 @@ namespace dirvek::platform {
 
 namespace {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-constexpr std::size_t entryBufferSize = 32 * 1024;
+    constexpr std::size_t entryBufferSize = 32 * 1024;
 
-Result<std::vector<std::string>> readSubfolders(const std::string& path)
-{
-    const SystemCalls& calls = systemCalls();
-    const ScopedHandle folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
-    if (folder.fd() < 0)
-        return systemError(errno, "opening folder", path);
+    Result<std::vector<std::string>> readSubfolders(const std::string& path)
+    {
+        const SystemCalls& calls = systemCalls();
+        const ScopedHandle folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
+        if (folder.fd() < 0)
+            return systemError(errno, "opening folder", path);
 
-    std::vector<std::string> names;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(entryBufferSize);
-    for (;;) {
-        const long length = calls.readEntries(folder.fd(), buffer.get(), entryBufferSize);
-        if (length == 0)
-            break;
-        if (length < 0)
-            return systemError(errno, "reading folder", path);
-        forEachFolderEntry(buffer.get(), length, [&](const FolderEntry& entry) {
-            bool isFolder = entry.type == DT_DIR;
-            if (entry.type == DT_UNKNOWN) {
-                // Some file systems (older XFS, some network ones) do not fill d_type.
-                struct stat info {};
-                isFolder = calls.statAt(folder.fd(), entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0
-                           && S_ISDIR(info.st_mode);
-            }
-            if (isFolder)
-                names.emplace_back(entry.name);
-        });
+        std::vector<std::string> names;
+        const auto buffer = std::make_unique_for_overwrite<char[]>(entryBufferSize);
+        for (;;) {
+            const long length = calls.readEntries(folder.fd(), buffer.get(), entryBufferSize);
+            if (length == 0)
+                break;
+            if (length < 0)
+                return systemError(errno, "reading folder", path);
+            forEachFolderEntry(buffer.get(), length, [&](const FolderEntry& entry) {
+                bool isFolder = entry.type == DT_DIR;
+                if (entry.type == DT_UNKNOWN) {
+                    // Some file systems (older XFS, some network ones) do not fill d_type.
+                    struct stat info { };
+                    isFolder = calls.statAt(folder.fd(), entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                        && S_ISDIR(info.st_mode);
+                }
+                if (isFolder)
+                    names.emplace_back(entry.name);
+            });
+        }
+        std::sort(names.begin(), names.end(), folderNameLess);
+        return names;
     }
-    std::sort(names.begin(), names.end(), folderNameLess);
-    return names;
-}
 
 } // namespace
 
@@ -71,7 +71,7 @@ Result<Done> checkFolder(const std::string& path)
         const ScopedHandle folder(calls, calls.openAt(AT_FDCWD, path.c_str(), folderFlags));
         if (folder.fd() < 0)
             return systemError(errno, "opening folder", path);
-        return Done{};
+        return Done {};
     } catch (...) {
         return exceptionError(std::current_exception(), "opening folder", path);
     }

@@ -9,82 +9,123 @@
 namespace dirvek::platform {
 namespace {
 
-// The mount table escapes blanks, tabs, newlines and backslashes as \ooo.
-std::string decodeOctalEscapes(const std::string& field)
-{
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits = field.substr(i + 1, 3);
-            if (digits.size() == 3
-                && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '7'; })) {
-                out += static_cast<char>(std::stoi(digits, nullptr, 8));
-                i += 3;
-                continue;
+    // The mount table escapes blanks, tabs, newlines and backslashes as \ooo.
+    std::string decodeOctalEscapes(const std::string& field)
+    {
+        std::string out;
+        for (std::size_t i = 0; i < field.size(); ++i) {
+            if (field[i] == '\\' && i + 3 < field.size()) {
+                const std::string digits = field.substr(i + 1, 3);
+                if (digits.size() == 3 && std::all_of(digits.begin(), digits.end(), [](char c) {
+                        return c >= '0' && c <= '7';
+                    })) {
+                    out += static_cast<char>(std::stoi(digits, nullptr, 8));
+                    i += 3;
+                    continue;
+                }
             }
+            out += field[i];
         }
-        out += field[i];
+        return out;
     }
-    return out;
-}
 
-const std::set<std::string>& pseudoFileSystems()
-{
-    static const std::set<std::string> names{
-        "proc", "sysfs", "cgroup", "cgroup2", "devpts", "devtmpfs", "debugfs", "tracefs", "securityfs",
-        "pstore", "bpf", "configfs", "mqueue", "hugetlbfs", "autofs", "binfmt_misc", "efivarfs",
-        "fusectl", "nsfs", "rpc_pipefs", "selinuxfs", "rootfs", "fuse.gvfsd-fuse",
-        "fuse.portal", "squashfs", "sockfs", "pipefs", "anon_inodefs",
-    };
-    return names;
-}
+    const std::set<std::string>& pseudoFileSystems()
+    {
+        static const std::set<std::string> names {
+            "proc",
+            "sysfs",
+            "cgroup",
+            "cgroup2",
+            "devpts",
+            "devtmpfs",
+            "debugfs",
+            "tracefs",
+            "securityfs",
+            "pstore",
+            "bpf",
+            "configfs",
+            "mqueue",
+            "hugetlbfs",
+            "autofs",
+            "binfmt_misc",
+            "efivarfs",
+            "fusectl",
+            "nsfs",
+            "rpc_pipefs",
+            "selinuxfs",
+            "rootfs",
+            "fuse.gvfsd-fuse",
+            "fuse.portal",
+            "squashfs",
+            "sockfs",
+            "pipefs",
+            "anon_inodefs",
+        };
+        return names;
+    }
 
-const std::set<std::string>& networkFileSystems()
-{
-    static const std::set<std::string> names{
-        "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "coda", "ceph", "glusterfs",
-        "fuse.sshfs", "fuse.glusterfs", "fuse.davfs", "davfs", "fuse.rclone", "fuse.s3fs", "9p", "lustre",
-    };
-    return names;
-}
+    const std::set<std::string>& networkFileSystems()
+    {
+        static const std::set<std::string> names {
+            "nfs",
+            "nfs4",
+            "cifs",
+            "smb3",
+            "smbfs",
+            "ncpfs",
+            "afs",
+            "coda",
+            "ceph",
+            "glusterfs",
+            "fuse.sshfs",
+            "fuse.glusterfs",
+            "fuse.davfs",
+            "davfs",
+            "fuse.rclone",
+            "fuse.s3fs",
+            "9p",
+            "lustre",
+        };
+        return names;
+    }
 
-// A call there may wait on a server or on the process behind a FUSE mount.
-bool mayHang(const std::string& fsType)
-{
-    return networkFileSystems().count(fsType) || fsType == "fuse" || fsType == "fuseblk"
-           || fsType.rfind("fuse.", 0) == 0;
-}
+    // A call there may wait on a server or on the process behind a FUSE mount.
+    bool mayHang(const std::string& fsType)
+    {
+        return networkFileSystems().count(fsType) || fsType == "fuse" || fsType == "fuseblk"
+            || fsType.rfind("fuse.", 0) == 0;
+    }
 
-bool isUnder(const std::string& path, const std::string& folder)
-{
-    return path == folder || path.rfind(folder + "/", 0) == 0;
-}
+    bool isUnder(const std::string& path, const std::string& folder)
+    {
+        return path == folder || path.rfind(folder + "/", 0) == 0;
+    }
 
-bool isSystemTmpfs(const MountEntry& mount)
-{
-    if (mount.fsType != "tmpfs")
+    bool isSystemTmpfs(const MountEntry& mount)
+    {
+        if (mount.fsType != "tmpfs")
+            return false;
+        for (const char* folder : { "/run", "/dev", "/sys", "/proc" }) {
+            if (isUnder(mount.mountPoint, folder))
+                return true;
+        }
         return false;
-    for (const char* folder : {"/run", "/dev", "/sys", "/proc"}) {
-        if (isUnder(mount.mountPoint, folder))
-            return true;
     }
-    return false;
-}
 
-DriveType typeOf(const MountEntry& mount, const MountFacts& facts)
-{
-    if (mount.fsType == "tmpfs" || mount.fsType == "ramfs")
-        return DriveType::RamDisk;
-    if (networkFileSystems().count(mount.fsType))
-        return DriveType::Network;
-    if (mount.fsType == "iso9660" || mount.fsType == "udf")
-        return DriveType::CdRom;
-    if (facts.isRemovable && facts.isRemovable(mount))
-        return DriveType::Removable;
-    if (facts.capacity && facts.capacity(mount) > 0)
-        return DriveType::Fixed;
-    return DriveType::Unknown;
-}
+    DriveType typeOf(const MountEntry& mount, const MountFacts& facts)
+    {
+        if (mount.fsType == "tmpfs" || mount.fsType == "ramfs")
+            return DriveType::RamDisk;
+        if (networkFileSystems().count(mount.fsType))
+            return DriveType::Network;
+        if (mount.fsType == "iso9660" || mount.fsType == "udf")
+            return DriveType::CdRom;
+        if (facts.isRemovable && facts.isRemovable(mount))
+            return DriveType::Removable;
+        if (facts.capacity && facts.capacity(mount) > 0)
+            return DriveType::Fixed;
+        return DriveType::Unknown;
+    }
 
 } // namespace
 
@@ -120,7 +161,7 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const
         if (!hangs && facts.isFolder && !facts.isFolder(mount))
             continue;
         const int type = static_cast<int>(typeOf(mount, facts));
-        drives.push_back(Drive{mountPoint, mountPoint, type, hangs});
+        drives.push_back(Drive { mountPoint, mountPoint, type, hangs });
     }
     return drives;
 }

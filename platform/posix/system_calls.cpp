@@ -9,44 +9,44 @@ namespace dirvek::platform {
 
 namespace {
 
-int realOpenAt(int dirFd, const char* name, int flags)
-{
-    return ::openat(dirFd, name, flags);
-}
+    int realOpenAt(int dirFd, const char* name, int flags)
+    {
+        return ::openat(dirFd, name, flags);
+    }
 
-long realReadEntries(int fd, void* buffer, std::size_t size)
-{
-    // glibc 2.36 has getdents64(), but older ones do not: the raw call works everywhere.
-    return ::syscall(SYS_getdents64, fd, buffer, size);
-}
+    long realReadEntries(int fd, void* buffer, std::size_t size)
+    {
+        // glibc 2.36 has getdents64(), but older ones do not: the raw call works everywhere.
+        return ::syscall(SYS_getdents64, fd, buffer, size);
+    }
 
-int realStatAt(int dirFd, const char* name, struct stat* out, int flags)
-{
-    return ::fstatat(dirFd, name, out, flags);
-}
+    int realStatAt(int dirFd, const char* name, struct stat* out, int flags)
+    {
+        return ::fstatat(dirFd, name, out, flags);
+    }
 
-int realStatHandle(int fd, struct stat* out)
-{
-    return ::fstat(fd, out);
-}
+    int realStatHandle(int fd, struct stat* out)
+    {
+        return ::fstat(fd, out);
+    }
 
-int realStatFileSystem(int fd, struct statfs* out)
-{
-    return ::fstatfs(fd, out);
-}
+    int realStatFileSystem(int fd, struct statfs* out)
+    {
+        return ::fstatfs(fd, out);
+    }
 
-int realCloseHandle(int fd)
-{
-    return ::close(fd);
-}
+    int realCloseHandle(int fd)
+    {
+        return ::close(fd);
+    }
 
-SystemCalls g_calls = realSystemCalls();
+    SystemCalls g_calls = realSystemCalls();
 
 } // namespace
 
 SystemCalls realSystemCalls()
 {
-    return {realOpenAt, realReadEntries, realStatAt, realStatHandle, realStatFileSystem, realCloseHandle};
+    return { realOpenAt, realReadEntries, realStatAt, realStatHandle, realStatFileSystem, realCloseHandle };
 }
 
 const SystemCalls& systemCalls()

@@ -120,8 +120,8 @@ namespace {
             if (writer <= 0 || writer == self || ::kill(writer, 0) == 0 || errno != ESRCH)
                 continue;
             struct stat status { };
-            if (::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
-                && status.st_uid == ::geteuid())
+            if (::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
                 ::unlinkat(::dirfd(folder), entry->d_name, 0);
         }
         ::closedir(folder);
@@ -208,7 +208,8 @@ namespace {
 
     // A device, a FIFO or a terminal is the reader the user chose: the content
     // goes into it. Renaming a file over it would put a plain file in its place.
-    Result<Done> writeIntoSpecial(const std::string& path, const struct stat& status, std::string_view content)
+    Result<Done> writeIntoSpecial(
+        const std::string& path, const struct stat& status, std::string_view content)
     {
         if (S_ISDIR(status.st_mode))
             return systemError(EISDIR, "writing", path);
@@ -387,7 +388,8 @@ Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
             if (size == content.size()) {
                 if (size > largest)
                     return systemError(EFBIG, "reading", path);
-                content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(largest + 1, size + 64 * 1024)));
+                content.resize(
+                    static_cast<std::size_t>(std::min<std::uint64_t>(largest + 1, size + 64 * 1024)));
             }
             const ssize_t got = ::read(file.fd(), content.data() + size, content.size() - size);
             if (got < 0) {

@@ -20,38 +20,38 @@
 namespace dirvek::platform {
 namespace {
 
-std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+    std::string readWholeFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
-bool sysfsFlagSet(const std::string& path)
-{
-    std::ifstream in(path);
-    int value = 0;
-    return (in >> value) && value != 0;
-}
+    bool sysfsFlagSet(const std::string& path)
+    {
+        std::ifstream in(path);
+        int value = 0;
+        return (in >> value) && value != 0;
+    }
 
-bool isRemovableDevice(const MountEntry& mount)
-{
-    struct stat info {};
-    if (mount.device.empty() || mount.device.front() != '/' || ::stat(mount.device.c_str(), &info) != 0
-        || !S_ISBLK(info.st_mode))
-        return false;
-    const std::string node = "/sys/dev/block/" + std::to_string(major(info.st_rdev)) + ":"
-                             + std::to_string(minor(info.st_rdev));
-    // A partition carries no flag of its own; its disk, one folder up, does.
-    return sysfsFlagSet(node + "/removable") || sysfsFlagSet(node + "/../removable");
-}
+    bool isRemovableDevice(const MountEntry& mount)
+    {
+        struct stat info { };
+        if (mount.device.empty() || mount.device.front() != '/' || ::stat(mount.device.c_str(), &info) != 0
+            || !S_ISBLK(info.st_mode))
+            return false;
+        const std::string node = "/sys/dev/block/" + std::to_string(major(info.st_rdev)) + ":"
+            + std::to_string(minor(info.st_rdev));
+        // A partition carries no flag of its own; its disk, one folder up, does.
+        return sysfsFlagSet(node + "/removable") || sysfsFlagSet(node + "/../removable");
+    }
 
 } // namespace
 
 int querySystemSpace(const std::string& root, SpaceFigures& figures)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     if (::statvfs(root.c_str(), &info) != 0)
         return errno;
     const std::uint64_t unit = info.f_frsize ? info.f_frsize : info.f_bsize;
@@ -72,11 +72,11 @@ Result<std::vector<Drive>> listDrives()
         MountFacts facts;
         facts.isRemovable = isRemovableDevice;
         facts.capacity = [](const MountEntry& mount) -> std::uint64_t {
-            const Result<DriveSpace> space = driveSpace(Drive{mount.mountPoint, mount.mountPoint, 0});
+            const Result<DriveSpace> space = driveSpace(Drive { mount.mountPoint, mount.mountPoint, 0 });
             return space ? space->total : 0;
         };
         facts.isFolder = [&calls = systemCalls()](const MountEntry& mount) {
-            struct stat info {};
+            struct stat info { };
             // A mount point that cannot be looked at is kept: the user then
             // learns why when opening it.
             return calls.statAt(AT_FDCWD, mount.mountPoint.c_str(), &info, 0) != 0 || S_ISDIR(info.st_mode);

@@ -9,33 +9,32 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows_error.h"
 
-
 namespace dirvek::platform {
 
 namespace {
 
-constexpr std::size_t cancelCheckEvery = 256;
+    constexpr std::size_t cancelCheckEvery = 256;
 
-bool vanished(unsigned long error)
-{
-    // ERROR_DIRECTORY: the folder was replaced by a file since its parent was read.
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY;
-}
+    bool vanished(unsigned long error)
+    {
+        // ERROR_DIRECTORY: the folder was replaced by a file since its parent was read.
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY;
+    }
 
-bool isFolder(const WIN32_FIND_DATAW& entry)
-{
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+    bool isFolder(const WIN32_FIND_DATAW& entry)
+    {
+        return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
 
-bool isReparsePoint(const WIN32_FIND_DATAW& entry)
-{
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
+    bool isReparsePoint(const WIN32_FIND_DATAW& entry)
+    {
+        return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
 
 } // namespace
 
 FolderWalker::FolderWalker(std::wstring rootSystemPath, std::string rootPath, bool countLinks,
-                           MeasureControl& control, int threads, const WalkTree& tree)
+    MeasureControl& control, int threads, const WalkTree& tree)
     : m_rootPath(std::move(rootPath))
     , m_countLinks(countLinks)
     , m_control(control)
@@ -55,7 +54,8 @@ Result<Measurement> FolderWalker::run()
     m_pool.push(0, m_root);
     // Workers steal from each other, so those that start share out every
     // folder when the system refuses the rest.
-    const Result<Done> ran = runOnThreads(m_threads, [this](int worker) { work(worker); }, m_rootPath);
+    const Result<Done> ran = runOnThreads(
+        m_threads, [this](int worker) { work(worker); }, m_rootPath);
     if (!ran)
         return ran.error();
     if (m_failed.load())
@@ -140,8 +140,8 @@ void FolderWalker::readFolder(int worker, const Task& task)
         addToTrackedTotals(folder.total, counts.bytes);
 }
 
-void FolderWalker::countFile(const Task& task, const std::wstring& folderPath, const WIN32_FIND_DATAW& entry,
-                             FolderCounts& counts)
+void FolderWalker::countFile(
+    const Task& task, const std::wstring& folderPath, const WIN32_FIND_DATAW& entry, FolderCounts& counts)
 {
     // A symbolic link (or any other name-surrogate reparse point) is a name
     // for another file, which is counted where it lives, if below at all.
@@ -215,8 +215,8 @@ void FolderWalker::addToTrackedTotals(TrackedFolder* total, const SizeSum& bytes
         total->bytes.add(bytes);
 }
 
-void FolderWalker::countLinkInTrackedTotals(TrackedFolder* total, std::uint64_t volume, std::uint64_t index,
-                                            std::uint64_t size)
+void FolderWalker::countLinkInTrackedTotals(
+    TrackedFolder* total, std::uint64_t volume, std::uint64_t index, std::uint64_t size)
 {
     for (; total; total = total->parent) {
         if (m_links.insertFirst(volume, index, total->id))

@@ -34,7 +34,7 @@ public:
     // outlive the walker: each tracked folder's total is what a walk of that
     // folder alone would give, its hard links counted once within it.
     FolderWalker(std::wstring rootSystemPath, std::string rootPath, bool countLinks, MeasureControl& control,
-                 int threads, const WalkTree& tree = {});
+        int threads, const WalkTree& tree = {});
 
     // Walks the whole tree (or until control.cancel) and returns what was
     // found; cancelled is set when the walk stopped early. Runs on as many of
@@ -47,12 +47,12 @@ public:
 private:
     struct Folder {
         std::shared_ptr<Folder> parent; // null for the measured folder
-        std::wstring name;              // the measured folder's system path
+        std::wstring name; // the measured folder's system path
         // The nearest tracked folder at or above this one; null when none is.
         TrackedFolder* total = nullptr;
         const LeftOutFolders::Node* leftOut = nullptr; // null when nothing below is left out
-        bool tracked = false;                          // total is this folder's own
-        bool tracksChildren = false;                   // its subfolders get totals of their own
+        bool tracked = false; // total is this folder's own
+        bool tracksChildren = false; // its subfolders get totals of their own
     };
     using Task = std::shared_ptr<Folder>;
 
@@ -76,12 +76,12 @@ private:
     void fail(const std::exception_ptr& exception, const Task& task) noexcept;
     void readFolder(int worker, const Task& task);
     void countFile(const Task& task, const std::wstring& folderPath, const WIN32_FIND_DATAW& entry,
-                   FolderCounts& counts);
+        FolderCounts& counts);
     void queueSubfolder(int worker, const Task& parent, const wchar_t* name);
     void addCounts(int worker, const FolderCounts& counts);
     void addToTrackedTotals(TrackedFolder* total, const SizeSum& bytes);
-    void countLinkInTrackedTotals(TrackedFolder* total, std::uint64_t volume, std::uint64_t index,
-                                  std::uint64_t size);
+    void countLinkInTrackedTotals(
+        TrackedFolder* total, std::uint64_t volume, std::uint64_t index, std::uint64_t size);
     // The folder could not be opened or its entries read.
     void reportUnreadable(const Folder& folder, unsigned long error, const char* operation);
     void maybeShowCurrent(const Folder& folder);
@@ -103,7 +103,7 @@ private:
     CurrentFolderPacer m_showPacer;
 
     // The first exception a worker met; read once every worker has ended.
-    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_failed { false };
     Error m_failure;
 };
 

@@ -6,27 +6,27 @@
 namespace dirvek::platform {
 namespace {
 
-std::function<unsigned long(const std::wstring&)> g_fault;
+    std::function<unsigned long(const std::wstring&)> g_fault;
 
-bool isDotOrDotDot(const wchar_t* name)
-{
-    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
+    bool isDotOrDotDot(const wchar_t* name)
+    {
+        return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+    }
 
-// What a failed search of folder means, told apart by the folder's attributes
-// (read only when the search failed, so a good search costs nothing extra).
-unsigned long searchFailure(const std::wstring& folder, unsigned long error)
-{
-    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    // What a failed search of folder means, told apart by the folder's attributes
+    // (read only when the search failed, so a good search costs nothing extra).
+    unsigned long searchFailure(const std::wstring& folder, unsigned long error)
+    {
+        const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return error;
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return ERROR_DIRECTORY;
+        // "X\*" found nothing in a folder that exists: a root with no entries.
+        if (error == ERROR_FILE_NOT_FOUND)
+            return 0;
         return error;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return ERROR_DIRECTORY;
-    // "X\*" found nothing in a folder that exists: a root with no entries.
-    if (error == ERROR_FILE_NOT_FOUND)
-        return 0;
-    return error;
-}
+    }
 
 } // namespace
 
@@ -43,7 +43,7 @@ FolderSearch::FolderSearch(const std::wstring& folder)
         pattern += L'\\';
     pattern += L'*';
     m_handle = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &m_entry, FindExSearchNameMatch, nullptr,
-                                  FIND_FIRST_EX_LARGE_FETCH);
+        FIND_FIRST_EX_LARGE_FETCH);
     if (m_handle == INVALID_HANDLE_VALUE)
         m_error = searchFailure(folder, ::GetLastError());
     else

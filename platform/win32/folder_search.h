@@ -32,7 +32,7 @@ public:
 
 private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAW m_entry{};
+    WIN32_FIND_DATAW m_entry {};
     bool m_firstPending = false;
     unsigned long m_error = 0;
 };

@@ -8,33 +8,33 @@
 namespace dirvek::platform {
 namespace {
 
-constexpr std::wstring_view extendedPrefix = L"\\\\?\\";
-constexpr std::wstring_view extendedUncPrefix = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view extendedPrefix = L"\\\\?\\";
+    constexpr std::wstring_view extendedUncPrefix = L"\\\\?\\UNC\\";
 
-bool startsWith(std::wstring_view text, std::wstring_view start)
-{
-    return text.substr(0, start.size()) == start;
-}
-
-std::wstring fullPath(std::wstring_view path)
-{
-    const std::wstring given(path);
-    // The length asked for first includes the terminating NUL; the second
-    // call's answer does not. The current directory may change in between.
-    DWORD size = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-    while (size != 0) {
-        std::wstring full(size, L'\0');
-        const DWORD length = ::GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
-        if (length == 0)
-            break;
-        if (length < size) {
-            full.resize(length);
-            return full;
-        }
-        size = length;
+    bool startsWith(std::wstring_view text, std::wstring_view start)
+    {
+        return text.substr(0, start.size()) == start;
     }
-    return {};
-}
+
+    std::wstring fullPath(std::wstring_view path)
+    {
+        const std::wstring given(path);
+        // The length asked for first includes the terminating NUL; the second
+        // call's answer does not. The current directory may change in between.
+        DWORD size = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+        while (size != 0) {
+            std::wstring full(size, L'\0');
+            const DWORD length = ::GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+            if (length == 0)
+                break;
+            if (length < size) {
+                full.resize(length);
+                return full;
+            }
+            size = length;
+        }
+        return {};
+    }
 
 } // namespace
 

@@ -3,8 +3,6 @@
 
 namespace dirvek::platform {
 
-void closeHandlesBeforeEnd()
-{
-}
+void closeHandlesBeforeEnd() { }
 
 } // namespace dirvek::platform

@@ -17,7 +17,10 @@
 namespace dirvek::platform {
 namespace {
 
-    bool isSeparator(char c) { return c == '\\' || c == '/'; }
+    bool isSeparator(char c)
+    {
+        return c == '\\' || c == '/';
+    }
 
     // "C:\..." or "\\server\share\...": a folder that does not depend on the
     // current directory or the current drive.
@@ -61,13 +64,14 @@ std::optional<std::string> findProgramOnPath(std::string_view name, std::string_
             return std::nullopt;
         // A name without an extension is a program by its ".exe" name, as
         // the command prompt finds it.
-        std::vector<std::string> names{std::string(name)};
+        std::vector<std::string> names { std::string(name) };
         if (name.find('.') == std::string_view::npos)
             names.push_back(std::string(name) + ".exe");
         while (!searchPath.empty()) {
             const std::size_t semicolon = searchPath.find(';');
             const std::string_view folder = searchPath.substr(0, semicolon);
-            searchPath = semicolon == std::string_view::npos ? std::string_view() : searchPath.substr(semicolon + 1);
+            searchPath
+                = semicolon == std::string_view::npos ? std::string_view() : searchPath.substr(semicolon + 1);
             if (!isAbsolute(folder))
                 continue;
             for (const std::string& file : names) {
@@ -120,17 +124,17 @@ Result<Done> startProgram(const std::string& path)
             return windowsError(ERROR_INVALID_NAME, "starting", path);
         const std::wstring program = toWide(path);
         std::wstring commandLine = L"\"" + program + L"\"";
-        STARTUPINFOW startup{};
+        STARTUPINFOW startup {};
         startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
+        PROCESS_INFORMATION process {};
         // No handles are inherited, and the program gets no share of this
         // process's console: it is left to itself.
         if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                              DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process))
+                DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process))
             return lastWindowsError("starting", path);
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
-        return Done{};
+        return Done {};
     } catch (...) {
         return exceptionError(std::current_exception(), "starting", path);
     }

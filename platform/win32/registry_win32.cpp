@@ -8,44 +8,46 @@
 namespace dirvek::platform {
 namespace {
 
-// HKEY_LOCAL_MACHINE is a sign-extended 32-bit number on 64-bit Windows;
-// converting the enum's value straight to a handle would miss the extension.
-HKEY rootKey(RegistryRoot root)
-{
-    switch (root) {
-    case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
-    }
-    return nullptr;
-}
-
-class OpenKey {
-public:
-    OpenKey(HKEY root, const std::wstring& path)
+    // HKEY_LOCAL_MACHINE is a sign-extended 32-bit number on 64-bit Windows;
+    // converting the enum's value straight to a handle would miss the extension.
+    HKEY rootKey(RegistryRoot root)
     {
-        if (!root || ::RegOpenKeyExW(root, path.c_str(), 0, kKeyRead, &m_key) != ERROR_SUCCESS)
-            m_key = nullptr;
+        switch (root) {
+        case RegistryRoot::LocalMachine:
+            return HKEY_LOCAL_MACHINE;
+        }
+        return nullptr;
     }
-    ~OpenKey()
-    {
-        if (m_key)
-            ::RegCloseKey(m_key);
-    }
-    OpenKey(const OpenKey&) = delete;
-    OpenKey& operator=(const OpenKey&) = delete;
 
-    HKEY get() const { return m_key; }
+    class OpenKey {
+    public:
+        OpenKey(HKEY root, const std::wstring& path)
+        {
+            if (!root || ::RegOpenKeyExW(root, path.c_str(), 0, kKeyRead, &m_key) != ERROR_SUCCESS)
+                m_key = nullptr;
+        }
+        ~OpenKey()
+        {
+            if (m_key)
+                ::RegCloseKey(m_key);
+        }
+        OpenKey(const OpenKey&) = delete;
+        OpenKey& operator=(const OpenKey&) = delete;
 
-private:
-    HKEY m_key = nullptr;
-};
+        HKEY get() const { return m_key; }
 
-static_assert(kKeyRead == KEY_READ, "keys are opened for reading alone");
-static_assert(kRegSz == REG_SZ && kRegDword == REG_DWORD, "the core numbers value types as the registry does");
+    private:
+        HKEY m_key = nullptr;
+    };
+
+    static_assert(kKeyRead == KEY_READ, "keys are opened for reading alone");
+    static_assert(
+        kRegSz == REG_SZ && kRegDword == REG_DWORD, "the core numbers value types as the registry does");
 
 } // namespace
 
-std::optional<RegistryValue> WindowsRegistry::readValue(RegistryRoot root, std::string_view keyPath,
-                                                        std::string_view valueName)
+std::optional<RegistryValue> WindowsRegistry::readValue(
+    RegistryRoot root, std::string_view keyPath, std::string_view valueName)
 {
     try {
         const OpenKey key(rootKey(root), toWide(keyPath));
@@ -55,7 +57,7 @@ std::optional<RegistryValue> WindowsRegistry::readValue(RegistryRoot root, std::
         DWORD type = 0;
         DWORD size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
         if (::RegQueryValueExW(key.get(), toWide(valueName).c_str(), nullptr, &type,
-                               reinterpret_cast<BYTE*>(buffer.data()), &size)
+                reinterpret_cast<BYTE*>(buffer.data()), &size)
             != ERROR_SUCCESS)
             return std::nullopt;
         RegistryValue value;

@@ -15,8 +15,8 @@ namespace dirvek::platform {
 // GetKeyValue leaves alone.
 class WindowsRegistry : public Registry {
 public:
-    std::optional<RegistryValue> readValue(RegistryRoot root, std::string_view keyPath,
-                                           std::string_view valueName) override;
+    std::optional<RegistryValue> readValue(
+        RegistryRoot root, std::string_view keyPath, std::string_view valueName) override;
 };
 
 } // namespace dirvek::platform

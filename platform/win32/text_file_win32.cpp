@@ -53,14 +53,14 @@ namespace {
     // the new file over the link itself would turn it into a plain file.
     std::wstring targetOf(const std::wstring& path)
     {
-        const FileHandle file(::CreateFileW(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
-                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        const FileHandle file(::CreateFileW(
+            path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (file.get() == INVALID_HANDLE_VALUE)
             return path; // a new file, or a dangling link, which is then replaced itself
         std::wstring target(MAX_PATH, L'\0');
         for (;;) {
-            const DWORD length = ::GetFinalPathNameByHandleW(file.get(), target.data(),
-                                                             static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED);
+            const DWORD length = ::GetFinalPathNameByHandleW(
+                file.get(), target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED);
             if (length == 0)
                 return path;
             if (length < target.size()) {
@@ -81,17 +81,17 @@ namespace {
     // if it does not exist yet.
     HANDLE createTemporary(const std::wstring& target, std::wstring& temporary)
     {
-        static std::atomic<unsigned> counter{0};
+        static std::atomic<unsigned> counter { 0 };
         const std::size_t separator = target.find_last_of(L'\\');
         std::wstring name = target.substr(separator + 1);
         // The temporary name adds about 30 characters to a name of at most 255.
         if (name.size() + 32 > 255)
             name = L"dirvek";
         for (int attempt = 0; attempt < 100; ++attempt) {
-            temporary = folderOf(target) + L"\\." + name + L"." + std::to_wstring(::GetCurrentProcessId()) + L"."
-                        + std::to_wstring(counter.fetch_add(1)) + L".tmp";
-            const HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                              FILE_ATTRIBUTE_NORMAL, nullptr);
+            temporary = folderOf(target) + L"\\." + name + L"." + std::to_wstring(::GetCurrentProcessId())
+                + L"." + std::to_wstring(counter.fetch_add(1)) + L".tmp";
+            const HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
                 return file;
         }
@@ -117,15 +117,16 @@ namespace {
     bool moveIntoPlace(const std::wstring& temporary, const std::wstring& target)
     {
         if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            if (::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                               nullptr))
+            if (::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                    nullptr, nullptr))
                 return true;
             // Gone since it was looked at: it is then a new file after all.
             if (::GetLastError() != ERROR_FILE_NOT_FOUND)
                 return false;
         }
-        return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               != 0;
+        return ::MoveFileExW(
+                   temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+            != 0;
     }
 
     // A device (NUL, CON) or a named pipe is the reader the user chose: the
@@ -133,8 +134,8 @@ namespace {
     // spelling does not name devices. Nothing when path is none of these.
     std::optional<Result<Done>> writeIntoDevice(const std::string& path, const std::string& bytes)
     {
-        const FileHandle device(::CreateFileW(toWide(path).c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING,
-                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        const FileHandle device(::CreateFileW(toWide(path).c_str(), GENERIC_WRITE, shareAll, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (device.get() == INVALID_HANDLE_VALUE)
             return std::nullopt;
         const DWORD type = ::GetFileType(device.get());
@@ -142,7 +143,7 @@ namespace {
             return std::nullopt;
         if (!writeAll(device.get(), bytes))
             return lastWindowsError("writing", path);
-        return Done{};
+        return Done {};
     }
 
     Result<Done> replace(const std::string& path, std::string_view content)
@@ -176,7 +177,7 @@ namespace {
             return fail("writing");
         if (!moveIntoPlace(temporary, target))
             return fail("replacing");
-        return Done{};
+        return Done {};
     }
 
     // The program's text is UTF-8. A file that is UTF-8 already (written by
@@ -198,20 +199,22 @@ namespace {
                 return lastWindowsError("reading", path);
             // Backup semantics let a folder open too, so that it is told apart
             // (EISDIR) from a file that may not be read.
-            const FileHandle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                nullptr, OPEN_EXISTING,
-                                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+            const FileHandle file(
+                ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
             if (file.get() == INVALID_HANDLE_VALUE)
                 return lastWindowsError("reading", path);
-            BY_HANDLE_FILE_INFORMATION info{};
-            if (::GetFileType(file.get()) == FILE_TYPE_DISK && !::GetFileInformationByHandle(file.get(), &info))
+            BY_HANDLE_FILE_INFORMATION info {};
+            if (::GetFileType(file.get()) == FILE_TYPE_DISK
+                && !::GetFileInformationByHandle(file.get(), &info))
                 return lastWindowsError("reading", path);
             if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 return systemError(EISDIR, "reading", path);
             // A pipe or a device (a console, NUL) could wait or never end.
             if (largest && ::GetFileType(file.get()) != FILE_TYPE_DISK)
                 return systemError(ENODEV, "reading", path);
-            const std::uint64_t size = static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+            const std::uint64_t size
+                = static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
             if (largest && size > *largest)
                 return systemError(EFBIG, "reading", path);
 

@@ -12,17 +12,23 @@
 namespace dirvek::platform {
 namespace {
 
-DriveType driveTypeOf(UINT systemType)
-{
-    switch (systemType) {
-    case DRIVE_REMOVABLE: return DriveType::Removable;
-    case DRIVE_FIXED: return DriveType::Fixed;
-    case DRIVE_REMOTE: return DriveType::Network;
-    case DRIVE_CDROM: return DriveType::CdRom;
-    case DRIVE_RAMDISK: return DriveType::RamDisk;
-    default: return DriveType::Unknown; // DRIVE_UNKNOWN, and DRIVE_NO_ROOT_DIR for a letter with no volume
+    DriveType driveTypeOf(UINT systemType)
+    {
+        switch (systemType) {
+        case DRIVE_REMOVABLE:
+            return DriveType::Removable;
+        case DRIVE_FIXED:
+            return DriveType::Fixed;
+        case DRIVE_REMOTE:
+            return DriveType::Network;
+        case DRIVE_CDROM:
+            return DriveType::CdRom;
+        case DRIVE_RAMDISK:
+            return DriveType::RamDisk;
+        default:
+            return DriveType::Unknown; // DRIVE_UNKNOWN, and DRIVE_NO_ROOT_DIR for a letter with no volume
+        }
     }
-}
 
 } // namespace
 
@@ -40,9 +46,9 @@ Result<std::vector<Drive>> listDrives()
                 continue;
             const char letter = static_cast<char>('A' + index);
             Drive drive;
-            drive.name = {static_cast<char>('a' + index), ':'};
-            drive.root = {letter, ':', '\\'};
-            const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+            drive.name = { static_cast<char>('a' + index), ':' };
+            drive.root = { letter, ':', '\\' };
+            const wchar_t root[] = { static_cast<wchar_t>(letter), L':', L'\\', L'\0' };
             drive.type = static_cast<int>(driveTypeOf(::GetDriveTypeW(root)));
             drive.mayHang = drive.type == static_cast<int>(DriveType::Network);
             drives.push_back(std::move(drive));
@@ -55,7 +61,7 @@ Result<std::vector<Drive>> listDrives()
 
 int querySystemSpace(const std::string& root, SpaceFigures& figures)
 {
-    ULARGE_INTEGER available{}, total{}, free{};
+    ULARGE_INTEGER available {}, total {}, free {};
     // Free space is what this user may still fill (quotas count), as on POSIX
     // systems, where blocks reserved for root are not free either; used is
     // what no one may fill.

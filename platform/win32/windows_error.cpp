@@ -11,7 +11,8 @@ namespace dirvek::platform {
 int errnoFromWindows(unsigned long windowsError) noexcept
 {
     switch (windowsError) {
-    case ERROR_SUCCESS: return 0;
+    case ERROR_SUCCESS:
+        return 0;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
@@ -23,12 +24,15 @@ int errnoFromWindows(unsigned long windowsError) noexcept
     case ERROR_ACCESS_DENIED:
     case ERROR_NETWORK_ACCESS_DENIED:
         return EACCES;
-    case ERROR_PRIVILEGE_NOT_HELD: return EPERM;
-    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return EPERM;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
         return ENOMEM;
-    case ERROR_NOT_READY: return ENXIO;
+    case ERROR_NOT_READY:
+        return ENXIO;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_BUSY:
@@ -39,34 +43,45 @@ int errnoFromWindows(unsigned long windowsError) noexcept
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;
-    case ERROR_WRITE_PROTECT: return EROFS;
-    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-    case ERROR_DIR_NOT_EMPTY: return ENOTEMPTY;
-    case ERROR_NOT_SAME_DEVICE: return EXDEV;
-    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
-    case ERROR_INVALID_HANDLE: return EBADF;
-    case ERROR_INVALID_PARAMETER: return EINVAL;
-    case ERROR_BAD_EXE_FORMAT: return ENOEXEC;
-    case ERROR_CANT_RESOLVE_FILENAME: return ELOOP;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_DIR_NOT_EMPTY:
+        return ENOTEMPTY;
+    case ERROR_NOT_SAME_DEVICE:
+        return EXDEV;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    case ERROR_INVALID_PARAMETER:
+        return EINVAL;
+    case ERROR_BAD_EXE_FORMAT:
+        return ENOEXEC;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return ELOOP;
     case ERROR_SEM_TIMEOUT:
     case WAIT_TIMEOUT:
         return ETIMEDOUT;
-    case ERROR_NOT_SUPPORTED: return ENOTSUP;
-    case ERROR_CALL_NOT_IMPLEMENTED: return ENOSYS;
+    case ERROR_NOT_SUPPORTED:
+        return ENOTSUP;
+    case ERROR_CALL_NOT_IMPLEMENTED:
+        return ENOSYS;
     case ERROR_CANCELLED:
     case ERROR_OPERATION_ABORTED:
         return ECANCELED;
-    default: return EIO;
+    default:
+        return EIO;
     }
 }
 
 std::string windowsErrorText(unsigned long windowsError)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                              | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, windowsError, 0, reinterpret_cast<wchar_t*>(&buffer), 0,
-                                          nullptr);
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        windowsError, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     if (length == 0 || !buffer)
         return {};
     std::wstring_view text(buffer, length);
@@ -104,9 +119,9 @@ Error windowsError(unsigned long windowsError, std::string_view operation, std::
         if (!operation.empty() || !path.empty())
             text += "; ";
         text += "Windows error " + std::to_string(windowsError) + ")";
-        return Error{code, std::move(text)};
+        return Error { code, std::move(text) };
     } catch (...) {
-        return Error{code, {}};
+        return Error { code, {} };
     }
 }
 

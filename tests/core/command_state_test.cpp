@@ -25,49 +25,49 @@ void PrintTo(const CommandState& s, std::ostream* os)
 
 namespace {
 
-// A whole row of the table: the unit selector, the two Save elements, and
-// every other summary command.
-CommandState allSet(bool unitSelector, bool save, bool others)
-{
-    CommandState s;
-    s.cboSizeType = unitSelector;
-    s.toolbarSave = save;
-    s.mnuFileSave = save;
-    s.toolbarPrint = s.toolbarCopy = others;
-    s.mnuFileNew = s.mnuFileSaveAs = s.mnuFileClose = s.mnuFilePrint = others;
-    s.mnuEditCopy = s.mnuEditCopySummary = s.mnuEditCopyTotal = s.mnuEditCopyAll = others;
-    s.mnuSummaryTotals = s.mnuSummaryClear = others;
-    s.cmdTotal = s.cmdClearSummary = others;
-    return s;
-}
-
-TEST(CommandState, FollowsEmptinessAndTheChangedFlag)
-{
-    struct Case {
-        const char* name;
-        std::string text;
-        bool changed;
-        bool unitSelector;
-        bool save;
-        bool others;
-    };
-    const std::string entry = "/home\r\n      4 Kilobytes \r\n";
-    const std::vector<Case> cases{
-        {"empty, unchanged (start, after Clear)", "", false, true, false, false},
-        // Changed but empty: the user deleted every character of a named document.
-        {"empty, changed", "", true, true, false, false},
-        {"entry, unchanged (just saved or opened)", entry, false, false, false, true},
-        {"entry, changed", entry, true, false, true, true},
-        {"one blank, unchanged", " ", false, false, false, true},
-        {"blanks, changed", "   ", true, false, true, true},
-        {"one line break, changed", "\r\n", true, false, true, true},
-        {"line breaks, unchanged", "\r\n\r\n", false, false, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(commandState(c.text, c.changed), allSet(c.unitSelector, c.save, c.others));
+    // A whole row of the table: the unit selector, the two Save elements, and
+    // every other summary command.
+    CommandState allSet(bool unitSelector, bool save, bool others)
+    {
+        CommandState s;
+        s.cboSizeType = unitSelector;
+        s.toolbarSave = save;
+        s.mnuFileSave = save;
+        s.toolbarPrint = s.toolbarCopy = others;
+        s.mnuFileNew = s.mnuFileSaveAs = s.mnuFileClose = s.mnuFilePrint = others;
+        s.mnuEditCopy = s.mnuEditCopySummary = s.mnuEditCopyTotal = s.mnuEditCopyAll = others;
+        s.mnuSummaryTotals = s.mnuSummaryClear = others;
+        s.cmdTotal = s.cmdClearSummary = others;
+        return s;
     }
-}
+
+    TEST(CommandState, FollowsEmptinessAndTheChangedFlag)
+    {
+        struct Case {
+            const char* name;
+            std::string text;
+            bool changed;
+            bool unitSelector;
+            bool save;
+            bool others;
+        };
+        const std::string entry = "/home\r\n      4 Kilobytes \r\n";
+        const std::vector<Case> cases {
+            { "empty, unchanged (start, after Clear)", "", false, true, false, false },
+            // Changed but empty: the user deleted every character of a named document.
+            { "empty, changed", "", true, true, false, false },
+            { "entry, unchanged (just saved or opened)", entry, false, false, false, true },
+            { "entry, changed", entry, true, false, true, true },
+            { "one blank, unchanged", " ", false, false, false, true },
+            { "blanks, changed", "   ", true, false, true, true },
+            { "one line break, changed", "\r\n", true, false, true, true },
+            { "line breaks, unchanged", "\r\n\r\n", false, false, false, true },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(commandState(c.text, c.changed), allSet(c.unitSelector, c.save, c.others));
+        }
+    }
 
 } // namespace
 } // namespace dirvek

@@ -7,21 +7,25 @@ using namespace dirvek;
 
 namespace {
 
-const NumberFormat kEnglish{",", {3}};
+const NumberFormat kEnglish { ",", { 3 } };
 
 } // namespace
 
 TEST(DriveLines, ShortAndLongFormsWithTheirLabels)
 {
-    const std::vector<Drive> drives{
-        {"/", "/", 2},          {"/media/usb", "/media/usb", 1}, {"/media/cdrom", "/media/cdrom", 4},
-        {"/mnt/nfs", "/mnt/nfs", 3}, {"/tmp", "/tmp", 5},         {"/mnt/odd", "/mnt/odd", 0},
-        {"/mnt/weird", "/mnt/weird", 9},
+    const std::vector<Drive> drives {
+        { "/", "/", 2 },
+        { "/media/usb", "/media/usb", 1 },
+        { "/media/cdrom", "/media/cdrom", 4 },
+        { "/mnt/nfs", "/mnt/nfs", 3 },
+        { "/tmp", "/tmp", 5 },
+        { "/mnt/odd", "/mnt/odd", 0 },
+        { "/mnt/weird", "/mnt/weird", 9 },
     };
     int asked = 0;
     const auto space = [&](const Drive&) -> Result<DriveSpace> {
         ++asked;
-        return DriveSpace{2000000000, 1500000000, 500000000};
+        return DriveSpace { 2000000000, 1500000000, 500000000 };
     };
     const DriveLines result = buildDriveLines(drives, space, 2, kEnglish);
     ASSERT_FALSE(result.error);
@@ -49,18 +53,19 @@ TEST(DriveLines, AmountsAreExactAndFollowTheLocalesGrouping)
         const char* expected;
     };
     const Case cases[] = {
-        {"English", {",", {3}},
-         "C: (Fixed) 5,000,000,000,000 Bytes with 3,000,000,000 Bytes used and 4,000,000,000,000 Bytes free"},
-        {"Indian English", {",", {3, 2}},
-         "C: (Fixed) 50,00,00,00,00,000 Bytes with 3,00,00,00,000 Bytes used and "
-         "40,00,00,00,00,000 Bytes free"},
+        { "English", { ",", { 3 } },
+            "C: (Fixed) 5,000,000,000,000 Bytes with 3,000,000,000 Bytes used and 4,000,000,000,000 Bytes "
+            "free" },
+        { "Indian English", { ",", { 3, 2 } },
+            "C: (Fixed) 50,00,00,00,00,000 Bytes with 3,00,00,00,000 Bytes used and "
+            "40,00,00,00,00,000 Bytes free" },
     };
     const auto space = [](const Drive&) -> Result<DriveSpace> {
-        return DriveSpace{5000000000000ULL, 3000000000ULL, 4000000000000ULL};
+        return DriveSpace { 5000000000000ULL, 3000000000ULL, 4000000000000ULL };
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DriveLines result = buildDriveLines({{"C:", "C:\\", 2}}, space, 0, c.format);
+        const DriveLines result = buildDriveLines({ { "C:", "C:\\", 2 } }, space, 0, c.format);
         ASSERT_EQ(result.lines.size(), 1u);
         EXPECT_EQ(result.lines[0].text(), c.expected);
     }
@@ -68,23 +73,23 @@ TEST(DriveLines, AmountsAreExactAndFollowTheLocalesGrouping)
 
 TEST(DriveLines, ControlCharactersInTheMountPointShowAsQuestionMarks)
 {
-    const auto space = [](const Drive&) -> Result<DriveSpace> { return DriveSpace{2048, 1024, 1024}; };
+    const auto space = [](const Drive&) -> Result<DriveSpace> { return DriveSpace { 2048, 1024, 1024 }; };
     const DriveLines result
-        = buildDriveLines({{"/mnt/usb\nstick\t1", "/mnt/usb\nstick\t1", 2}}, space, 1, kEnglish);
+        = buildDriveLines({ { "/mnt/usb\nstick\t1", "/mnt/usb\nstick\t1", 2 } }, space, 1, kEnglish);
     ASSERT_EQ(result.lines.size(), 1u);
     EXPECT_EQ(result.lines[0].name, "/mnt/usb\nstick\t1"); // kept exact for whoever opens it
     EXPECT_EQ(result.lines[0].text(),
-              "/mnt/usb?stick?1 (Fixed) 2 Kilobytes with 1 Kilobytes used and 1 Kilobytes free");
+        "/mnt/usb?stick?1 (Fixed) 2 Kilobytes with 1 Kilobytes used and 1 Kilobytes free");
 }
 
 TEST(DriveLines, AFailingDriveStopsTheListKeepingTheLinesBeforeIt)
 {
-    const std::vector<Drive> drives{{"/", "/", 2}, {"/media/cdrom", "/media/cdrom", 4},
-                                    {"/mnt/nfs", "/mnt/nfs", 3}, {"/tmp", "/tmp", 5}};
+    const std::vector<Drive> drives { { "/", "/", 2 }, { "/media/cdrom", "/media/cdrom", 4 },
+        { "/mnt/nfs", "/mnt/nfs", 3 }, { "/tmp", "/tmp", 5 } };
     const auto space = [](const Drive& d) -> Result<DriveSpace> {
         if (d.root == "/mnt/nfs")
-            return Error{110, "Connection timed out"};
-        return DriveSpace{1024, 512, 512};
+            return Error { 110, "Connection timed out" };
+        return DriveSpace { 1024, 512, 512 };
     };
     const DriveLines result = buildDriveLines(drives, space, 1, kEnglish);
     ASSERT_TRUE(result.error);

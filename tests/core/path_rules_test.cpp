@@ -7,20 +7,20 @@ using namespace dirvek;
 
 TEST(PathRules, TheDriveHoldingAPathIsTheLongestRootOnAComponentBoundary)
 {
-    const std::vector<Drive> drives{{"/", "/", 2}, {"/home", "/home", 2}, {"/home/user/nfs", "/home/user/nfs", 3},
-                                    {"C:", "C:\\", 2}};
+    const std::vector<Drive> drives { { "/", "/", 2 }, { "/home", "/home", 2 },
+        { "/home/user/nfs", "/home/user/nfs", 3 }, { "C:", "C:\\", 2 } };
     struct Case {
         const char* path;
         const char* root;
     };
     const Case cases[] = {
-        {"/", "/"},
-        {"/etc", "/"},
-        {"/home", "/home"},
-        {"/homework", "/"},
-        {"/home/user", "/home"},
-        {"/home/user/nfs/x", "/home/user/nfs"},
-        {"c:\\Windows", "C:\\"},
+        { "/", "/" },
+        { "/etc", "/" },
+        { "/home", "/home" },
+        { "/homework", "/" },
+        { "/home/user", "/home" },
+        { "/home/user/nfs/x", "/home/user/nfs" },
+        { "c:\\Windows", "C:\\" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -11,12 +11,13 @@ using Kind = ProbeOutcome::Kind;
 
 namespace {
 
-const NumberFormat kEnglish{",", {3}};
+const NumberFormat kEnglish { ",", { 3 } };
 
 // A file system of a few folders whose measurements are counted.
 class FakeServices : public ProbeServices {
 public:
-    std::map<std::string, std::uint64_t> sizes{{"/data", 1536000}, {"/data/a", 2048}, {"/data/b", 4096}};
+    std::map<std::string, std::uint64_t> sizes { { "/data", 1536000 }, { "/data/a", 2048 },
+        { "/data/b", 4096 } };
     std::set<std::string> missing;
     std::set<std::string> cancelOnce;
     std::set<std::string> past64Bits; // their files sum past 2^64 - 1 bytes
@@ -27,13 +28,13 @@ public:
     Result<Drive> driveOf(const std::string&) override
     {
         ++driveLookups;
-        return Drive{"/", "/", 2};
+        return Drive { "/", "/", 2 };
     }
     Result<Done> checkFolder(const std::string& path) override
     {
         if (missing.count(path))
-            return Error{2, "No such file or directory"};
-        return Done{};
+            return Error { 2, "No such file or directory" };
+        return Done {};
     }
     Result<std::uint64_t> usedSpace(const Drive&) override { return rootUsed; }
     Result<Measurement> measureFolder(const std::string& path) override
@@ -55,10 +56,10 @@ public:
     bool isDriveRoot(const std::string& path) override { return path == "/"; }
 };
 
-ProbeRequest at(const std::string& path, int unit = 1, bool measuring = true,
-                ProbeTrigger trigger = ProbeTrigger::User)
+ProbeRequest at(
+    const std::string& path, int unit = 1, bool measuring = true, ProbeTrigger trigger = ProbeTrigger::User)
 {
-    return ProbeRequest{path, measuring, unit, trigger};
+    return ProbeRequest { path, measuring, unit, trigger };
 }
 
 } // namespace
@@ -80,10 +81,10 @@ TEST(FolderProbe, AFolderPast64BitsStaysMoreThanAcrossUnitChanges)
     FakeServices fs;
     fs.past64Bits.insert("/sparse");
     FolderProbe probe;
-    EXPECT_EQ(probe.run(at("/sparse", 1), fs, kEnglish).line,
-              "more than 18,014,398,509,481,983 Kilobytes /sparse");
+    EXPECT_EQ(
+        probe.run(at("/sparse", 1), fs, kEnglish).line, "more than 18,014,398,509,481,983 Kilobytes /sparse");
     EXPECT_EQ(probe.run(at("/sparse", 0, true, ProbeTrigger::Program), fs, kEnglish).line,
-              "more than 18,446,744,073,709,551,615 Bytes /sparse");
+        "more than 18,446,744,073,709,551,615 Bytes /sparse");
     EXPECT_EQ(fs.measures, 1);
 }
 

@@ -10,270 +10,269 @@
 namespace dirvek {
 namespace {
 
-const std::string kHome = "1,234 Kilobytes /home/user";
-const std::string kHomeEntry = "/home/user\r\n      1,234 Kilobytes \r\n";
-const std::string kTmp = "8 Kilobytes /tmp";
-const std::string kTmpEntry = "/tmp\r\n      8 Kilobytes \r\n";
+    const std::string kHome = "1,234 Kilobytes /home/user";
+    const std::string kHomeEntry = "/home/user\r\n      1,234 Kilobytes \r\n";
+    const std::string kTmp = "8 Kilobytes /tmp";
+    const std::string kTmpEntry = "/tmp\r\n      8 Kilobytes \r\n";
 
-// Runs Add the way the main window does, against a summary box held here.
-struct AddDriver {
-    SummaryDocument document;
-    std::string summary;
-    bool measuring = true;
-    int questions = 0;
+    // Runs Add the way the main window does, against a summary box held here.
+    struct AddDriver {
+        SummaryDocument document;
+        std::string summary;
+        bool measuring = true;
+        int questions = 0;
 
-    // line: the folder size line before Add; measured: the line after the new measurement.
-    AddStep add(const std::string& line, bool answer = false, std::optional<std::string> measured = {})
-    {
-        const AddStep step = document.beginAdd(line, summary, measuring);
-        if (step == AddStep::MeasuringOff)
-            return step;
-        if (step == AddStep::AskRepeat) {
-            ++questions;
-            if (!document.answerRepeat(answer))
+        // line: the folder size line before Add; measured: the line after the new measurement.
+        AddStep add(const std::string& line, bool answer = false, std::optional<std::string> measured = {})
+        {
+            const AddStep step = document.beginAdd(line, summary, measuring);
+            if (step == AddStep::MeasuringOff)
                 return step;
+            if (step == AddStep::AskRepeat) {
+                ++questions;
+                if (!document.answerRepeat(answer))
+                    return step;
+            }
+            if (auto text = document.finishAdd(summary, measured.value_or(line))) {
+                summary = *text;
+                document.textChanged();
+            }
+            return step;
         }
-        if (auto text = document.finishAdd(summary, measured.value_or(line))) {
-            summary = *text;
+
+        void clear()
+        {
+            document.clear();
+            summary.clear();
             document.textChanged();
         }
-        return step;
-    }
+    };
 
-    void clear()
+    TEST(SummaryAdd, AppendsTheEntryAtTheVeryEndOfTheText)
     {
-        document.clear();
-        summary.clear();
-        document.textChanged();
+        struct Case {
+            const char* name;
+            std::string before;
+            std::string after;
+        };
+        const std::vector<Case> cases {
+            { "empty summary", "", kHomeEntry },
+            { "after an entry", kTmpEntry, kTmpEntry + kHomeEntry },
+            // Typed text without a final line break is continued by the path.
+            { "after typed text", kTmpEntry + "note: ", kTmpEntry + "note: " + kHomeEntry },
+            { "after blank lines", "\r\n\r\n", "\r\n\r\n" + kHomeEntry },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SummaryDocument document;
+            ASSERT_EQ(document.beginAdd(kHome, c.before, true), AddStep::Proceed);
+            EXPECT_EQ(document.finishAdd(c.before, kHome), c.after);
+            EXPECT_EQ(document.lastAdded(), kHome);
+            EXPECT_TRUE(document.summaryChanged());
+        }
     }
-};
 
-TEST(SummaryAdd, AppendsTheEntryAtTheVeryEndOfTheText)
-{
-    struct Case {
-        const char* name;
-        std::string before;
-        std::string after;
-    };
-    const std::vector<Case> cases{
-        {"empty summary", "", kHomeEntry},
-        {"after an entry", kTmpEntry, kTmpEntry + kHomeEntry},
-        // Typed text without a final line break is continued by the path.
-        {"after typed text", kTmpEntry + "note: ", kTmpEntry + "note: " + kHomeEntry},
-        {"after blank lines", "\r\n\r\n", "\r\n\r\n" + kHomeEntry},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SummaryDocument document;
-        ASSERT_EQ(document.beginAdd(kHome, c.before, true), AddStep::Proceed);
-        EXPECT_EQ(document.finishAdd(c.before, kHome), c.after);
-        EXPECT_EQ(document.lastAdded(), kHome);
-        EXPECT_TRUE(document.summaryChanged());
+    TEST(SummaryAdd, TheEntryComesFromTheLineAfterTheNewMeasurement)
+    {
+        AddDriver ui;
+        ui.add("1,200 Kilobytes /home/user", false, kHome);
+        EXPECT_EQ(ui.summary, kHomeEntry);
+        EXPECT_EQ(ui.document.lastAdded(), kHome);
     }
-}
 
-TEST(SummaryAdd, TheEntryComesFromTheLineAfterTheNewMeasurement)
-{
-    AddDriver ui;
-    ui.add("1,200 Kilobytes /home/user", false, kHome);
-    EXPECT_EQ(ui.summary, kHomeEntry);
-    EXPECT_EQ(ui.document.lastAdded(), kHome);
-}
-
-TEST(SummaryAdd, NoAnswerLeavesEverythingAsItWas)
-{
-    AddDriver ui;
-    ui.add(kHome);
-    ui.document.attachFile("/home/user/disk.txt"); // saved: the flag is clear again
-    ASSERT_FALSE(ui.document.summaryChanged());
-
-    EXPECT_EQ(ui.add(kHome, false), AddStep::AskRepeat);
-    EXPECT_EQ(ui.questions, 1);
-    EXPECT_EQ(ui.summary, kHomeEntry);
-    EXPECT_EQ(ui.document.lastAdded(), kHome);
-    EXPECT_FALSE(ui.document.summaryChanged());
-    EXPECT_FALSE(ui.document.skipRepeatPrompt());
-
-    // No does not silence the question: the next repeat asks again.
-    ui.add(kHome, false);
-    EXPECT_EQ(ui.questions, 2);
-}
-
-TEST(SummaryAdd, YesAddsAgainAndTheQuestionNeverComesBackEvenAfterClear)
-{
-    AddDriver ui;
-    ui.add(kHome);
-    EXPECT_EQ(ui.add(kHome, true), AddStep::AskRepeat);
-    EXPECT_EQ(ui.summary, kHomeEntry + kHomeEntry);
-    EXPECT_TRUE(ui.document.skipRepeatPrompt());
-
-    ui.add(kHome);
-    ui.clear();
-    EXPECT_TRUE(ui.document.skipRepeatPrompt());
-    ui.add(kTmp);
-    ui.add(kTmp);
-    EXPECT_EQ(ui.questions, 1);
-    EXPECT_EQ(ui.summary, kTmpEntry + kTmpEntry);
-}
-
-TEST(SummaryAdd, OnlyTheExactLastAddedLineOfANonEmptySummaryIsARepeat)
-{
-    struct Case {
-        const char* name;
-        std::string summaryBefore; // the box's text before the second Add; kHomeEntry when unchanged
-        std::string secondLine;
-        AddStep step;
-    };
-    const std::vector<Case> cases{
-        {"same line", kHomeEntry, kHome, AddStep::AskRepeat},
-        {"same line after typing", kHomeEntry + "x", kHome, AddStep::AskRepeat},
-        {"another size", kHomeEntry, "1,235 Kilobytes /home/user", AddStep::Proceed},
-        {"another unit", kHomeEntry, "1 Megabytes /home/user", AddStep::Proceed},
-        {"another case", kHomeEntry, "1,234 Kilobytes /home/User", AddStep::Proceed},
-        {"trailing blank", kHomeEntry, kHome + " ", AddStep::Proceed},
-        // Emptied by Clear or by hand: strLastAdded is forgotten first.
-        {"summary emptied", "", kHome, AddStep::Proceed},
-        {"summary of blanks", " ", kHome, AddStep::AskRepeat},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SummaryDocument document;
-        document.beginAdd(kHome, "", true);
-        document.finishAdd("", kHome);
-        EXPECT_EQ(document.beginAdd(c.secondLine, c.summaryBefore, true), c.step);
-    }
-}
-
-TEST(SummaryAdd, EmptyingTheSummaryForgetsTheLastAddedLine)
-{
-    AddDriver ui;
-    ui.add(kHome);
-    ui.clear();
-    ui.add(kHome);
-    EXPECT_EQ(ui.questions, 0);
-    EXPECT_EQ(ui.summary, kHomeEntry);
-
-    ui.summary.clear(); // the user deletes everything by hand
-    ui.add(kHome);
-    EXPECT_EQ(ui.questions, 0);
-}
-
-TEST(SummaryAdd, MeasuringSwitchedOffIsCheckedFirstAndChangesNothing)
-{
-    struct Case {
-        const char* name;
-        std::string summary;
-        std::string line; // the folder size line is empty while measuring is off
-    };
-    const std::vector<Case> cases{
-        {"empty summary, empty line", "", ""},
-        {"empty summary, stale line", "", kHome},
-        {"summary holding the last entry, same line", kHomeEntry, kHome},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    TEST(SummaryAdd, NoAnswerLeavesEverythingAsItWas)
+    {
         AddDriver ui;
         ui.add(kHome);
-        ui.document.attachFile("/home/user/disk.txt");
-        ui.summary = c.summary;
-        ui.measuring = false;
-        EXPECT_EQ(ui.add(c.line, true), AddStep::MeasuringOff);
-        EXPECT_EQ(ui.questions, 0);
-        EXPECT_EQ(ui.summary, c.summary);
+        ui.document.attachFile("/home/user/disk.txt"); // saved: the flag is clear again
+        ASSERT_FALSE(ui.document.summaryChanged());
+
+        EXPECT_EQ(ui.add(kHome, false), AddStep::AskRepeat);
+        EXPECT_EQ(ui.questions, 1);
+        EXPECT_EQ(ui.summary, kHomeEntry);
         EXPECT_EQ(ui.document.lastAdded(), kHome);
         EXPECT_FALSE(ui.document.summaryChanged());
         EXPECT_FALSE(ui.document.skipRepeatPrompt());
+
+        // No does not silence the question: the next repeat asks again.
+        ui.add(kHome, false);
+        EXPECT_EQ(ui.questions, 2);
     }
-}
 
-TEST(SummaryAdd, ALineWithoutUnitGivesNoEntryAndChangesNothing)
-{
-    for (const std::string line : {"", "/home/user", "12 Kilobyte /home"}) {
-        SCOPED_TRACE(line);
-        SummaryDocument document;
-        document.finishAdd("", kTmp);
-        document.attachFile("/home/user/disk.txt");
-        EXPECT_EQ(document.finishAdd(kTmpEntry, line), std::nullopt);
-        EXPECT_EQ(document.lastAdded(), kTmp);
-        EXPECT_FALSE(document.summaryChanged());
+    TEST(SummaryAdd, YesAddsAgainAndTheQuestionNeverComesBackEvenAfterClear)
+    {
+        AddDriver ui;
+        ui.add(kHome);
+        EXPECT_EQ(ui.add(kHome, true), AddStep::AskRepeat);
+        EXPECT_EQ(ui.summary, kHomeEntry + kHomeEntry);
+        EXPECT_TRUE(ui.document.skipRepeatPrompt());
+
+        ui.add(kHome);
+        ui.clear();
+        EXPECT_TRUE(ui.document.skipRepeatPrompt());
+        ui.add(kTmp);
+        ui.add(kTmp);
+        EXPECT_EQ(ui.questions, 1);
+        EXPECT_EQ(ui.summary, kTmpEntry + kTmpEntry);
     }
-}
 
-TEST(SummaryChangeRule, TypingMarksOnlyANamedDocumentAsChanged)
-{
-    struct Case {
-        const char* name;
-        std::optional<std::string> file; // the file the document was saved to or opened from
-        bool changedBefore;
-        bool changedAfter;
-    };
-    const std::vector<Case> cases{
-        {"unnamed, unchanged", std::nullopt, false, false},
-        {"unnamed, changed by Add", std::nullopt, true, true},
-        {"named, unchanged", "/home/user/disk.txt", false, true},
-        {"named, changed", "/home/user/disk.txt", true, true},
-        // Only the exact caption "Summary" means unnamed.
-        {"named like the caption in lower case", "summary", false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SummaryDocument document;
-        if (c.file)
-            document.attachFile(*c.file);
-        if (c.changedBefore)
-            document.entriesAppended();
-        ASSERT_EQ(document.summaryChanged(), c.changedBefore);
-        document.textChanged();
-        EXPECT_EQ(document.summaryChanged(), c.changedAfter);
-        EXPECT_EQ(document.isNamed(), c.file.has_value());
+    TEST(SummaryAdd, OnlyTheExactLastAddedLineOfANonEmptySummaryIsARepeat)
+    {
+        struct Case {
+            const char* name;
+            std::string summaryBefore; // the box's text before the second Add; kHomeEntry when unchanged
+            std::string secondLine;
+            AddStep step;
+        };
+        const std::vector<Case> cases {
+            { "same line", kHomeEntry, kHome, AddStep::AskRepeat },
+            { "same line after typing", kHomeEntry + "x", kHome, AddStep::AskRepeat },
+            { "another size", kHomeEntry, "1,235 Kilobytes /home/user", AddStep::Proceed },
+            { "another unit", kHomeEntry, "1 Megabytes /home/user", AddStep::Proceed },
+            { "another case", kHomeEntry, "1,234 Kilobytes /home/User", AddStep::Proceed },
+            { "trailing blank", kHomeEntry, kHome + " ", AddStep::Proceed },
+            // Emptied by Clear or by hand: strLastAdded is forgotten first.
+            { "summary emptied", "", kHome, AddStep::Proceed },
+            { "summary of blanks", " ", kHome, AddStep::AskRepeat },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SummaryDocument document;
+            document.beginAdd(kHome, "", true);
+            document.finishAdd("", kHome);
+            EXPECT_EQ(document.beginAdd(c.secondLine, c.summaryBefore, true), c.step);
+        }
     }
-}
 
-TEST(SummaryClear, DropsTheNameBeforeTheTextSoTheFlagEndsClear)
-{
-    AddDriver ui;
-    ui.add(kHome, false, kHome);
-    ui.document.attachFile("/home/user/disk.txt");
-    ui.summary += "typed";
-    ui.document.textChanged();
-    ASSERT_TRUE(ui.document.summaryChanged());
+    TEST(SummaryAdd, EmptyingTheSummaryForgetsTheLastAddedLine)
+    {
+        AddDriver ui;
+        ui.add(kHome);
+        ui.clear();
+        ui.add(kHome);
+        EXPECT_EQ(ui.questions, 0);
+        EXPECT_EQ(ui.summary, kHomeEntry);
 
-    ui.clear();
-    EXPECT_EQ(ui.document.name(), kUnnamedSummary);
-    EXPECT_FALSE(ui.document.isNamed());
-    EXPECT_FALSE(ui.document.summaryChanged());
-    // Clear leaves the Add memory to Add: only an empty summary at the next Add forgets it.
-    EXPECT_EQ(ui.document.lastAdded(), kHome);
-}
-
-
-TEST(SummaryFileDialogs, StartInTheDocumentsFolderOrThatOfTheFileLastOpenedOrSaved)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::string> attached; // the files opened or saved, in order
-        bool clearedAfter;
-        std::string folder;
-    };
-    const std::vector<Case> cases{
-        {"nothing yet", {}, false, ""},
-        {"the document's file", {"/home/j/a.txt"}, false, "/home/j"},
-        {"the last of several", {"/home/j/a.txt", "/srv/reports/b.txt"}, false, "/srv/reports"},
-        {"cleared since", {"/home/j/a.txt", "/srv/reports/b.txt"}, true, "/srv/reports"},
-        {"a file at the root", {"/notes.txt"}, false, "/"},
-        {"Windows", {"C:\\Users\\j\\a.txt"}, true, "C:\\Users\\j"},
-        {"a Windows drive's root", {"C:\\a.txt"}, false, "C:\\"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SummaryDocument document;
-        for (const std::string& file : c.attached)
-            document.attachFile(file);
-        if (c.clearedAfter)
-            document.clear();
-        EXPECT_EQ(document.fileDialogFolder(), c.folder);
+        ui.summary.clear(); // the user deletes everything by hand
+        ui.add(kHome);
+        EXPECT_EQ(ui.questions, 0);
     }
-}
+
+    TEST(SummaryAdd, MeasuringSwitchedOffIsCheckedFirstAndChangesNothing)
+    {
+        struct Case {
+            const char* name;
+            std::string summary;
+            std::string line; // the folder size line is empty while measuring is off
+        };
+        const std::vector<Case> cases {
+            { "empty summary, empty line", "", "" },
+            { "empty summary, stale line", "", kHome },
+            { "summary holding the last entry, same line", kHomeEntry, kHome },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            AddDriver ui;
+            ui.add(kHome);
+            ui.document.attachFile("/home/user/disk.txt");
+            ui.summary = c.summary;
+            ui.measuring = false;
+            EXPECT_EQ(ui.add(c.line, true), AddStep::MeasuringOff);
+            EXPECT_EQ(ui.questions, 0);
+            EXPECT_EQ(ui.summary, c.summary);
+            EXPECT_EQ(ui.document.lastAdded(), kHome);
+            EXPECT_FALSE(ui.document.summaryChanged());
+            EXPECT_FALSE(ui.document.skipRepeatPrompt());
+        }
+    }
+
+    TEST(SummaryAdd, ALineWithoutUnitGivesNoEntryAndChangesNothing)
+    {
+        for (const std::string line : { "", "/home/user", "12 Kilobyte /home" }) {
+            SCOPED_TRACE(line);
+            SummaryDocument document;
+            document.finishAdd("", kTmp);
+            document.attachFile("/home/user/disk.txt");
+            EXPECT_EQ(document.finishAdd(kTmpEntry, line), std::nullopt);
+            EXPECT_EQ(document.lastAdded(), kTmp);
+            EXPECT_FALSE(document.summaryChanged());
+        }
+    }
+
+    TEST(SummaryChangeRule, TypingMarksOnlyANamedDocumentAsChanged)
+    {
+        struct Case {
+            const char* name;
+            std::optional<std::string> file; // the file the document was saved to or opened from
+            bool changedBefore;
+            bool changedAfter;
+        };
+        const std::vector<Case> cases {
+            { "unnamed, unchanged", std::nullopt, false, false },
+            { "unnamed, changed by Add", std::nullopt, true, true },
+            { "named, unchanged", "/home/user/disk.txt", false, true },
+            { "named, changed", "/home/user/disk.txt", true, true },
+            // Only the exact caption "Summary" means unnamed.
+            { "named like the caption in lower case", "summary", false, true },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SummaryDocument document;
+            if (c.file)
+                document.attachFile(*c.file);
+            if (c.changedBefore)
+                document.entriesAppended();
+            ASSERT_EQ(document.summaryChanged(), c.changedBefore);
+            document.textChanged();
+            EXPECT_EQ(document.summaryChanged(), c.changedAfter);
+            EXPECT_EQ(document.isNamed(), c.file.has_value());
+        }
+    }
+
+    TEST(SummaryClear, DropsTheNameBeforeTheTextSoTheFlagEndsClear)
+    {
+        AddDriver ui;
+        ui.add(kHome, false, kHome);
+        ui.document.attachFile("/home/user/disk.txt");
+        ui.summary += "typed";
+        ui.document.textChanged();
+        ASSERT_TRUE(ui.document.summaryChanged());
+
+        ui.clear();
+        EXPECT_EQ(ui.document.name(), kUnnamedSummary);
+        EXPECT_FALSE(ui.document.isNamed());
+        EXPECT_FALSE(ui.document.summaryChanged());
+        // Clear leaves the Add memory to Add: only an empty summary at the next Add forgets it.
+        EXPECT_EQ(ui.document.lastAdded(), kHome);
+    }
+
+    TEST(SummaryFileDialogs, StartInTheDocumentsFolderOrThatOfTheFileLastOpenedOrSaved)
+    {
+        struct Case {
+            const char* name;
+            std::vector<std::string> attached; // the files opened or saved, in order
+            bool clearedAfter;
+            std::string folder;
+        };
+        const std::vector<Case> cases {
+            { "nothing yet", {}, false, "" },
+            { "the document's file", { "/home/j/a.txt" }, false, "/home/j" },
+            { "the last of several", { "/home/j/a.txt", "/srv/reports/b.txt" }, false, "/srv/reports" },
+            { "cleared since", { "/home/j/a.txt", "/srv/reports/b.txt" }, true, "/srv/reports" },
+            { "a file at the root", { "/notes.txt" }, false, "/" },
+            { "Windows", { "C:\\Users\\j\\a.txt" }, true, "C:\\Users\\j" },
+            { "a Windows drive's root", { "C:\\a.txt" }, false, "C:\\" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SummaryDocument document;
+            for (const std::string& file : c.attached)
+                document.attachFile(file);
+            if (c.clearedAfter)
+                document.clear();
+            EXPECT_EQ(document.fileDialogFolder(), c.folder);
+        }
+    }
 
 } // namespace
 } // namespace dirvek

@@ -21,7 +21,10 @@ namespace {
             { "ASCII with NUL and controls", std::string("Dirvek\0\r\n\x7f", 10), TextEncoding::Utf8 },
             { "two, three and four bytes", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", TextEncoding::Utf8 },
             { "largest code point", "\xf4\x8f\xbf\xbf", TextEncoding::Utf8 },
-            { "Windows-1252 letters", "Gr\xf6\xdf" "e", TextEncoding::Legacy },
+            { "Windows-1252 letters",
+                "Gr\xf6\xdf"
+                "e",
+                TextEncoding::Legacy },
             { "a lone continuation byte", "\x80", TextEncoding::Legacy },
             { "a lead byte at the end", "abc\xc3", TextEncoding::Legacy },
             { "overlong slash", "\xc0\xaf", TextEncoding::Legacy },
@@ -47,8 +50,13 @@ namespace {
         };
         const std::vector<Case> cases {
             { "ASCII", std::string("a\0\r\n", 4), std::string("a\0\r\n", 4) },
-            { "Latin-1 half", "Gr\xf6\xdf" "e \xa0\xff", "Gr\xc3\xb6\xc3\x9f" "e \xc2\xa0\xc3\xbf" },
-            { "euro, quotes, trade mark", "\x80 \x93x\x94 \x99", "\xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d \xe2\x84\xa2" },
+            { "Latin-1 half",
+                "Gr\xf6\xdf"
+                "e \xa0\xff",
+                "Gr\xc3\xb6\xc3\x9f"
+                "e \xc2\xa0\xc3\xbf" },
+            { "euro, quotes, trade mark", "\x80 \x93x\x94 \x99",
+                "\xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d \xe2\x84\xa2" },
             { "S and Z with caron, Y with diaeresis", "\x8a\x8e\x9a\x9e\x9f",
                 "\xc5\xa0\xc5\xbd\xc5\xa1\xc5\xbe\xc5\xb8" },
             { "the empty places", "\x81\x8d\x8f\x90\x9d", "\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d" },

@@ -44,17 +44,18 @@ int getAttributes(const char* path, struct stat* status, fuse_file_info*)
     return -ENOENT;
 }
 
-int readFolder(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags)
+int readFolder(
+    const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags)
 {
     if (is(path, "/stuck"))
         neverAnswer();
-    fill(buffer, ".", nullptr, 0, fuse_fill_dir_flags{});
-    fill(buffer, "..", nullptr, 0, fuse_fill_dir_flags{});
+    fill(buffer, ".", nullptr, 0, fuse_fill_dir_flags {});
+    fill(buffer, "..", nullptr, 0, fuse_fill_dir_flags {});
     if (is(path, "/")) {
-        for (const char* name : {"fine", "stuck", "slow"})
-            fill(buffer, name, nullptr, 0, fuse_fill_dir_flags{});
+        for (const char* name : { "fine", "stuck", "slow" })
+            fill(buffer, name, nullptr, 0, fuse_fill_dir_flags {});
     } else if (is(path, "/fine") || is(path, "/slow")) {
-        fill(buffer, "file", nullptr, 0, fuse_fill_dir_flags{});
+        fill(buffer, "file", nullptr, 0, fuse_fill_dir_flags {});
     }
     return 0;
 }
@@ -63,7 +64,7 @@ int readFolder(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse
 
 int main(int argc, char* argv[])
 {
-    fuse_operations operations{};
+    fuse_operations operations {};
     operations.getattr = getAttributes;
     operations.readdir = readFolder;
     return fuse_main(argc, argv, &operations, nullptr);

@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Any bytes as a file: no crash, and what comes back is bounded by the input.
     if (const auto opened = dirvek::readSummaryFile(input, "Dirvek")) {
         check(opened->summaryText.size() <= 2 * input.size());
-        check(!opened->unitIndex || (*opened->unitIndex >= 0
-                                     && *opened->unitIndex < static_cast<int>(dirvek::kUnits.size())));
+        check(!opened->unitIndex
+            || (*opened->unitIndex >= 0 && *opened->unitIndex < static_cast<int>(dirvek::kUnits.size())));
     }
 
     // The same bytes as a summary text, behind a report that holds separator

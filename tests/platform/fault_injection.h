@@ -22,7 +22,12 @@ struct Fault {
     // name of an aggregate Fault made inside a braced table may be used
     // uninitialized, and a build with warnings as errors fails.
     Fault(Call call, std::string name, int error, int times = 0, bool throws = false, bool hangs = false)
-        : call(call), name(std::move(name)), error(error), times(times), throws(throws), hangs(hangs)
+        : call(call)
+        , name(std::move(name))
+        , error(error)
+        , times(times)
+        , throws(throws)
+        , hangs(hangs)
     {
     }
     Call call;
@@ -40,8 +45,8 @@ struct Fault {
 // scope may exist at a time.
 class FaultScope {
 public:
-    explicit FaultScope(std::vector<Fault> faults, std::function<void()> beforeReadEntries = {},
-                        bool hideEntryTypes = false);
+    explicit FaultScope(
+        std::vector<Fault> faults, std::function<void()> beforeReadEntries = {}, bool hideEntryTypes = false);
     ~FaultScope();
     FaultScope(const FaultScope&) = delete;
     FaultScope& operator=(const FaultScope&) = delete;

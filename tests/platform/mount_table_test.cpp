@@ -14,9 +14,9 @@
 namespace dirvek::test {
 namespace {
 
-using namespace platform;
+    using namespace platform;
 
-const char* const kTable = R"(sysfs /sys sysfs rw,nosuid 0 0
+    const char* const kTable = R"(sysfs /sys sysfs rw,nosuid 0 0
 proc /proc proc rw 0 0
 udev /dev devtmpfs rw 0 0
 devpts /dev/pts devpts rw 0 0
@@ -43,100 +43,101 @@ binfmt_misc /proc/sys/fs/binfmt_misc binfmt_misc rw 0 0
 malformed-line
 )";
 
-MountFacts fakeFacts()
-{
-    MountFacts facts;
-    facts.isRemovable = [](const MountEntry& m) { return m.device == "/dev/sdc1"; };
-    facts.capacity = [](const MountEntry& m) -> std::uint64_t { return m.mountPoint == "/mnt/empty" ? 0 : 1000; };
-    // Files bind-mounted by a container runtime. Everything below /mnt would
-    // be a file too, were it asked: it may hang, and must never be.
-    facts.isFolder = [](const MountEntry& m) {
-        return m.mountPoint.rfind("/etc/", 0) != 0 && m.mountPoint.rfind("/mnt/", 0) != 0;
-    };
-    return facts;
-}
-
-TEST(MountTable, DecodesEscapedNamesAndSkipsMalformedLines)
-{
-    const auto mounts = parseMountTable(kTable);
-    ASSERT_EQ(mounts.size(), 24u);
-    EXPECT_EQ(mounts[11].mountPoint, "/media/usb stick");
-    EXPECT_EQ(mounts[14].mountPoint, "/mnt/games and apps");
-    EXPECT_EQ(mounts[14].device, "//nas/share");
-}
-
-TEST(MountTable, KeepsStorageAndGivesEachItsType)
-{
-    const auto drives = drivesFromMounts(parseMountTable(kTable), fakeFacts());
-    struct Expected {
-        const char* root;
-        DriveType type;
-        bool mayHang; // network and FUSE file systems
-    };
-    const Expected expected[] = {
-        {"/", DriveType::Fixed, false},
-        {"/data", DriveType::Fixed, false},
-        {"/home", DriveType::Fixed, false},
-        {"/media/cdrom", DriveType::CdRom, false},
-        {"/media/usb stick", DriveType::Removable, false},
-        {"/mnt/empty", DriveType::Unknown, true},
-        {"/mnt/games and apps", DriveType::Network, true},
-        {"/mnt/nfs", DriveType::Network, true},
-        {"/mnt/plain", DriveType::Fixed, true},
-        {"/mnt/ssh", DriveType::Network, true},
-        {"/mnt/windows", DriveType::Fixed, true},
-        {"/tmp", DriveType::RamDisk, false},
-    };
-    ASSERT_EQ(drives.size(), std::size(expected));
-    for (std::size_t i = 0; i < drives.size(); ++i) {
-        SCOPED_TRACE(expected[i].root);
-        EXPECT_EQ(drives[i].root, expected[i].root);
-        EXPECT_EQ(drives[i].name, expected[i].root);
-        EXPECT_EQ(drives[i].type, static_cast<int>(expected[i].type));
-        EXPECT_EQ(drives[i].mayHang, expected[i].mayHang);
+    MountFacts fakeFacts()
+    {
+        MountFacts facts;
+        facts.isRemovable = [](const MountEntry& m) { return m.device == "/dev/sdc1"; };
+        facts.capacity
+            = [](const MountEntry& m) -> std::uint64_t { return m.mountPoint == "/mnt/empty" ? 0 : 1000; };
+        // Files bind-mounted by a container runtime. Everything below /mnt would
+        // be a file too, were it asked: it may hang, and must never be.
+        facts.isFolder = [](const MountEntry& m) {
+            return m.mountPoint.rfind("/etc/", 0) != 0 && m.mountPoint.rfind("/mnt/", 0) != 0;
+        };
+        return facts;
     }
-}
 
-TEST(MountTable, ThisMachinesDrivesAreFoldersWithTheRootAndNoKernelFileSystem)
-{
-    const auto drives = listDrives();
-    ASSERT_TRUE(drives.ok()) << drives.error().description;
-    bool hasRoot = false;
-    for (const Drive& drive : *drives) {
-        SCOPED_TRACE(drive.root);
-        hasRoot = hasRoot || drive.root == "/";
-        EXPECT_NE(drive.root, "/proc");
-        EXPECT_NE(drive.root, "/sys");
-        EXPECT_NE(drive.root, "/dev/pts");
-        // In a container, /etc/hosts and its kind are mounts of their own.
-        struct stat info {};
-        if (!drive.mayHang && ::stat(drive.root.c_str(), &info) == 0) {
-            EXPECT_TRUE(S_ISDIR(info.st_mode));
+    TEST(MountTable, DecodesEscapedNamesAndSkipsMalformedLines)
+    {
+        const auto mounts = parseMountTable(kTable);
+        ASSERT_EQ(mounts.size(), 24u);
+        EXPECT_EQ(mounts[11].mountPoint, "/media/usb stick");
+        EXPECT_EQ(mounts[14].mountPoint, "/mnt/games and apps");
+        EXPECT_EQ(mounts[14].device, "//nas/share");
+    }
+
+    TEST(MountTable, KeepsStorageAndGivesEachItsType)
+    {
+        const auto drives = drivesFromMounts(parseMountTable(kTable), fakeFacts());
+        struct Expected {
+            const char* root;
+            DriveType type;
+            bool mayHang; // network and FUSE file systems
+        };
+        const Expected expected[] = {
+            { "/", DriveType::Fixed, false },
+            { "/data", DriveType::Fixed, false },
+            { "/home", DriveType::Fixed, false },
+            { "/media/cdrom", DriveType::CdRom, false },
+            { "/media/usb stick", DriveType::Removable, false },
+            { "/mnt/empty", DriveType::Unknown, true },
+            { "/mnt/games and apps", DriveType::Network, true },
+            { "/mnt/nfs", DriveType::Network, true },
+            { "/mnt/plain", DriveType::Fixed, true },
+            { "/mnt/ssh", DriveType::Network, true },
+            { "/mnt/windows", DriveType::Fixed, true },
+            { "/tmp", DriveType::RamDisk, false },
+        };
+        ASSERT_EQ(drives.size(), std::size(expected));
+        for (std::size_t i = 0; i < drives.size(); ++i) {
+            SCOPED_TRACE(expected[i].root);
+            EXPECT_EQ(drives[i].root, expected[i].root);
+            EXPECT_EQ(drives[i].name, expected[i].root);
+            EXPECT_EQ(drives[i].type, static_cast<int>(expected[i].type));
+            EXPECT_EQ(drives[i].mayHang, expected[i].mayHang);
         }
     }
-    EXPECT_TRUE(hasRoot);
-}
 
-TEST(MountTable, AFileMountedOverAFileIsNotADrive)
-{
-    TempFolder root;
-    writeFile(root / "hosts", 10);
-    writeFile(root / "hosts_of_the_container", 20);
-    makeFolder(root / "folder");
-    MountGuard mounts;
-    if (!mounts.mount(root / "hosts_of_the_container", root / "hosts", nullptr, MS_BIND))
-        GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
-    ASSERT_TRUE(mounts.mount(root / "folder", root / "folder", nullptr, MS_BIND)) << std::strerror(errno);
+    TEST(MountTable, ThisMachinesDrivesAreFoldersWithTheRootAndNoKernelFileSystem)
+    {
+        const auto drives = listDrives();
+        ASSERT_TRUE(drives.ok()) << drives.error().description;
+        bool hasRoot = false;
+        for (const Drive& drive : *drives) {
+            SCOPED_TRACE(drive.root);
+            hasRoot = hasRoot || drive.root == "/";
+            EXPECT_NE(drive.root, "/proc");
+            EXPECT_NE(drive.root, "/sys");
+            EXPECT_NE(drive.root, "/dev/pts");
+            // In a container, /etc/hosts and its kind are mounts of their own.
+            struct stat info { };
+            if (!drive.mayHang && ::stat(drive.root.c_str(), &info) == 0) {
+                EXPECT_TRUE(S_ISDIR(info.st_mode));
+            }
+        }
+        EXPECT_TRUE(hasRoot);
+    }
 
-    const auto drives = listDrives();
-    ASSERT_TRUE(drives.ok()) << drives.error().description;
-    const auto listed = [&](const std::string& path) {
-        return std::any_of(drives->begin(), drives->end(),
-                           [&](const Drive& drive) { return drive.root == path; });
-    };
-    EXPECT_FALSE(listed(root / "hosts"));
-    EXPECT_TRUE(listed(root / "folder"));
-}
+    TEST(MountTable, AFileMountedOverAFileIsNotADrive)
+    {
+        TempFolder root;
+        writeFile(root / "hosts", 10);
+        writeFile(root / "hosts_of_the_container", 20);
+        makeFolder(root / "folder");
+        MountGuard mounts;
+        if (!mounts.mount(root / "hosts_of_the_container", root / "hosts", nullptr, MS_BIND))
+            GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
+        ASSERT_TRUE(mounts.mount(root / "folder", root / "folder", nullptr, MS_BIND)) << std::strerror(errno);
+
+        const auto drives = listDrives();
+        ASSERT_TRUE(drives.ok()) << drives.error().description;
+        const auto listed = [&](const std::string& path) {
+            return std::any_of(
+                drives->begin(), drives->end(), [&](const Drive& drive) { return drive.root == path; });
+        };
+        EXPECT_FALSE(listed(root / "hosts"));
+        EXPECT_TRUE(listed(root / "folder"));
+    }
 
 } // namespace
 } // namespace dirvek::test

@@ -290,7 +290,7 @@ namespace {
                         return Target {};
                     // Raw, so the terminal hands the bytes over as they are.
                     const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-                    termios settings { };
+                    termios settings {};
                     ::tcgetattr(slave, &settings);
                     ::cfmakeraw(&settings);
                     ::tcsetattr(slave, TCSANOW, &settings);
@@ -300,7 +300,8 @@ namespace {
                 S_IFCHR, 0, "" },
             { "link to a pipe, as /dev/stdout",
                 [&](const TempFolder& root) {
-                    if (::symlink(("/proc/self/fd/" + std::to_string(pipeFds[1])).c_str(), (root / "stdout").c_str())
+                    if (::symlink(("/proc/self/fd/" + std::to_string(pipeFds[1])).c_str(),
+                            (root / "stdout").c_str())
                         != 0)
                         return Target {};
                     return Target { root / "stdout", pipeFds[0] };
@@ -314,7 +315,7 @@ namespace {
                 S_IFDIR, EISDIR, "Is a directory (writing " },
             { "socket",
                 [](const TempFolder& root) {
-                    sockaddr_un address { };
+                    sockaddr_un address {};
                     address.sun_family = AF_UNIX;
                     const std::string path = root / "socket";
                     path.copy(address.sun_path, sizeof address.sun_path - 1);
@@ -340,7 +341,8 @@ namespace {
             } else {
                 ASSERT_FALSE(written.ok());
                 EXPECT_EQ(written.error().code, c.error);
-                EXPECT_NE(written.error().description.find(c.says), std::string::npos) << written.error().description;
+                EXPECT_NE(written.error().description.find(c.says), std::string::npos)
+                    << written.error().description;
                 EXPECT_NE(written.error().description.find(target.path), std::string::npos);
             }
             struct stat after { };
@@ -559,10 +561,21 @@ namespace {
             std::string text;
         };
         const std::vector<Case> cases {
-            { "Windows build", "Dirvek\r\nC:\\Gr\xf6\xdf" "e \x80\r\n", "Dirvek\r\nC:\\Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\r\n" },
-            { "Linux build", "/home/Gr\xc3\xb6\xc3\x9f" "e\r\n", "/home/Gr\xc3\xb6\xc3\x9f" "e\r\n" },
-            { "Linux build, a name that is not UTF-8", "/home/Gr\xc3\xb6\xc3\x9f" "e\r\n/srv/caf\xe9\r\n",
-                "/home/Gr\xc3\xb6\xc3\x9f" "e\r\n/srv/caf\xe9\r\n" },
+            { "Windows build",
+                "Dirvek\r\nC:\\Gr\xf6\xdf"
+                "e \x80\r\n",
+                "Dirvek\r\nC:\\Gr\xc3\xb6\xc3\x9f"
+                "e \xe2\x82\xac\r\n" },
+            { "Linux build",
+                "/home/Gr\xc3\xb6\xc3\x9f"
+                "e\r\n",
+                "/home/Gr\xc3\xb6\xc3\x9f"
+                "e\r\n" },
+            { "Linux build, a name that is not UTF-8",
+                "/home/Gr\xc3\xb6\xc3\x9f"
+                "e\r\n/srv/caf\xe9\r\n",
+                "/home/Gr\xc3\xb6\xc3\x9f"
+                "e\r\n/srv/caf\xe9\r\n" },
         };
         TempFolder root;
         for (const Case& c : cases) {

@@ -26,24 +26,24 @@ namespace dirvek::test {
 
 namespace {
 
-void check(bool ok, const std::string& what)
-{
-    ASSERT_TRUE(ok) << what << ": " << std::strerror(errno);
-}
+    void check(bool ok, const std::string& what)
+    {
+        ASSERT_TRUE(ok) << what << ": " << std::strerror(errno);
+    }
 
-int runProgram(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+    int runProgram(std::vector<std::string> arguments)
+    {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            return -1;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 
 } // namespace
 
@@ -70,8 +70,8 @@ TempFolder::~TempFolder()
     // rm walks relative to handles, so it removes chains deeper than PATH_MAX.
     // --one-file-system: should a test leave something mounted below, rm must
     // not empty it.
-    runProgram({"chmod", "-R", "u+rwx", m_path});
-    runProgram({"rm", "-rf", "--one-file-system", m_path});
+    runProgram({ "chmod", "-R", "u+rwx", m_path });
+    runProgram({ "rm", "-rf", "--one-file-system", m_path });
 }
 
 ReferenceTotals referenceTotals(const std::string& path)
@@ -114,7 +114,8 @@ void writeFile(const std::string& path, std::uint64_t size)
     check(fd >= 0, "open " + path);
     std::string block(4096, 'x');
     for (std::uint64_t written = 0; written < size;) {
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - written));
+        const std::size_t chunk
+            = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - written));
         const ssize_t count = ::write(fd, block.data(), chunk);
         if (count <= 0)
             break;
@@ -125,23 +126,23 @@ void writeFile(const std::string& path, std::uint64_t size)
 
 namespace {
 
-bool holdsLargestFiles(const std::string& folder)
-{
-    const std::string probe = folder + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool made = ::ftruncate(fd, static_cast<off_t>(kLargestFile)) == 0;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return made;
-}
+    bool holdsLargestFiles(const std::string& folder)
+    {
+        const std::string probe = folder + "/probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const bool made = ::ftruncate(fd, static_cast<off_t>(kLargestFile)) == 0;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return made;
+    }
 
 } // namespace
 
 std::unique_ptr<TempFolder> folderForLargestFiles()
 {
-    for (const bool shm : {false, true}) {
+    for (const bool shm : { false, true }) {
         auto folder = shm ? std::make_unique<TempFolder>("/dev/shm") : std::make_unique<TempFolder>();
         if (!folder->path().empty() && holdsLargestFiles(folder->path()))
             return folder;
@@ -195,8 +196,8 @@ MountGuard::~MountGuard()
         ::umount2(target->c_str(), MNT_DETACH);
 }
 
-bool MountGuard::mount(const std::string& source, const std::string& target, const char* type,
-                       unsigned long flags)
+bool MountGuard::mount(
+    const std::string& source, const std::string& target, const char* type, unsigned long flags)
 {
     if (::mount(source.c_str(), target.c_str(), type, flags, nullptr) != 0)
         return false;
@@ -248,11 +249,11 @@ std::string runInChild(const std::function<std::string()>& body)
 
 bool dropPermissionOverride()
 {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] {};
     if (::syscall(SYS_capget, &header, data) != 0)
         return false;
-    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+    for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH }) {
         const unsigned bit = 1u << (capability % 32);
         data[capability / 32].effective &= ~bit;
         data[capability / 32].permitted &= ~bit;

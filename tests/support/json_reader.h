@@ -18,7 +18,7 @@ struct JsonValue {
     // A number's text as written, so that 2^64 - 1 reads back exactly; a
     // string's text in UTF-8, its escapes decoded.
     std::string text;
-    std::vector<JsonValue> items;                           // an array's
+    std::vector<JsonValue> items; // an array's
     std::vector<std::pair<std::string, JsonValue>> members; // an object's, in order
 
     // The member named key, or the item at index; throw std::out_of_range

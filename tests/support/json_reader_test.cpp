@@ -10,8 +10,8 @@ namespace {
 
     TEST(JsonReader, ReadsValuesAndDecodesEscapes)
     {
-        const std::optional<JsonValue> doc
-            = readJson(" {\"a\": [1, -2.5e3, true, false, null], \"b\": \"q\\\"\\\\\\t\\u00e9\\ud83d\\ude00\"}\n");
+        const std::optional<JsonValue> doc = readJson(
+            " {\"a\": [1, -2.5e3, true, false, null], \"b\": \"q\\\"\\\\\\t\\u00e9\\ud83d\\ude00\"}\n");
         ASSERT_TRUE(doc.has_value());
         const JsonValue& a = (*doc)["a"];
         ASSERT_EQ(a.items.size(), 5u);
@@ -36,7 +36,9 @@ namespace {
             { "member twice", "{\"a\": 1, \"a\": 2}" },
             { "text after the value", "{} {}" },
             { "bare tab in a string", "\"a\tb\"" },
-            { "Windows-1252 byte in a string", "\"Gr\xF6\xDF" "e\"" },
+            { "Windows-1252 byte in a string",
+                "\"Gr\xF6\xDF"
+                "e\"" },
             { "overlong slash", "\"\xC0\xAF\"" },
             { "encoded surrogate", "\"\xED\xA0\x80\"" },
             { "lone escaped surrogate", "\"\\ud83d\"" },

@@ -78,8 +78,8 @@ namespace {
             "path,level,bytes,Kilobytes,complete\r\n"
             "/srv,2,more than 18446744073709551615,more than 18014398509481983,true\r\n"
             "/srv/a,3,18446744073709551614,18014398509481984,false\r\n");
-        const JsonValue doc
-            = parsed(reportJson(rows, 1, { { 2, { 18446744073709551615ULL, true } }, { 3, 18014398509481984ULL } }));
+        const JsonValue doc = parsed(
+            reportJson(rows, 1, { { 2, { 18446744073709551615ULL, true } }, { 3, 18014398509481984ULL } }));
         const JsonValue& past = doc["entries"][0];
         EXPECT_EQ(past["bytes"].text, "18446744073709551615");
         EXPECT_EQ(past["size"].text, "18014398509481983");
@@ -106,14 +106,34 @@ namespace {
             { "ascii", "/srv", "/srv", nullptr },
             { "valid UTF-8 of 2, 3 and 4 bytes", "/Gr\xC3\xB6\xC3\x9F\xE2\x82\xAC\xF0\x9F\x98\x80",
                 "/Gr\xC3\xB6\xC3\x9F\xE2\x82\xAC\xF0\x9F\x98\x80", nullptr },
-            { "windows-1252", "/srv/Gr\xF6\xDF" "e", "/srv/Gr\xEF\xBF\xBD\xEF\xBF\xBD" "e", "L3Nydi9HcvbfZQ==" },
+            { "windows-1252",
+                "/srv/Gr\xF6\xDF"
+                "e",
+                "/srv/Gr\xEF\xBF\xBD\xEF\xBF\xBD"
+                "e",
+                "L3Nydi9HcvbfZQ==" },
             { "one byte, two of padding", "\xFF", "\xEF\xBF\xBD", "/w==" },
-            { "one of padding", "\xFF" "a", "\xEF\xBF\xBD" "a", "/2E=" },
-            { "no padding", "\xFF" "ab", "\xEF\xBF\xBD" "ab", "/2Fi" },
-            { "overlong slash", "/a\xC0\xAF" "b", "/a\xEF\xBF\xBD\xEF\xBF\xBD" "b", "L2HAr2I=" },
+            { "one of padding",
+                "\xFF"
+                "a",
+                "\xEF\xBF\xBD"
+                "a",
+                "/2E=" },
+            { "no padding",
+                "\xFF"
+                "ab",
+                "\xEF\xBF\xBD"
+                "ab",
+                "/2Fi" },
+            { "overlong slash",
+                "/a\xC0\xAF"
+                "b",
+                "/a\xEF\xBF\xBD\xEF\xBF\xBD"
+                "b",
+                "L2HAr2I=" },
             { "surrogate", "/a\xED\xA0\x80", "/a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "L2HtoIA=" },
-            { "past U+10FFFF", "/a\xF4\x90\x80\x80",
-                "/a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "L2H0kICA" },
+            { "past U+10FFFF", "/a\xF4\x90\x80\x80", "/a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+                "L2H0kICA" },
             { "cut short", "/a\xE2\x82", "/a\xEF\xBF\xBD\xEF\xBF\xBD", "L2Higg==" },
         };
         for (const Case& c : cases) {
@@ -131,12 +151,15 @@ namespace {
     {
         const NumberFormat grouped { ",", { 3 } };
         EXPECT_EQ(reportUnreadableNote(1, "/srv/a\x1b[31m", grouped),
-            "dirvek-report could not read 1 folder: /srv/a?[31m. The sizes it reported leave its contents out.");
+            "dirvek-report could not read 1 folder: /srv/a?[31m. The sizes it reported leave its contents "
+            "out.");
         EXPECT_EQ(reportUnreadableNote(1234, "/srv/b", grouped),
-            "dirvek-report could not read 1,234 folders, the first: /srv/b. The sizes it reported leave their "
+            "dirvek-report could not read 1,234 folders, the first: /srv/b. The sizes it reported leave "
+            "their "
             "contents out.");
         EXPECT_EQ(reportIncompleteLine(1, "/srv/x\r\n====", grouped),
-            "Incomplete: 1 folder could not be read: /srv/x?" "?====. The sizes in this file leave its contents out.");
+            "Incomplete: 1 folder could not be read: /srv/x?"
+            "?====. The sizes in this file leave its contents out.");
         EXPECT_EQ(reportIncompleteLine(2, "/srv/b", grouped),
             "Incomplete: 2 folders could not be read, the first: /srv/b. The sizes in this file leave their "
             "contents out.");

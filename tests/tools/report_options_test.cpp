@@ -38,8 +38,8 @@ namespace {
             SCOPED_TRACE(withEquals);
             const std::vector<std::string_view> arguments = withEquals
                 ? words({ "--levels=3", "--threshold=1.5e2", "--unit=Gigabytes", "--scope=drive",
-                    "--output=w.txt", "--format=json", "--locale=de_DE", "--timeout=2.5", "--cross-mounts", "/a",
-                    "/b" })
+                    "--output=w.txt", "--format=json", "--locale=de_DE", "--timeout=2.5", "--cross-mounts",
+                    "/a", "/b" })
                 : words({ "--levels", "3", "--threshold", "1.5e2", "--unit", "Gigabytes", "--scope", "drive",
                     "--output", "w.txt", "--format", "json", "--locale", "de_DE", "--timeout", "2.5",
                     "--cross-mounts", "/a", "/b" });
@@ -93,12 +93,14 @@ namespace {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
             EXPECT_EQ(plainNumber(c.text), c.value);
-            const Result<ReportOptions> threshold = parseReportOptions(words({ "--threshold", c.text, "/a" }));
+            const Result<ReportOptions> threshold
+                = parseReportOptions(words({ "--threshold", c.text, "/a" }));
             ASSERT_EQ(threshold.ok(), c.value.has_value());
             if (threshold.ok())
                 EXPECT_DOUBLE_EQ(threshold->threshold, *c.value);
             else
-                EXPECT_NE(threshold.error().description.find(std::string("\"") + c.text + "\""), std::string::npos)
+                EXPECT_NE(
+                    threshold.error().description.find(std::string("\"") + c.text + "\""), std::string::npos)
                     << threshold.error().description;
         }
     }
@@ -121,8 +123,8 @@ namespace {
 
     TEST(ReportOptions, UnitsInAnyCase)
     {
-        const std::pair<const char*, int> cases[]
-            = { { "bytes", 0 }, { "KILOBYTES", 1 }, { "megabytes", 2 }, { "GigaBytes", 3 }, { "terabytes", 4 } };
+        const std::pair<const char*, int> cases[] = { { "bytes", 0 }, { "KILOBYTES", 1 }, { "megabytes", 2 },
+            { "GigaBytes", 3 }, { "terabytes", 4 } };
         for (const auto& [text, index] : cases) {
             SCOPED_TRACE(text);
             const Result<ReportOptions> parsed = parseReportOptions(words({ "--unit", text, "/a" }));

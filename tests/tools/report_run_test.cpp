@@ -32,7 +32,8 @@ namespace {
         return options.ok() ? *options : ReportOptions {};
     }
 
-    std::string entriesOf(const std::string& path, std::uint64_t baseBytes, const std::vector<std::string>& leftOut)
+    std::string entriesOf(
+        const std::string& path, std::uint64_t baseBytes, const std::vector<std::string>& leftOut)
     {
         const Result<TreeMeasurement> tree = platform::measureFolderTree(path, 2, nullptr, {}, leftOut);
         EXPECT_TRUE(tree.ok());
@@ -47,7 +48,8 @@ namespace {
         const std::string removable = tree / "removable";
         const std::string ram = tree / "ram";
         const std::string network = tree / "network";
-        for (const std::string& folder : { fixed, fixed + "/sub", nested, nested + "/inner", removable, ram, network })
+        for (const std::string& folder :
+            { fixed, fixed + "/sub", nested, nested + "/inner", removable, ram, network })
             makeFolder(folder);
         writeFile(fixed + "/sub/file", 4000);
         writeFile(nested + "/inner/file", 2500);
@@ -63,17 +65,17 @@ namespace {
             { removable, removable, static_cast<int>(DriveType::Removable) },
         };
         // Used space unlike any folder's size, so that a root's entry shows where it came from.
-        const std::map<std::string, std::uint64_t> used {
-            { fixed, 111000 }, { nested, 222000 }, { network, 333000 }, { ram, 444000 }, { removable, 555000 }
-        };
+        const std::map<std::string, std::uint64_t> used { { fixed, 111000 }, { nested, 222000 },
+            { network, 333000 }, { ram, 444000 }, { removable, 555000 } };
         const report::DriveSource source { [&drives] { return Result<std::vector<Drive>>(drives); },
             [&used](const Drive& drive) {
-                return Result<DriveSpace>(DriveSpace { 1000000, used.at(drive.root), 1000000 - used.at(drive.root) });
+                return Result<DriveSpace>(
+                    DriveSpace { 1000000, used.at(drive.root), 1000000 - used.at(drive.root) });
             } };
 
         const std::string file = tree / "all.txt";
-        ASSERT_EQ(report::runReport(optionsFrom({ "--scope", "all", "--levels", "2", "--unit", "Bytes", "--locale",
-                                        "C", "--output", file }),
+        ASSERT_EQ(report::runReport(optionsFrom({ "--scope", "all", "--levels", "2", "--unit", "Bytes",
+                                        "--locale", "C", "--output", file }),
                       source),
             report::kExitOk);
 
@@ -81,13 +83,14 @@ namespace {
         const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << text;
         EXPECT_EQ(opened->summaryText,
-            entriesOf(fixed, 111000, { nested }) + entriesOf(nested, 222000, {}) + entriesOf(network, 333000, {})
-                + entriesOf(ram, 444000, {}));
+            entriesOf(fixed, 111000, { nested }) + entriesOf(nested, 222000, {})
+                + entriesOf(network, 333000, {}) + entriesOf(ram, 444000, {}));
         // The nested drive is walked once, as a base of its own.
         EXPECT_EQ(opened->summaryText.find(nested), opened->summaryText.find(nested + "\r\n"));
         const std::size_t sub = opened->summaryText.find(fixed + "/sub\r\n");
         ASSERT_NE(sub, std::string::npos) << text;
-        EXPECT_EQ(opened->summaryText.find(" 4000 Bytes", sub), opened->summaryText.find("\r\n", sub) + 7) << text;
+        EXPECT_EQ(opened->summaryText.find(" 4000 Bytes", sub), opened->summaryText.find("\r\n", sub) + 7)
+            << text;
         // A removable drive is neither walked nor in the drive blocks.
         EXPECT_EQ(text.find(removable), std::string::npos) << text;
         const std::string report = text.substr(0, text.find(kSeparatorLine));
@@ -118,7 +121,8 @@ namespace {
                 std::this_thread::sleep_for(std::chrono::milliseconds(40));
             });
             const std::string file = tree / "never.txt";
-            EXPECT_EQ(report::runReport(optionsFrom({ "--output", file, tree.path() })), report::kExitInterrupted);
+            EXPECT_EQ(
+                report::runReport(optionsFrom({ "--output", file, tree.path() })), report::kExitInterrupted);
             EXPECT_NE(::access(file.c_str(), F_OK), 0);
         }
         std::signal(SIGINT, SIG_DFL);
@@ -207,7 +211,8 @@ namespace {
                         return Error {};
                     };
                 }
-                FaultScope stuck({}, inTheWalk ? std::function<void()>(blockForGood) : std::function<void()>());
+                FaultScope stuck(
+                    {}, inTheWalk ? std::function<void()>(blockForGood) : std::function<void()>());
                 // A day's timeout: the walk itself never gives up here.
                 ::_exit(report::runReport(
                     optionsFrom({ "--timeout", "86400", "--output", file, tree.path() }), drives));

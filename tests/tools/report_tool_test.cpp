@@ -154,7 +154,8 @@ namespace {
     {
         const ToolRun csv = runReport({ "--levels", "2", "--unit", "Kilobytes", "--format", "csv", base() });
         ASSERT_EQ(csv.status, 0) << csv.err;
-        const ToolRun json = runReport({ "--levels", "2", "--unit", "Kilobytes", "--format", "json", base() });
+        const ToolRun json
+            = runReport({ "--levels", "2", "--unit", "Kilobytes", "--format", "json", base() });
         ASSERT_EQ(json.status, 0) << json.err;
         const JsonValue report = parsed(json.out);
         EXPECT_EQ(report["unit"].text, "Kilobytes");
@@ -166,7 +167,8 @@ namespace {
             const std::uint64_t bytes = platform::measureFolder(folder)->bytes;
             const std::string level = std::to_string(std::count(folder.begin(), folder.end(), '/') + 1);
             const std::string size = std::to_string(wholeUnits(bytes, 1));
-            EXPECT_NE(csv.out.find("\r\n" + folder + "," + level + "," + std::to_string(bytes) + "," + size + ",true\r\n"),
+            EXPECT_NE(csv.out.find("\r\n" + folder + "," + level + "," + std::to_string(bytes) + "," + size
+                          + ",true\r\n"),
                 std::string::npos)
                 << csv.out;
             const JsonValue& entry = entryFor(report, folder);
@@ -497,11 +499,13 @@ namespace {
         const ToolRun csv = runReport({ "--levels", "1", "--unit", "Bytes", "--format", "csv", base });
         ASSERT_EQ(csv.status, 0) << csv.err;
         for (const std::string& row : { base + "," + level, base + "/a," + below }) {
-            EXPECT_NE(csv.out.find("\r\n" + row + ",more than 18446744073709551615,more than 18446744073709551615,true\r\n"),
+            EXPECT_NE(csv.out.find("\r\n" + row
+                          + ",more than 18446744073709551615,more than 18446744073709551615,true\r\n"),
                 std::string::npos)
                 << csv.out;
         }
-        EXPECT_NE(csv.out.find("\r\n" + base + "/b," + below + ",3000,3000,true\r\n"), std::string::npos) << csv.out;
+        EXPECT_NE(csv.out.find("\r\n" + base + "/b," + below + ",3000,3000,true\r\n"), std::string::npos)
+            << csv.out;
 
         const ToolRun json = runReport({ "--levels", "1", "--unit", "Bytes", "--format", "json", base });
         ASSERT_EQ(json.status, 0) << json.err;

@@ -54,11 +54,15 @@ private slots:
     {
         LoadedWindow w;
         frmMain& m = *w.main;
-        const std::vector<std::pair<QWidget*, QString>> named{
-            {m.drvDrive, "Current Drive"},   {m.cboSizeType, "Byte Display Type"},
-            {m.cboDrive, "Drive Summary"},   {m.txtDirectory, "Folder Size"},
-            {m.dirListing, "Folders"},       {m.txtSummary, "Summary"},
-            {m.cmdAddToSummary, "Add to Summary"}, {m.cmdQuit, "Exit"},
+        const std::vector<std::pair<QWidget*, QString>> named {
+            { m.drvDrive, "Current Drive" },
+            { m.cboSizeType, "Byte Display Type" },
+            { m.cboDrive, "Drive Summary" },
+            { m.txtDirectory, "Folder Size" },
+            { m.dirListing, "Folders" },
+            { m.txtSummary, "Summary" },
+            { m.cmdAddToSummary, "Add to Summary" },
+            { m.cmdQuit, "Exit" },
         };
         for (const auto& [widget, name] : named) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -67,8 +71,9 @@ private slots:
             // their caption reaches a screen reader through the label relation.
             if (!qobject_cast<QComboBox*>(widget))
                 QCOMPARE(accessible->text(QAccessible::Name), name);
-            QCOMPARE(widget->accessibleName().isEmpty() ? accessible->text(QAccessible::Name) : widget->accessibleName(),
-                     name);
+            QCOMPARE(widget->accessibleName().isEmpty() ? accessible->text(QAccessible::Name)
+                                                        : widget->accessibleName(),
+                name);
             QCOMPARE(accessible->text(QAccessible::Description), widget->toolTip());
         }
         QCOMPARE(m.Label4->buddy(), m.txtDirectory);
@@ -76,7 +81,8 @@ private slots:
             if (action->isSeparator())
                 continue;
             QWidget* button = m.tbToolBar->widgetForAction(action);
-            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), action->toolTip());
+            QCOMPARE(
+                QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), action->toolTip());
         }
     }
 
@@ -135,11 +141,11 @@ private slots:
     void theStandardKeysReachTheFileCommands()
     {
         LoadedWindow w;
-        const std::vector<std::pair<QAction*, QKeySequence::StandardKey>> keys{
-            {w.main->mnuFileOpen, QKeySequence::Open},
-            {w.main->mnuFileSave, QKeySequence::Save},
-            {w.main->mnuFilePrint, QKeySequence::Print},
-            {w.main->mnuFileExit, QKeySequence::Quit},
+        const std::vector<std::pair<QAction*, QKeySequence::StandardKey>> keys {
+            { w.main->mnuFileOpen, QKeySequence::Open },
+            { w.main->mnuFileSave, QKeySequence::Save },
+            { w.main->mnuFilePrint, QKeySequence::Print },
+            { w.main->mnuFileExit, QKeySequence::Quit },
         };
         for (const auto& [action, key] : keys)
             QCOMPARE(action->shortcut(), QKeySequence(key));

@@ -49,7 +49,7 @@ QString entry(const std::string& path, const QString& size)
 
 // What the user picks in the dialog when it next shows; OK or Cancel.
 struct DialogAnswer {
-    int scope = 1;       // 1 current folder, 0 current drive, -1 all drives
+    int scope = 1; // 1 current folder, 0 current drive, -1 all drives
     int levels = 1;
     QString threshold = QStringLiteral("0");
     bool ok = true;
@@ -61,7 +61,9 @@ void answerTheDialog(const DialogAnswer& answer)
         auto* dialog = qobject_cast<frmAutoSum*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        (answer.scope == 1 ? dialog->optFolder : answer.scope == 0 ? dialog->optDrive : dialog->optAll)
+        (answer.scope == 1          ? dialog->optFolder
+                : answer.scope == 0 ? dialog->optDrive
+                                    : dialog->optAll)
             ->setChecked(true);
         dialog->cboLevels->setCurrentIndex(answer.levels - 1);
         dialog->txtSize->setPlainText(answer.threshold);
@@ -79,10 +81,10 @@ struct FakeTreeEngine {
     std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
     TreeMeasurement result;
 
-    Result<TreeMeasurement> operator()(const std::string& path, int depth, const std::vector<std::string>& leftOut,
-                                       platform::MeasureControl*) const
+    Result<TreeMeasurement> operator()(const std::string& path, int depth,
+        const std::vector<std::string>& leftOut, platform::MeasureControl*) const
     {
-        calls->push_back({path, depth, leftOut});
+        calls->push_back({ path, depth, leftOut });
         return result;
     }
 };
@@ -107,7 +109,8 @@ private slots:
         QFETCH(int, levels);
         LoadedWindow w;
         // data/a (2 KB) gets a/X/{p, q} and a/y/r; data/b (4 KB) gets b/z.
-        for (const char* folder : {"data/a/X", "data/a/X/p", "data/a/X/q", "data/a/y", "data/a/y/r", "data/b/z"})
+        for (const char* folder :
+            { "data/a/X", "data/a/X/p", "data/a/X/q", "data/a/y", "data/a/y/r", "data/b/z" })
             std::filesystem::create_directory(w.path(folder));
         writeFile(w.path("data/a/X/p/f"), 1024);
         writeFile(w.path("data/a/X/q/f"), 3072);
@@ -115,7 +118,7 @@ private slots:
         writeFile(w.path("data/b/z/f"), 2048);
         const std::string lastAdded = w.main->document().lastAdded();
 
-        answerTheDialog({1, levels, "0", true});
+        answerTheDialog({ 1, levels, "0", true });
         w.main->cmdSummarizeDrive->click();
 
         struct Expected {
@@ -124,9 +127,15 @@ private slots:
             const char* size;
         };
         const Expected all[] = {
-            {"data", 0, "1,511 Kilobytes"}, {"data/a", 1, "11 Kilobytes"},   {"data/a/X", 2, "4 Kilobytes"},
-            {"data/a/X/p", 3, "1 Kilobytes"}, {"data/a/X/q", 3, "3 Kilobytes"}, {"data/a/y", 2, "5 Kilobytes"},
-            {"data/a/y/r", 3, "5 Kilobytes"}, {"data/b", 1, "6 Kilobytes"},    {"data/b/z", 2, "2 Kilobytes"},
+            { "data", 0, "1,511 Kilobytes" },
+            { "data/a", 1, "11 Kilobytes" },
+            { "data/a/X", 2, "4 Kilobytes" },
+            { "data/a/X/p", 3, "1 Kilobytes" },
+            { "data/a/X/q", 3, "3 Kilobytes" },
+            { "data/a/y", 2, "5 Kilobytes" },
+            { "data/a/y/r", 3, "5 Kilobytes" },
+            { "data/b", 1, "6 Kilobytes" },
+            { "data/b/z", 2, "2 Kilobytes" },
         };
         QString expected;
         std::string last;
@@ -164,7 +173,7 @@ private slots:
         QFETCH(bool, keepsA);
         QFETCH(bool, keepsB);
         LoadedWindow w;
-        answerTheDialog({1, 1, threshold, true});
+        answerTheDialog({ 1, 1, threshold, true });
         w.main->cmdSummarizeDrive->click();
         QString expected = entry(w.path("data"), "1,500 Kilobytes"); // the base folder always
         if (keepsA)
@@ -179,7 +188,7 @@ private slots:
     {
         LoadedWindow w;
         QVERIFY(w.select(w.path("data/b")));
-        answerTheDialog({1, 2, "0", true});
+        answerTheDialog({ 1, 2, "0", true });
         w.main->mnuSummaryAuto->trigger();
         // A base folder without subfolders gives its own entry alone.
         QCOMPARE(w.main->txtSummary->toPlainText(), entry(w.path("data/b"), "4 Kilobytes"));
@@ -190,7 +199,7 @@ private slots:
     void cancelInTheDialogChangesNothingAndRestoresTheSettings()
     {
         LoadedWindow w;
-        answerTheDialog({-1, 3, "7", false});
+        answerTheDialog({ -1, 3, "7", false });
         w.main->cmdSummarizeDrive->click();
         QCOMPARE(w.main->txtSummary->toPlainText(), QString());
         QVERIFY(!w.main->document().summaryChanged());
@@ -212,7 +221,8 @@ private slots:
             dialog->txtSize->setPlainText(QStringLiteral("12"));
             QTextCursor end(dialog->txtSize->document());
             end.movePosition(QTextCursor::End);
-            thresholdAtTheRight = dialog->txtSize->cursorRect(end).x() > dialog->txtSize->viewport()->width() / 2;
+            thresholdAtTheRight
+                = dialog->txtSize->cursorRect(end).x() > dialog->txtSize->viewport()->width() / 2;
             dialog->close();
         });
         w.main->cmdSummarizeDrive->click();
@@ -236,7 +246,7 @@ private slots:
             });
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
-        answerTheDialog({1, 2, "0", true});
+        answerTheDialog({ 1, 2, "0", true });
         w.main->cmdSummarizeDrive->click();
         QCOMPARE(w.main->txtSummary->toPlainText(), QString());
         QVERIFY(!w.main->document().summaryChanged());
@@ -254,13 +264,13 @@ private slots:
         const std::string removable = w.path("data/b");
         const std::string cdRom = w.path("data/b/disc");
         std::filesystem::create_directory(cdRom);
-        w.addDrive(Drive{fixed, fixed, static_cast<int>(DriveType::Fixed)});
-        w.addDrive(Drive{removable, removable, static_cast<int>(DriveType::Removable)});
-        w.addDrive(Drive{cdRom, cdRom, static_cast<int>(DriveType::CdRom)});
+        w.addDrive(Drive { fixed, fixed, static_cast<int>(DriveType::Fixed) });
+        w.addDrive(Drive { removable, removable, static_cast<int>(DriveType::Removable) });
+        w.addDrive(Drive { cdRom, cdRom, static_cast<int>(DriveType::CdRom) });
         w.main->FillDriveSummary();
         QVERIFY(w.select(w.path("data/b")));
 
-        answerTheDialog({0, 1, "0", true});
+        answerTheDialog({ 0, 1, "0", true });
         w.main->cmdSummarizeDrive->click();
         const Drive current = *w.main->drvDrive->drive();
         QCOMPARE(engine.calls->size(), std::size_t(1));
@@ -269,7 +279,7 @@ private slots:
 
         engine.calls->clear();
         w.main->cmdClearSummary->click();
-        answerTheDialog({-1, 1, "0", true});
+        answerTheDialog({ -1, 1, "0", true });
         w.main->cmdSummarizeDrive->click();
         std::vector<std::string> walked;
         for (const FakeTreeEngine::Call& call : *engine.calls)
@@ -279,7 +289,7 @@ private slots:
         QVERIFY(std::find(walked.begin(), walked.end(), cdRom) == walked.end());
         // The drive holding the fixed one leaves it to its own walk.
         const FakeTreeEngine::Call& holder = *std::find_if(engine.calls->begin(), engine.calls->end(),
-                                                           [&](const auto& call) { return call.path == current.root; });
+            [&](const auto& call) { return call.path == current.root; });
         QVERIFY(std::find(holder.leftOut.begin(), holder.leftOut.end(), fixed) != holder.leftOut.end());
         QCOMPARE(w.main->dirListing->path(), w.path("data"));
     }
@@ -291,14 +301,14 @@ private slots:
         engine.result.whole.bytes = 4096;
         engine.result.whole.unreadableFolders = 2;
         engine.result.whole.firstUnreadable = w.path("data/a/locked");
-        engine.result.folders = {{w.path("data/a/locked"), 1, false, 0, 1}};
+        engine.result.folders = { { w.path("data/a/locked"), 1, false, 0, 1 } };
         w.main->measurementRunner().setTreeEngine(engine);
-        answerTheDialog({1, 1, "0", true});
+        answerTheDialog({ 1, 1, "0", true });
         w.main->cmdSummarizeDrive->click();
         QCOMPARE(w.main->txtSummary->toPlainText(), entry(w.path("data"), "4 Kilobytes"));
-        QCOMPARE(w.dialogs.messages, QStringList{"Auto Summary could not read 2 folders, the first: "
-                                                 + q(w.path("data/a/locked"))
-                                                 + ". The sizes it added leave their contents out."});
+        QCOMPARE(w.dialogs.messages,
+            QStringList { "Auto Summary could not read 2 folders, the first: " + q(w.path("data/a/locked"))
+                + ". The sizes it added leave their contents out." });
     }
 
     // Sparse files can take a walk past 2^64 - 1 bytes: the entries and the
@@ -309,14 +319,15 @@ private slots:
         FakeTreeEngine engine;
         engine.result.whole.bytes = 18446744073709551615ULL;
         engine.result.whole.moreThanBytes = true;
-        engine.result.folders = {{w.path("data/a"), 1, true, 4096, 0, false},
-                                 {w.path("data/b"), 1, true, 18446744073709551615ULL, 0, true}};
+        engine.result.folders = { { w.path("data/a"), 1, true, 4096, 0, false },
+            { w.path("data/b"), 1, true, 18446744073709551615ULL, 0, true } };
         w.main->measurementRunner().setTreeEngine(engine);
-        answerTheDialog({1, 1, "0", true});
+        answerTheDialog({ 1, 1, "0", true });
         w.main->cmdSummarizeDrive->click();
         const QString past = QStringLiteral("more than 18,014,398,509,481,983 Kilobytes");
         QCOMPARE(w.main->txtSummary->toPlainText(),
-                 entry(w.path("data"), past) + entry(w.path("data/a"), "4 Kilobytes") + entry(w.path("data/b"), past));
+            entry(w.path("data"), past) + entry(w.path("data/a"), "4 Kilobytes")
+                + entry(w.path("data/b"), past));
         QCOMPARE(w.main->txtDirectory->text(), past + " " + q(w.path("data/b")));
     }
 
@@ -324,7 +335,7 @@ private slots:
     {
         LoadedWindow w;
         QTest::mouseClick(w.main->chkFolderSize, Qt::LeftButton);
-        answerTheDialog({1, 1, "0", true});
+        answerTheDialog({ 1, 1, "0", true });
         w.main->cmdSummarizeDrive->click();
         QCOMPARE(w.main->txtSummary->toPlainText(), QString());
         QCOMPARE(w.dialogs.messages.size(), 1);

@@ -183,7 +183,8 @@ private slots:
                 menuEntries << plain(menu->text()) + QStringLiteral(" > ") + plain(entry->text());
         }
 
-        const QRegularExpression paragraphLabel(QStringLiteral("(?:^|\\r\\n\\r\\n)([A-Z][a-z]+(?: [A-Z][a-z]+){0,3}:) "));
+        const QRegularExpression paragraphLabel(
+            QStringLiteral("(?:^|\\r\\n\\r\\n)([A-Z][a-z]+(?: [A-Z][a-z]+){0,3}:) "));
         int labels = 0;
         for (auto match = paragraphLabel.globalMatch(text); match.hasNext(); ++labels) {
             const QString label = match.next().captured(1);

@@ -33,7 +33,7 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("size");
-        for (const char* key : {"New", "Open", "Save", "Print", "Copy"}) {
+        for (const char* key : { "New", "Open", "Save", "Print", "Copy" }) {
             QTest::addRow("%s at 100%%", key) << QString::fromLatin1(key) << 16;
             QTest::addRow("%s at 200%%", key) << QString::fromLatin1(key) << 32;
         }
@@ -53,7 +53,7 @@ private slots:
     void programIconIsDrawnFromMenuToDockSize_data()
     {
         QTest::addColumn<int>("size");
-        for (int size : {16, 48, 256})
+        for (int size : { 16, 48, 256 })
             QTest::addRow("%d px", size) << size;
     }
 

@@ -18,10 +18,18 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("withSeconds");
         QTest::addColumn<QString>("hoursMinutes");
-        QTest::newRow("C, whose short format has seconds") << "C" << "14:05:09" << "14:05";
-        QTest::newRow("English (US)") << "en_US" << "2:05:09 PM" << "2:05 PM";
-        QTest::newRow("German") << "de_DE" << "14:05:09" << "14:05";
-        QTest::newRow("Finnish, dots between") << "fi_FI" << "14.05.09" << "14.05";
+        QTest::newRow("C, whose short format has seconds") << "C"
+                                                           << "14:05:09"
+                                                           << "14:05";
+        QTest::newRow("English (US)") << "en_US"
+                                      << "2:05:09 PM"
+                                      << "2:05 PM";
+        QTest::newRow("German") << "de_DE"
+                                << "14:05:09"
+                                << "14:05";
+        QTest::newRow("Finnish, dots between") << "fi_FI"
+                                               << "14.05.09"
+                                               << "14.05";
     }
     void timesKeepTheLocalesOrderAndSeparators()
     {
@@ -76,7 +84,7 @@ private slots:
     void numbersGroupAsDirvekReportGroupsThem()
     {
         QFETCH(QString, locale);
-        const dirvek::test::CompiledLocales compiled{locale.toStdString().c_str()};
+        const dirvek::test::CompiledLocales compiled { locale.toStdString().c_str() };
         if (compiled.missingSources())
             QSKIP(compiled.error().c_str());
         QCOMPARE(QString::fromStdString(compiled.error()), QString());
@@ -84,7 +92,7 @@ private slots:
         QVERIFY(dirvek::systemNumberFormat(name).has_value());
         const dirvek::NumberFormat report = dirvek::numberFormatForLocale(name);
         QCOMPARE(QString::fromStdString(dirvek::formatCount(12345678901234ULL, report)),
-                 QString::fromStdString(dirvek::formatCount(12345678901234ULL, numberFormat(QLocale(locale)))));
+            QString::fromStdString(dirvek::formatCount(12345678901234ULL, numberFormat(QLocale(locale)))));
     }
 };
 

@@ -26,8 +26,8 @@
 #include <QSignalSpy>
 
 #include <atomic>
-#include <filesystem>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -124,15 +124,15 @@ private slots:
     {
         LoadedWindow w;
         frmMain& m = *w.main;
-        const QList<QWidget*> expected{m.cmdQuit,     m.cmdAddToSummary, m.cmdClearSummary, m.cboSizeType,
-                                       m.txtSummary,  m.drvDrive,        m.dirListing,      m.chkFolderSize,
-                                       m.cboDrive,    m.txtDirectory,    m.cmdSummarizeDrive, m.cmdTotal};
+        const QList<QWidget*> expected { m.cmdQuit, m.cmdAddToSummary, m.cmdClearSummary, m.cboSizeType,
+            m.txtSummary, m.drvDrive, m.dirListing, m.chkFolderSize, m.cboDrive, m.txtDirectory,
+            m.cmdSummarizeDrive, m.cmdTotal };
         QList<QWidget*> seen;
         QWidget* at = m.cmdQuit;
         for (int step = 0; step < 200 && seen.size() < expected.size(); ++step, at = at->nextInFocusChain()) {
             for (QWidget* control : expected) {
                 const bool isControl = at == control || at->focusProxy() == control
-                                       || (control == m.cboDrive && at->parentWidget() == m.cboDrive);
+                    || (control == m.cboDrive && at->parentWidget() == m.cboDrive);
                 if (isControl && !seen.contains(control))
                     seen << control;
             }
@@ -213,7 +213,7 @@ private slots:
     {
         LoadedWindow w;
         const int before = w.main->drvDrive->listIndex();
-        w.addDrive(Drive{"/media/gone", "/media/gone", static_cast<int>(DriveType::Removable)});
+        w.addDrive(Drive { "/media/gone", "/media/gone", static_cast<int>(DriveType::Removable) });
         w.main->drvDrive->setCurrentIndex(w.main->drvDrive->listCount() - 1);
         w.main->drvDrive_Change();
         QCOMPARE(w.dialogs.messages.size(), 1);
@@ -226,13 +226,14 @@ private slots:
     {
         LoadedWindow w;
         const std::string share = w.path("data/b");
-        w.addDrive(Drive{share, share, static_cast<int>(DriveType::Network), true});
+        w.addDrive(Drive { share, share, static_cast<int>(DriveType::Network), true });
         const SilentDrive silent(share);
         const std::optional<int> index = w.indexOf(share);
         QVERIFY(index);
         w.main->dirListing_Change(*index);
         QCOMPARE(w.dialogs.messages.size(), 1);
-        QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
+        QVERIFY(
+            w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
         QCOMPARE(w.main->dirListing->path(), w.path("data"));
         QCOMPARE(w.measurements(), 1);
     }
@@ -253,10 +254,11 @@ private slots:
     {
         LoadedWindow w;
         int measured = 0;
-        w.main->measurementRunner().setEngine([&](const std::string& path, platform::MeasureControl* control) {
-            ++measured;
-            return endlessEngine(path, control);
-        });
+        w.main->measurementRunner().setEngine(
+            [&](const std::string& path, platform::MeasureControl* control) {
+                ++measured;
+                return endlessEngine(path, control);
+            });
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.main->txtDirectory->text(), QString());
@@ -291,8 +293,8 @@ private slots:
         // Through the window system's window, as the clicks of a real mouse
         // come: Qt sees both presses and makes the second a double click.
         QWindow* window = w.main->windowHandle();
-        const QPoint at = w.main->dirListing->viewport()->mapTo(w.main.get(),
-                                                                 w.main->dirListing->visualRect(row).center());
+        const QPoint at = w.main->dirListing->viewport()->mapTo(
+            w.main.get(), w.main->dirListing->visualRect(row).center());
 
         // The second click comes while the first click's measurement runs.
         bool highlightedWhileMeasuring = false;
@@ -336,7 +338,7 @@ private slots:
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.main->sbPanel1->fullText(),
-                 "Measurement cancelled: the size of " + q(w.path("data/a")) + " is unknown.");
+            "Measurement cancelled: the size of " + q(w.path("data/a")) + " is unknown.");
     }
 
     void theCaptionsShareOneSizeAndStandLevelWithTheirControls()
@@ -344,8 +346,8 @@ private slots:
         LoadedWindow w;
         w.main->show(); // the controls take their places when the window first shows
         frmMain& m = *w.main;
-        const std::pair<QLabel*, QWidget*> pairs[] = {
-            {m.Label1, m.drvDrive}, {m.Label5, m.cboSizeType}, {m.Label3, m.cboDrive}, {m.Label4, m.txtDirectory}};
+        const std::pair<QLabel*, QWidget*> pairs[] = { { m.Label1, m.drvDrive }, { m.Label5, m.cboSizeType },
+            { m.Label3, m.cboDrive }, { m.Label4, m.txtDirectory } };
         for (const auto& [caption, control] : pairs) {
             QCOMPARE(caption->font().pointSizeF(), m.Label1->font().pointSizeF());
             QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width());

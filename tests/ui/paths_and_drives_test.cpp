@@ -8,11 +8,11 @@
 #include "ui/desktop_services.h"
 #include "ui/dialogs.h"
 #include "ui/drive_list_box.h"
+#include "ui/elided_label.h"
 #include "ui/error_box.h"
 #include "ui/folder_list_box.h"
 #include "ui/frm_main.h"
 #include "ui/frm_measure_progress.h"
-#include "ui/elided_label.h"
 #include "ui/main_window_commands.h"
 #include "ui/measurement_runner.h"
 
@@ -60,7 +60,7 @@ std::string makeChainBeyondPathMax(const std::string& parent)
 }
 
 // Counts the calls the size engine and the folder listing make.
-std::atomic<int> g_fileSystemCalls{0};
+std::atomic<int> g_fileSystemCalls { 0 };
 platform::SystemCalls g_realCalls;
 
 int countedOpenAt(int dirFd, const char* name, int flags)
@@ -101,7 +101,8 @@ private slots:
             bindMainWindowCommands(main);
             main.Load();
             QCOMPARE(dialogs.messages.size(), 1);
-            QVERIFY(dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ENAMETOOLONG)));
+            QVERIFY(dialogs.messages[0].startsWith(
+                QStringLiteral("Unanticipated error! \r\n%1: ").arg(ENAMETOOLONG)));
             QCOMPARE(main.dirListing->list(-1), deep);
             QCOMPARE(main.dirListing->listIndex(), -1);
             QCOMPARE(main.dirListing->list(-main.dirListing->entryCount()), std::string("/"));
@@ -129,14 +130,15 @@ private slots:
         LoadedWindow w;
         w.main->show();
         const std::string longPath = "/srv/" + std::string(3000, 'x') + "/end";
-        w.main->measurementRunner().setEngine([longPath](const std::string&, platform::MeasureControl* control) {
-            control->progress.setCurrentFolder(longPath);
-            while (!control->cancel)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Measurement m;
-            m.cancelled = true;
-            return Result<Measurement>(m);
-        });
+        w.main->measurementRunner().setEngine(
+            [longPath](const std::string&, platform::MeasureControl* control) {
+                control->progress.setCurrentFolder(longPath);
+                while (!control->cancel)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                Measurement m;
+                m.cancelled = true;
+                return Result<Measurement>(m);
+            });
         QSize size;
         QPoint centre;
         QString shown;
@@ -147,7 +149,8 @@ private slots:
             size = progress->size();
             centre = progress->frameGeometry().center();
             shown = progress->lblFolder->text();
-            oneLine = !shown.contains('\n') && progress->lblFolder->height() < 3 * progress->fontMetrics().height();
+            oneLine = !shown.contains('\n')
+                && progress->lblFolder->height() < 3 * progress->fontMetrics().height();
             progress->cmdCancel->click();
             return true;
         });
@@ -158,8 +161,11 @@ private slots:
         QVERIFY(shown.startsWith(QStringLiteral("Reading /srv/xxx")));
         QVERIFY(shown.endsWith(QStringLiteral("xxx/end")));
         QVERIFY2((centre - w.main->frameGeometry().center()).manhattanLength() <= 4,
-                 qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(centre.x()).arg(centre.y())
-                                .arg(w.main->frameGeometry().center().x()).arg(w.main->frameGeometry().center().y())));
+            qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                           .arg(centre.x())
+                           .arg(centre.y())
+                           .arg(w.main->frameGeometry().center().x())
+                           .arg(w.main->frameGeometry().center().y())));
     }
 
     void anErrorBoxWithAPathBeyondTheLimitFitsTheScreen()
@@ -174,11 +180,11 @@ private slots:
             size = box->size();
             box->done(QMessageBox::Ok);
         });
-        ShowUnanticipatedError(Error{ENAMETOOLONG, "File name too long (opening folder " + path + ")"});
+        ShowUnanticipatedError(Error { ENAMETOOLONG, "File name too long (opening folder " + path + ")" });
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(size.isValid());
         QVERIFY2(size.width() <= screen.width() && size.height() <= screen.height(),
-                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+            qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     }
 
     void aDriveMountedWhileTheProgramRunsIsListedAndGoesWhenUnmounted()
@@ -212,7 +218,7 @@ private slots:
         LoadedWindow w;
         const std::string share = w.path("data/b");
         // Listed as Unknown: its capacity did not come in time at start.
-        const Drive drive{share, share, static_cast<int>(DriveType::Unknown), false};
+        const Drive drive { share, share, static_cast<int>(DriveType::Unknown), false };
         w.addDrive(drive);
         const SilentDrive silent(share);
         QCOMPARE(platform::driveSpace(drive, std::chrono::milliseconds(50)).error().code, ETIMEDOUT);
@@ -231,7 +237,8 @@ private slots:
 
         QCOMPARE(calls, 0);
         QCOMPARE(w.dialogs.messages.size(), 1);
-        QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
+        QVERIFY(
+            w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
         QCOMPARE(w.main->dirListing->path(), w.path("data"));
     }
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window_fixture.h"
 
-#include "ui/frm_main.h"
 #include "ui/dialogs.h"
+#include "ui/frm_main.h"
 #include "ui/print_command.h"
 #include "ui/printer_setup.h"
 
@@ -11,16 +11,16 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QPageSize>
-#include <QPrintDialog>
-#include <QTimer>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 using namespace dirvek::ui;
 
@@ -52,9 +52,10 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
 
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
         QVERIFY(text.waitForFinished(30000));
-        const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+        const QStringList pages
+            = QString::fromUtf8(text.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
         QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
         for (int i = 0; i < pages.size(); ++i) {
             const QString& page = pages[i];
@@ -77,7 +78,7 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(w.path("no/such/folder/printout.pdf")));
         w.main->mnuFilePrint->trigger();
-        QCOMPARE(w.dialogs.messages, QStringList{"There was a problem printing."});
+        QCOMPARE(w.dialogs.messages, QStringList { "There was a problem printing." });
     }
 
     void afterAFailedPrintoutTheNextOneStartsClean()
@@ -88,7 +89,7 @@ private slots:
         sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
         sharedPrinter().setOutputFileName(QString());
         w.main->mnuFilePrint->trigger();
-        QCOMPARE(w.dialogs.messages, QStringList{"There was a problem printing."});
+        QCOMPARE(w.dialogs.messages, QStringList { "There was a problem printing." });
 
         // The user then picks a file, as in Printer Setup: the printout comes.
         const QString pdf = QString::fromStdString(w.path("printout.pdf"));
@@ -103,7 +104,7 @@ private slots:
     {
         LoadedWindow w;
         w.main->mnuFilePrinterSetup->trigger();
-        QCOMPARE(w.dialogs.printerDialogs, QStringList{"Page Setup"});
+        QCOMPARE(w.dialogs.printerDialogs, QStringList { "Page Setup" });
     }
 
     // The real printer dialog, as the program shows it (no scripted dialogs).

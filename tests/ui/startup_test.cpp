@@ -57,7 +57,8 @@ private slots:
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path((folder.path() + QStringLiteral("/stuck")).toStdString());
         dirvek::platform::forgetSilentFoldersForTesting();
-        const dirvek::test::FaultScope seam({{dirvek::test::Fault::Call::readEntries, "stuck", 0, 0, false, true}});
+        const dirvek::test::FaultScope seam(
+            { { dirvek::test::Fault::Call::readEntries, "stuck", 0, 0, false, true } });
         ScriptedDialogs dialogs;
         setDialogs(&dialogs);
 
@@ -66,7 +67,7 @@ private slots:
         QVERIFY(main && main->isVisible());
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY2(dialogs.messages.first().contains(QStringLiteral("did not answer")),
-                 qPrintable(dialogs.messages.first()));
+            qPrintable(dialogs.messages.first()));
         QVERIFY(!main->txtDirectory->text().startsWith(QStringLiteral("0 Kilobytes")));
 
         main->close();

@@ -54,8 +54,8 @@ struct SummaryState {
 
 SummaryState stateOf(const LoadedWindow& w)
 {
-    return {w.main->txtSummary->toPlainText(), w.main->lblSummary->text(), w.main->document().summaryChanged(),
-            intSizeType};
+    return { w.main->txtSummary->toPlainText(), w.main->lblSummary->text(),
+        w.main->document().summaryChanged(), intSizeType };
 }
 
 } // namespace
@@ -88,23 +88,24 @@ private slots:
         const QString text = w.main->txtSummary->toPlainText();
 
         const QString chosen = q(w.path("sum"));
-        w.dialogs.fileNames = {chosen};
+        w.dialogs.fileNames = { chosen };
         w.main->mnuFileSaveAs->trigger();
         const QString saved = chosen + ".txt";
-        QCOMPARE(w.dialogs.fileDialogs, QStringList{"Save As"});
+        QCOMPARE(w.dialogs.fileDialogs, QStringList { "Save As" });
         QCOMPARE(w.main->lblSummary->text(), saved);
         QVERIFY(!w.main->document().summaryChanged());
         QVERIFY(!w.main->mnuFileSave->isEnabled());
         const QByteArray bytes = fileBytes(saved);
         QVERIFY(bytes.startsWith("Dirvek\r\nVersion " DIRVEK_VERSION "\r\nSummary Created "));
         QVERIFY(bytes.contains("\r\nFolder Level Totals in Megabytes\r\n"));
-        QVERIFY(bytes.endsWith("\r\n" + QByteArray(60, '=') + "\r\n" + text.toUtf8().replace("\n", "\r\n") + "\r\n"));
+        QVERIFY(bytes.endsWith(
+            "\r\n" + QByteArray(60, '=') + "\r\n" + text.toUtf8().replace("\n", "\r\n") + "\r\n"));
 
         // Later: another unit, an empty summary, then Open.
         w.main->cmdClearSummary->click();
         w.main->cboSizeType->setCurrentIndex(1);
         w.main->cboSizeType_Click();
-        w.dialogs.fileNames = {saved};
+        w.dialogs.fileNames = { saved };
         w.main->toolbarButton(1)->trigger(); // the toolbar's Open
         QCOMPARE(w.main->txtSummary->toPlainText(), text);
         QCOMPARE(intSizeType, 2);
@@ -120,19 +121,19 @@ private slots:
         LoadedWindow w;
         w.main->mnuFileSaveAs->setEnabled(true); // as a keyboard user could reach it in an empty summary
         w.main->mnuFileSaveAs->trigger();
-        QCOMPARE(w.dialogs.messages, QStringList{"No data in the Summary Box to be saved"});
+        QCOMPARE(w.dialogs.messages, QStringList { "No data in the Summary Box to be saved" });
         QVERIFY(w.dialogs.fileDialogs.isEmpty());
 
         w.main->cmdAddToSummary->click();
         const QString path = q(w.path("first.last")) + "/notes";
         std::filesystem::create_directory(w.path("first.last"));
-        w.dialogs.fileNames = {path};
+        w.dialogs.fileNames = { path };
         w.main->mnuFileSave->trigger(); // no name yet: Save As
         QCOMPARE(w.main->lblSummary->text(), path + ".txt"); // the folder's dot does not count
         QTest::keyClicks(w.main->txtSummary, "x");
         QVERIFY(w.main->document().summaryChanged());
         w.main->mnuFileSave->trigger();
-        QCOMPARE(w.dialogs.fileDialogs, QStringList{"Save As"}); // no second dialog
+        QCOMPARE(w.dialogs.fileDialogs, QStringList { "Save As" }); // no second dialog
         QVERIFY(fileBytes(path + ".txt").endsWith("x\r\n"));
         QVERIFY(!w.main->document().summaryChanged());
     }
@@ -145,18 +146,18 @@ private slots:
 
         w.dialogs.threeWayAnswer = Dialogs::Answer::Cancel;
         w.main->mnuFileOpen->trigger();
-        QCOMPARE(w.dialogs.questions, QStringList{kSaveQuestion});
+        QCOMPARE(w.dialogs.questions, QStringList { kSaveQuestion });
         QVERIFY(w.dialogs.fileDialogs.isEmpty());
         QVERIFY(stateOf(w) == before);
 
         w.dialogs.threeWayAnswer = Dialogs::Answer::Yes; // then Save As is cancelled: Open stops
         w.main->mnuFileOpen->trigger();
-        QCOMPARE(w.dialogs.fileDialogs, QStringList{"Save As"});
+        QCOMPARE(w.dialogs.fileDialogs, QStringList { "Save As" });
         QVERIFY(stateOf(w) == before);
 
         w.dialogs.threeWayAnswer = Dialogs::Answer::No; // then the Open dialog is cancelled
         w.main->mnuFileOpen->trigger();
-        QCOMPARE(w.dialogs.fileDialogs, (QStringList{"Save As", "Open"}));
+        QCOMPARE(w.dialogs.fileDialogs, (QStringList { "Save As", "Open" }));
         QVERIFY(stateOf(w) == before);
         QVERIFY(w.dialogs.messages.isEmpty());
     }
@@ -164,8 +165,8 @@ private slots:
     void refusedFilesLeaveTheSummaryAsItWas_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("another title") << QByteArray("dirvek\r\nFolder Level Totals in Bytes\r\n" + QByteArray(60, '=')
-                                                     + "\r\nx\r\n");
+        QTest::newRow("another title")
+            << QByteArray("dirvek\r\nFolder Level Totals in Bytes\r\n" + QByteArray(60, '=') + "\r\nx\r\n");
         QTest::newRow("the title and a blank") << QByteArray("Dirvek more\r\n");
         QTest::newRow("no unit line") << QByteArray("Dirvek\r\n" + QByteArray(60, '=') + "\r\nx\r\n");
         QTest::newRow("empty") << QByteArray();
@@ -183,13 +184,13 @@ private slots:
         file.write(content);
         file.close();
         w.dialogs.threeWayAnswer = Dialogs::Answer::No;
-        w.dialogs.fileNames = {path};
+        w.dialogs.fileNames = { path };
         w.main->mnuFileOpen->trigger();
-        QCOMPARE(w.dialogs.messages, QStringList{kFileProblem});
+        QCOMPARE(w.dialogs.messages, QStringList { kFileProblem });
         QVERIFY(stateOf(w) == before);
 
         // A file that is not there at all is refused alike.
-        w.dialogs.fileNames = {path + ".gone"};
+        w.dialogs.fileNames = { path + ".gone" };
         w.main->mnuFileOpen->trigger();
         QCOMPARE(w.dialogs.messages.size(), 2);
         QVERIFY(stateOf(w) == before);
@@ -217,7 +218,7 @@ private slots:
         w.dialogs.threeWayAnswer = Dialogs::Answer::Yes; // Save As, cancelled: no exit
         w.main->cmdQuit->click();
         QCOMPARE(exits, 1);
-        w.dialogs.fileNames = {q(w.path("kept"))}; // Save As, written: exit
+        w.dialogs.fileNames = { q(w.path("kept")) }; // Save As, written: exit
         w.main->cmdQuit->click();
         QCOMPARE(exits, 2);
         QVERIFY(fileBytes(q(w.path("kept.txt"))).contains("typed, never saved"));
@@ -237,7 +238,7 @@ private slots:
         if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=16k") != 0)
             QSKIP("cannot mount a small file system here");
         w.main->cmdAddToSummary->click();
-        w.dialogs.fileNames = {q(small + "/sum.txt")};
+        w.dialogs.fileNames = { q(small + "/sum.txt") };
         w.main->mnuFileSaveAs->trigger();
         const QByteArray saved = fileBytes(q(small + "/sum.txt"));
         QVERIFY(!saved.isEmpty());
@@ -249,7 +250,9 @@ private slots:
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].startsWith("Unanticipated error! \r\n"));
         QCOMPARE(fileBytes(q(small + "/sum.txt")), saved);
-        QCOMPARE(std::distance(std::filesystem::directory_iterator(small), std::filesystem::directory_iterator()), 1);
+        QCOMPARE(
+            std::distance(std::filesystem::directory_iterator(small), std::filesystem::directory_iterator()),
+            1);
         QVERIFY(w.main->document().summaryChanged());
         ::umount(small.c_str());
     }
@@ -270,13 +273,13 @@ private slots:
         setExitProgram([&] { ++exits; });
         w.main->cmdAddToSummary->click();
         if (named) {
-            w.dialogs.fileNames = {q(w.path("first.txt"))};
+            w.dialogs.fileNames = { q(w.path("first.txt")) };
             w.main->mnuFileSaveAs->trigger();
         }
         QTest::keyClicks(w.main->txtSummary, "typed");
         const SummaryState before = stateOf(w);
 
-        w.dialogs.fileNames = {q(w.path("missing/sum.txt"))}; // a folder that is not there
+        w.dialogs.fileNames = { q(w.path("missing/sum.txt")) }; // a folder that is not there
         w.main->mnuFileSaveAs->trigger();
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].startsWith("Unanticipated error! \r\n"));
@@ -284,7 +287,7 @@ private slots:
 
         w.dialogs.threeWayAnswer = Dialogs::Answer::Cancel;
         w.main->mnuFileExit->trigger();
-        QCOMPARE(w.dialogs.questions, QStringList{kSaveQuestion});
+        QCOMPARE(w.dialogs.questions, QStringList { kSaveQuestion });
         QCOMPARE(exits, 0);
         setExitProgram(nullptr);
     }
@@ -304,27 +307,27 @@ private slots:
         const QString question = QStringLiteral("report.txt already exists.\r\nDo you want to replace it?");
 
         w.dialogs.answer = false; // No: the dialog again, here cancelled
-        w.dialogs.fileNames = {q(w.path("report"))};
+        w.dialogs.fileNames = { q(w.path("report")) };
         w.main->mnuFileSaveAs->trigger();
-        QCOMPARE(w.dialogs.questions, QStringList{question});
-        QCOMPARE(w.dialogs.fileDialogs, (QStringList{"Save As", "Save As"}));
+        QCOMPARE(w.dialogs.questions, QStringList { question });
+        QCOMPARE(w.dialogs.fileDialogs, (QStringList { "Save As", "Save As" }));
         QCOMPARE(fileBytes(existing), precious);
         QCOMPARE(w.main->lblSummary->text(), QStringLiteral("Summary"));
 
-        w.dialogs.fileNames = {q(w.path("report")), q(w.path("other"))}; // No, then another name
+        w.dialogs.fileNames = { q(w.path("report")), q(w.path("other")) }; // No, then another name
         w.main->mnuFileSaveAs->trigger();
         QCOMPARE(fileBytes(existing), precious);
         QCOMPARE(w.main->lblSummary->text(), q(w.path("other.txt")));
 
         w.dialogs.answer = true;
-        w.dialogs.fileNames = {q(w.path("report"))};
+        w.dialogs.fileNames = { q(w.path("report")) };
         w.main->mnuFileSaveAs->trigger();
-        QCOMPARE(w.dialogs.questions, (QStringList{question, question, question}));
+        QCOMPARE(w.dialogs.questions, (QStringList { question, question, question }));
         QVERIFY(fileBytes(existing).startsWith("Dirvek\r\n"));
         QCOMPARE(w.main->lblSummary->text(), existing);
 
         // Typed in full, the name was the dialog's to ask about.
-        w.dialogs.fileNames = {existing};
+        w.dialogs.fileNames = { existing };
         w.main->mnuFileSaveAs->trigger();
         QCOMPARE(w.dialogs.questions.size(), 3);
     }
@@ -335,18 +338,18 @@ private slots:
         std::filesystem::create_directory(w.path("saved"));
         std::filesystem::create_directory(w.path("opened"));
         w.main->cmdAddToSummary->click();
-        w.dialogs.fileNames = {q(w.path("saved/a.txt"))};
+        w.dialogs.fileNames = { q(w.path("saved/a.txt")) };
         w.main->mnuFileSaveAs->trigger();
         std::filesystem::copy_file(w.path("saved/a.txt"), w.path("opened/b.txt"));
 
         w.main->mnuFileSaveAs->trigger(); // cancelled
         w.main->mnuSummaryClear->trigger();
-        w.dialogs.fileNames = {q(w.path("opened/b.txt"))};
+        w.dialogs.fileNames = { q(w.path("opened/b.txt")) };
         w.main->mnuFileOpen->trigger();
         w.main->mnuFileSaveAs->trigger(); // cancelled
-        QCOMPARE(w.dialogs.fileDialogs, (QStringList{"Save As", "Save As", "Open", "Save As"}));
+        QCOMPARE(w.dialogs.fileDialogs, (QStringList { "Save As", "Save As", "Open", "Save As" }));
         QCOMPARE(w.dialogs.fileDialogFolders,
-                 (QStringList{QString(), q(w.path("saved")), q(w.path("saved")), q(w.path("opened"))}));
+            (QStringList { QString(), q(w.path("saved")), q(w.path("saved")), q(w.path("opened")) }));
     }
 
     // Files of the Windows build (its code page) and of this one (UTF-8, with
@@ -357,16 +360,22 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("told");
         QTest::addColumn<QByteArray>("savedAgain");
-        QTest::newRow("Windows build") << QByteArray("C:\\Gr\xf6\xdf" "e \x80\r\n      8 Kilobytes ")
+        QTest::newRow("Windows build") << QByteArray("C:\\Gr\xf6\xdf"
+                                                     "e \x80\r\n      8 Kilobytes ")
                                        << QStringLiteral("C:\\Größe €\n      8 Kilobytes ") << false
-                                       << QByteArray("C:\\Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\r\n      8 Kilobytes ");
-        QTest::newRow("Linux build") << QByteArray("/home/Gr\xc3\xb6\xc3\x9f" "e\r\n      8 Kilobytes ")
+                                       << QByteArray("C:\\Gr\xc3\xb6\xc3\x9f"
+                                                     "e \xe2\x82\xac\r\n      8 Kilobytes ");
+        QTest::newRow("Linux build") << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
+                                                   "e\r\n      8 Kilobytes ")
                                      << QStringLiteral("/home/Größe\n      8 Kilobytes ") << false
-                                     << QByteArray("/home/Gr\xc3\xb6\xc3\x9f" "e\r\n      8 Kilobytes ");
+                                     << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
+                                                   "e\r\n      8 Kilobytes ");
         QTest::newRow("Linux build, a name that is not UTF-8")
-            << QByteArray("/home/Gr\xc3\xb6\xc3\x9f" "e\r\n/srv/caf\xe9\r\n      8 Kilobytes ")
+            << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
+                          "e\r\n/srv/caf\xe9\r\n      8 Kilobytes ")
             << QStringLiteral("/home/Größe\n/srv/caf\uFFFD\n      8 Kilobytes ") << true
-            << QByteArray("/home/Gr\xc3\xb6\xc3\x9f" "e\r\n/srv/caf\xef\xbf\xbd\r\n      8 Kilobytes ");
+            << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
+                          "e\r\n/srv/caf\xef\xbf\xbd\r\n      8 Kilobytes ");
     }
     void filesOfBothBuildsOpenAndDamagedTextIsToldOnce()
     {
@@ -378,18 +387,19 @@ private slots:
         const QString path = q(w.path("sum.txt"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Dirvek\r\nVersion 1.0.1\r\n\r\nFolder Level Totals in Kilobytes\r\n\r\n" + QByteArray(60, '=')
-                   + "\r\n" + summary + "\r\n");
+        file.write("Dirvek\r\nVersion 1.0.1\r\n\r\nFolder Level Totals in Kilobytes\r\n\r\n"
+            + QByteArray(60, '=') + "\r\n" + summary + "\r\n");
         file.close();
-        w.dialogs.fileNames = {path};
+        w.dialogs.fileNames = { path };
         w.main->mnuFileOpen->trigger();
         QCOMPARE(w.main->txtSummary->toPlainText(), shown);
         QCOMPARE(w.main->lblSummary->text(), path);
         QCOMPARE(w.dialogs.messages,
-                 told ? QStringList{QStringLiteral("Some characters in this file are not valid UTF-8 and are shown "
-                                                   "as \"\uFFFD\".\r\nIf you save the summary, they are saved that "
-                                                   "way.")}
-                      : QStringList());
+            told ? QStringList { QStringLiteral(
+                "Some characters in this file are not valid UTF-8 and are shown "
+                "as \"\uFFFD\".\r\nIf you save the summary, they are saved that "
+                "way.") }
+                 : QStringList());
 
         w.main->txtSummary->moveCursor(QTextCursor::End);
         QTest::keyClicks(w.main->txtSummary, "x");
@@ -431,9 +441,9 @@ private slots:
         QTest::keyClicks(w.main->txtSummary, "my own notes");
         const SummaryState before = stateOf(w);
         w.dialogs.threeWayAnswer = Dialogs::Answer::No;
-        w.dialogs.fileNames = {q(path)};
+        w.dialogs.fileNames = { q(path) };
         w.main->mnuFileOpen->trigger();
-        QCOMPARE(w.dialogs.messages, QStringList{kFileProblem + "\r\n" + reason});
+        QCOMPARE(w.dialogs.messages, QStringList { kFileProblem + "\r\n" + reason });
         QVERIFY(stateOf(w) == before);
     }
 

@@ -50,7 +50,7 @@ private slots:
         QVERIFY(w.select(w.path("data/b")));
         w.main->mnuSummaryAdd->trigger();
         QCOMPARE(w.main->txtSummary->toPlainText(),
-                 entry(w.path("data"), "1,500 Kilobytes") + entry(w.path("data/b"), "4 Kilobytes"));
+            entry(w.path("data"), "1,500 Kilobytes") + entry(w.path("data/b"), "4 Kilobytes"));
         QString crLf = entry(w.path("data"), "1,500 Kilobytes") + entry(w.path("data/b"), "4 Kilobytes");
         QCOMPARE(w.main->summaryText(), crLf.replace("\n", "\r\n").toStdString());
         QCOMPARE(w.main->txtSummary->textCursor().position(), w.main->txtSummary->toPlainText().size());
@@ -71,7 +71,7 @@ private slots:
         w.dialogs.answer = false;
         w.main->cmdAddToSummary->click();
         QCOMPARE(w.dialogs.questions,
-                 QStringList{"Are you sure that you want to add this item to the summary again?"});
+            QStringList { "Are you sure that you want to add this item to the summary again?" });
         QCOMPARE(w.main->txtSummary->toPlainText(), once);
 
         w.dialogs.answer = true;
@@ -123,11 +123,13 @@ private slots:
         const std::string partial = w.path("data/a");
         w.main->measurementRunner().setEngine(engineLeavingOut(partial, 2048, 1234, partial + "/locked"));
         QVERIFY(w.select(partial));
-        const QString question = "The size of this folder is incomplete: 1,234 folders below it could not be read, "
-                                 "the first: " + q(partial) + "/locked. Add it to the summary anyway?";
+        const QString question
+            = "The size of this folder is incomplete: 1,234 folders below it could not be read, "
+              "the first: "
+            + q(partial) + "/locked. Add it to the summary anyway?";
         w.dialogs.answer = false;
         w.main->cmdAddToSummary->click();
-        QCOMPARE(w.dialogs.questions, QStringList{question});
+        QCOMPARE(w.dialogs.questions, QStringList { question });
         QCOMPARE(w.main->txtSummary->toPlainText(), QString());
         QVERIFY(!w.main->document().summaryChanged());
         QCOMPARE(w.main->document().lastAdded(), std::string());
@@ -148,11 +150,16 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("button"); // 0: no button carries the key
-        QTest::newRow("New") << "New" << "mnuFileNew" << 0;
-        QTest::newRow("Open") << "Open" << "mnuFileOpen" << 1;
-        QTest::newRow("Save") << "Save" << "mnuFileSave" << 2;
-        QTest::newRow("Print") << "Print" << "mnuFilePrint" << 4;
-        QTest::newRow("Copy") << "Copy" << "mnuEditCopy" << 6;
+        QTest::newRow("New") << "New"
+                             << "mnuFileNew" << 0;
+        QTest::newRow("Open") << "Open"
+                              << "mnuFileOpen" << 1;
+        QTest::newRow("Save") << "Save"
+                              << "mnuFileSave" << 2;
+        QTest::newRow("Print") << "Print"
+                               << "mnuFilePrint" << 4;
+        QTest::newRow("Copy") << "Copy"
+                              << "mnuEditCopy" << 6;
     }
     void theToolbarRunsTheMenuEntrysCommandAndDropsItsFailures()
     {
@@ -167,7 +174,7 @@ private slots:
         int runs = 0;
         w.main->setCommand(menuEntry, [&](frmMain&) -> Result<Done> {
             ++runs;
-            return Error{5, "Input/output error"};
+            return Error { 5, "Input/output error" };
         });
 
         if (button > 0) {
@@ -182,7 +189,7 @@ private slots:
 
         menuEntry->trigger();
         QCOMPARE(runs, 2);
-        QCOMPARE(w.dialogs.messages, QStringList{"Unanticipated error! \r\n5: Input/output error"});
+        QCOMPARE(w.dialogs.messages, QStringList { "Unanticipated error! \r\n5: Input/output error" });
     }
 
     void separatorsAndUnknownKeysRunNothing()
@@ -190,7 +197,7 @@ private slots:
         LoadedWindow w;
         w.main->cmdAddToSummary->click();
         const QString before = w.main->txtSummary->toPlainText();
-        for (int button : {3, 5, 7})
+        for (int button : { 3, 5, 7 })
             w.main->toolbarButton(button)->trigger();
         w.main->tbToolBar_ButtonClick(QStringLiteral("new"));
         w.main->tbToolBar_ButtonClick(QString());
@@ -203,23 +210,23 @@ private slots:
         LoadedWindow w;
         frmMain& m = *w.main;
         const std::pair<bool CommandState::*, QObject*> table[] = {
-            {&CommandState::cboSizeType, m.cboSizeType},
-            {&CommandState::toolbarSave, m.toolbarButton(2)},
-            {&CommandState::mnuFileSave, m.mnuFileSave},
-            {&CommandState::toolbarPrint, m.toolbarButton(4)},
-            {&CommandState::toolbarCopy, m.toolbarButton(6)},
-            {&CommandState::mnuFileNew, m.mnuFileNew},
-            {&CommandState::mnuFileSaveAs, m.mnuFileSaveAs},
-            {&CommandState::mnuFileClose, m.mnuFileClose},
-            {&CommandState::mnuFilePrint, m.mnuFilePrint},
-            {&CommandState::mnuEditCopy, m.mnuEditCopy},
-            {&CommandState::mnuEditCopySummary, m.mnuEditCopySummary},
-            {&CommandState::mnuEditCopyTotal, m.mnuEditCopyTotal},
-            {&CommandState::mnuEditCopyAll, m.mnuEditCopyAll},
-            {&CommandState::mnuSummaryTotals, m.mnuSummaryTotals},
-            {&CommandState::mnuSummaryClear, m.mnuSummaryClear},
-            {&CommandState::cmdTotal, m.cmdTotal},
-            {&CommandState::cmdClearSummary, m.cmdClearSummary},
+            { &CommandState::cboSizeType, m.cboSizeType },
+            { &CommandState::toolbarSave, m.toolbarButton(2) },
+            { &CommandState::mnuFileSave, m.mnuFileSave },
+            { &CommandState::toolbarPrint, m.toolbarButton(4) },
+            { &CommandState::toolbarCopy, m.toolbarButton(6) },
+            { &CommandState::mnuFileNew, m.mnuFileNew },
+            { &CommandState::mnuFileSaveAs, m.mnuFileSaveAs },
+            { &CommandState::mnuFileClose, m.mnuFileClose },
+            { &CommandState::mnuFilePrint, m.mnuFilePrint },
+            { &CommandState::mnuEditCopy, m.mnuEditCopy },
+            { &CommandState::mnuEditCopySummary, m.mnuEditCopySummary },
+            { &CommandState::mnuEditCopyTotal, m.mnuEditCopyTotal },
+            { &CommandState::mnuEditCopyAll, m.mnuEditCopyAll },
+            { &CommandState::mnuSummaryTotals, m.mnuSummaryTotals },
+            { &CommandState::mnuSummaryClear, m.mnuSummaryClear },
+            { &CommandState::cmdTotal, m.cmdTotal },
+            { &CommandState::cmdClearSummary, m.cmdClearSummary },
         };
         const auto enabled = [](QObject* element) {
             if (auto* action = qobject_cast<QAction*>(element))
@@ -301,18 +308,18 @@ private slots:
         LoadedWindow w;
         w.main->cmdAddToSummary->click();
         if (!unsaved) {
-            w.dialogs.fileNames = {q(w.path("first"))};
+            w.dialogs.fileNames = { q(w.path("first")) };
             w.main->mnuFileSaveAs->trigger();
             QVERIFY(!w.main->document().summaryChanged());
         }
         const QString before = w.main->txtSummary->toPlainText();
         w.dialogs.threeWayAnswer = Dialogs::Answer(answer);
         if (!saveAs.isEmpty())
-            w.dialogs.fileNames = {q(w.path(saveAs.toUtf8().constData()))};
+            w.dialogs.fileNames = { q(w.path(saveAs.toUtf8().constData())) };
         (command == "New" ? w.main->mnuFileNew : w.main->mnuFileClose)->trigger();
 
         QCOMPARE(w.dialogs.questions,
-                 unsaved ? QStringList{"Would you like to save the Summary Data?"} : QStringList());
+            unsaved ? QStringList { "Would you like to save the Summary Data?" } : QStringList());
         QCOMPARE(w.main->txtSummary->toPlainText(), cleared ? QString() : before);
         QCOMPARE(w.main->lblSummary->text() == QStringLiteral("Summary"), cleared || unsaved);
         if (!saveAs.isEmpty())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window_fixture.h"
 
+#include "platform/size_engine.h"
 #include "platform/volumes.h"
 #include "ui/app_state.h"
 #include "ui/drive_list_box.h"
@@ -11,7 +12,6 @@
 #include "ui/frm_summary_totals.h"
 #include "ui/main_window_commands.h"
 #include "ui/measurement_runner.h"
-#include "platform/size_engine.h"
 
 #include "core/units.h"
 
@@ -107,8 +107,8 @@ void LoadedWindow::addDrive(const dirvek::Drive& drive)
     main->drvDrive->setListIndexQuietly(current);
 }
 
-dirvek::ui::MeasurementRunner::Engine engineLeavingOut(std::string partial, std::uint64_t bytes,
-                                                       std::uint64_t unreadable, std::string first)
+dirvek::ui::MeasurementRunner::Engine engineLeavingOut(
+    std::string partial, std::uint64_t bytes, std::uint64_t unreadable, std::string first)
 {
     return [=](const std::string& path, dirvek::platform::MeasureControl*) {
         dirvek::Measurement m;
@@ -116,7 +116,7 @@ dirvek::ui::MeasurementRunner::Engine engineLeavingOut(std::string partial, std:
         if (path == partial) {
             m.unreadableFolders = unreadable;
             m.firstUnreadable = first;
-            m.firstUnreadableError = dirvek::Error{13, "Permission denied"};
+            m.firstUnreadableError = dirvek::Error { 13, "Permission denied" };
         }
         return dirvek::Result<dirvek::Measurement>(m);
     };

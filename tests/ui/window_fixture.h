@@ -27,12 +27,12 @@ class frmSummaryTotals;
 // Answers message boxes for the tests and remembers what they said.
 class ScriptedDialogs : public dirvek::ui::Dialogs {
 public:
-    QStringList messages;  // every text shown, in order
+    QStringList messages; // every text shown, in order
     QStringList questions; // every question asked, Yes/No and Yes/No/Cancel alike
-    bool answer = true;    // the answer to a Yes/No question
+    bool answer = true; // the answer to a Yes/No question
     Answer threeWayAnswer = Answer::Yes;
-    QStringList fileNames;         // what the file dialogs return, in order; empty: the user cancelled
-    QStringList fileDialogs;       // the title of every file dialog shown
+    QStringList fileNames; // what the file dialogs return, in order; empty: the user cancelled
+    QStringList fileDialogs; // the title of every file dialog shown
     QStringList fileDialogFolders; // the folder each file dialog started in
 
     void message(const QString& text, Icon) override { messages << text; }
@@ -98,8 +98,8 @@ private:
 
 // An engine that gives every folder `bytes`, and for `partial` leaves
 // `unreadable` folders out, the first of them `first` (permission denied).
-dirvek::ui::MeasurementRunner::Engine engineLeavingOut(std::string partial, std::uint64_t bytes,
-                                                       std::uint64_t unreadable, std::string first);
+dirvek::ui::MeasurementRunner::Engine engineLeavingOut(
+    std::string partial, std::uint64_t bytes, std::uint64_t unreadable, std::string first);
 
 // While it lives, the space query of the drive at root waits, as a server
 // that stopped answering does; the query of every other drive answers.

@@ -132,15 +132,15 @@ std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex)
 {
     std::string out = "path,level,bytes," + std::string(unitAt(unitIndex).name) + ",complete\r\n";
     for (const ReportRow& row : rows) {
-        out += csvField(row.path) + ',' + std::to_string(folderLevel(row.path)) + ','
-            + csvNumber(row.size()) + ',' + csvNumber(shownUnits(row.size(), unitIndex)) + ','
-            + (row.complete ? "true" : "false") + "\r\n";
+        out += csvField(row.path) + ',' + std::to_string(folderLevel(row.path)) + ',' + csvNumber(row.size())
+            + ',' + csvNumber(shownUnits(row.size(), unitIndex)) + ',' + (row.complete ? "true" : "false")
+            + "\r\n";
     }
     return out;
 }
 
-std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
-    const std::map<std::size_t, SizeSum>& levelTotals)
+std::string reportJson(
+    const std::vector<ReportRow>& rows, int unitIndex, const std::map<std::size_t, SizeSum>& levelTotals)
 {
     std::string out = "{\"unit\": " + jsonString(unitAt(unitIndex).name) + ", \"entries\": [";
     const char* separator = "";
@@ -149,9 +149,10 @@ std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
         out += "\n  {\"path\": " + jsonString(row.path);
         if (!isUtf8(row.path))
             out += ", \"path_bytes\": \"" + base64(row.path) + '"';
-        out += ", \"level\": " + std::to_string(folderLevel(row.path)) + ", \"bytes\": " + std::to_string(row.bytes)
-            + ", \"size\": " + std::to_string(shownUnits(row.size(), unitIndex).value)
-            + ", \"complete\": " + (row.complete ? "true" : "false") + (row.moreThanBytes ? ", \"more_than\": true}" : "}");
+        out += ", \"level\": " + std::to_string(folderLevel(row.path))
+            + ", \"bytes\": " + std::to_string(row.bytes)
+            + ", \"size\": " + std::to_string(shownUnits(row.size(), unitIndex).value) + ", \"complete\": "
+            + (row.complete ? "true" : "false") + (row.moreThanBytes ? ", \"more_than\": true}" : "}");
         separator = ",";
     }
     out += "], \"levelTotals\": [";

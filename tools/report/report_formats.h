@@ -23,7 +23,7 @@ struct ReportRow {
     // size is more than that.
     bool moreThanBytes = false;
 
-    SizeSum size() const { return {bytes, moreThanBytes}; }
+    SizeSum size() const { return { bytes, moreThanBytes }; }
 };
 
 // RFC 4180 text: the header row "path,level,bytes,UNIT,complete" (UNIT the
@@ -49,8 +49,8 @@ std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex);
 // written as U+FFFD in "path", and its exact bytes in one more field,
 // "path_bytes", in base64 (RFC 4648, with padding) right after "path". A
 // valid path has no "path_bytes". Ends with a line feed.
-std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex,
-    const std::map<std::size_t, SizeSum>& levelTotals);
+std::string reportJson(
+    const std::vector<ReportRow>& rows, int unitIndex, const std::map<std::size_t, SizeSum>& levelTotals);
 
 // What dirvek-report tells on standard error when its walks could not read
 // count folders (count > 0), the first at firstPath (shown through

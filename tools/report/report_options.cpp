@@ -142,7 +142,8 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
             if (!seconds || *seconds <= 0 || *seconds > kLongestTimeoutSeconds)
                 return optionError("--timeout must be a number of seconds above 0 and at most 86400, not \""
                     + std::string(value) + "\"");
-            options.stallTimeout = std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(*seconds * 1000)));
+            options.stallTimeout
+                = std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(*seconds * 1000)));
         } else {
             return optionError("unknown option " + std::string(argument));
         }

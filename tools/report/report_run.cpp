@@ -247,7 +247,8 @@ namespace {
     // interrupt as a stop, and a base that fails told of and passed over.
     class ReportPassServices final : public AutoSummaryServices {
     public:
-        ReportPassServices(const ReportOptions& options, const DriveSource& source, const NumberFormat& format)
+        ReportPassServices(
+            const ReportOptions& options, const DriveSource& source, const NumberFormat& format)
             : m_options(options)
             , m_source(source)
             , m_format(format)

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/drive.h"
-#include "tools/report/report_options.h"
 #include "core/result.h"
+#include "tools/report/report_options.h"
 
 #include <atomic>
 #include <chrono>

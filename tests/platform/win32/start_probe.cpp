@@ -18,7 +18,7 @@ int main()
         return 1;
     DWORD written = 0;
     ::WriteFile(file, commandLine.data(), static_cast<DWORD>(commandLine.size() * sizeof(wchar_t)), &written,
-                nullptr);
+        nullptr);
     ::CloseHandle(file);
     return ::MoveFileExW(partial.c_str(), marker, MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }

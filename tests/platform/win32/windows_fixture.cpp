@@ -12,49 +12,49 @@
 namespace dirvek::test {
 namespace {
 
-using platform::systemPath;
-using platform::toUtf8;
-using platform::toWide;
+    using platform::systemPath;
+    using platform::toUtf8;
+    using platform::toWide;
 
-void removeTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &entry,
-                                             FindExSearchNameMatch, nullptr, 0);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring path = folder + L"\\" + name;
-            const bool isFolder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-            // A link is removed itself, never what it leads to.
-            if (isFolder && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                removeTree(path);
-            else if (isFolder)
-                ::RemoveDirectoryW(path.c_str());
-            else {
-                ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                ::DeleteFileW(path.c_str());
-            }
-        } while (::FindNextFileW(search, &entry));
-        ::FindClose(search);
+    void removeTree(const std::wstring& folder)
+    {
+        WIN32_FIND_DATAW entry;
+        const HANDLE search = ::FindFirstFileExW(
+            (folder + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = entry.cFileName;
+                if (name == L"." || name == L"..")
+                    continue;
+                const std::wstring path = folder + L"\\" + name;
+                const bool isFolder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+                // A link is removed itself, never what it leads to.
+                if (isFolder && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                    removeTree(path);
+                else if (isFolder)
+                    ::RemoveDirectoryW(path.c_str());
+                else {
+                    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                    ::DeleteFileW(path.c_str());
+                }
+            } while (::FindNextFileW(search, &entry));
+            ::FindClose(search);
+        }
+        ::RemoveDirectoryW(folder.c_str());
     }
-    ::RemoveDirectoryW(folder.c_str());
-}
 
 } // namespace
 
 TempFolder::TempFolder()
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
     std::wstring base(temp, length);
     if (!base.empty() && base.back() == L'\\')
         base.pop_back();
     const std::wstring folder = base + L"\\dirvek-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-"
-                                + std::to_wstring(counter++);
+        + std::to_wstring(counter++);
     m_path = toUtf8(folder);
     makeFolder(m_path);
 }
@@ -72,8 +72,8 @@ void makeFolder(const std::string& path)
 
 void writeFile(const std::string& path, std::uint64_t size)
 {
-    const HANDLE file = ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(
+        systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << "creating " << path << ": error " << ::GetLastError();
     const std::string block(64 * 1024, 'x');
     bool written = true;
@@ -89,8 +89,8 @@ void writeFile(const std::string& path, std::uint64_t size)
 
 std::string fileBytes(const std::string& path)
 {
-    const HANDLE file = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
+    const HANDLE file = ::CreateFileW(
+        systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE) << "opening " << path << ": error " << ::GetLastError();
     std::string bytes;
     char buffer[4096];
