@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/help/system_info.h"
 #include "core/result.h"
-#include "core/system_info.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/drive.h"
+#include "core/drives/drive.h"
 #include "core/result.h"
 
 #include <chrono>

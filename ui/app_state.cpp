@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/app_state.h"
 
-#include "core/units.h"
+#include "core/units/units.h"
 
 namespace dirvek::ui {
 

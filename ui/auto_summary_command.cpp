@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/auto_summary_command.h"
 
-#include "core/auto_summary_pass.h"
-#include "core/auto_summary_plan.h"
-#include "core/folder_size_line.h"
-#include "core/measurement_note.h"
+#include "core/auto_summary/auto_summary_pass.h"
+#include "core/auto_summary/auto_summary_plan.h"
+#include "core/measure/measurement_note.h"
+#include "core/summary/folder_size_line.h"
 #include "ui/app_state.h"
 #include "ui/desktop_services.h"
 #include "ui/dialogs.h"

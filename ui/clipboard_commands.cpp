@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/clipboard_commands.h"
 
-#include "core/line_ends.h"
-#include "core/summary_file.h"
+#include "core/file/summary_file.h"
+#include "core/text/line_ends.h"
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"
 

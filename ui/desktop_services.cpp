@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/desktop_services.h"
 
-#include "core/path_rules.h"
+#include "core/drives/path_rules.h"
 #include "platform/folder_list.h"
 #include "platform/mount_watch.h"
 #include "platform/program_start.h"

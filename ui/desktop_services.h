@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/drive.h"
-#include "core/folder_probe.h"
+#include "core/drives/drive.h"
+#include "core/measure/folder_probe.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs.h"
 
-#include "core/display_text.h"
+#include "core/text/display_text.h"
 #include "ui/app_state.h"
 #include "ui/printer_setup.h"
 

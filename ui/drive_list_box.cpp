@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/drive_list_box.h"
 
-#include "core/display_text.h"
-#include "core/path_rules.h"
+#include "core/drives/path_rules.h"
+#include "core/text/display_text.h"
 
 #include <QSignalBlocker>
 #include <QStyle>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/folder_list_box.h"
 
-#include "core/display_text.h"
+#include "core/text/display_text.h"
 
 #include <QAbstractListModel>
 #include <QStyle>

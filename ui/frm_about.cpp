@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_about.h"
 
-#include "core/about_info.h"
-#include "core/line_ends.h"
-#include "core/system_info.h"
+#include "core/help/about_info.h"
+#include "core/help/system_info.h"
+#include "core/text/line_ends.h"
 #include "ui/app_state.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"

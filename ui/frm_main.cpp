@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_main.h"
 
-#include "core/command_state.h"
-#include "core/line_ends.h"
-#include "core/measurement_note.h"
-#include "core/totals_report.h"
-#include "core/units.h"
+#include "core/measure/measurement_note.h"
+#include "core/summary/command_state.h"
+#include "core/text/line_ends.h"
+#include "core/totals/totals_report.h"
+#include "core/units/units.h"
 #include "ui/app_state.h"
 #include "ui/desktop_services.h"
 #include "ui/drive_list_box.h"

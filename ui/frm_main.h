@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/drive_line.h"
-#include "core/folder_probe.h"
-#include "core/summary_document.h"
+#include "core/drives/drive_line.h"
+#include "core/measure/folder_probe.h"
+#include "core/summary/summary_document.h"
 #include "ui/command.h"
 
 #include <QMainWindow>

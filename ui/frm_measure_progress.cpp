@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_measure_progress.h"
 
-#include "core/display_text.h"
-#include "core/number_format.h"
-#include "core/size_text.h"
+#include "core/text/display_text.h"
+#include "core/units/number_format.h"
+#include "core/units/size_text.h"
 #include "platform/size_engine.h"
 #include "ui/app_state.h"
 #include "ui/elided_label.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_readme.h"
 
-#include "core/line_ends.h"
-#include "core/readme_text.h"
+#include "core/help/readme_text.h"
+#include "core/text/line_ends.h"
 #include "ui/icons.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/measurement.h"
+#include "core/measure/measurement.h"
 #include "platform/size_engine.h"
 
 #include <QPoint>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/print_command.h"
 
-#include "core/line_ends.h"
-#include "core/print_layout.h"
-#include "core/summary_file.h"
+#include "core/file/summary_file.h"
+#include "core/print/print_layout.h"
+#include "core/text/line_ends.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/frm_main.h"

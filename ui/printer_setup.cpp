@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/printer_setup.h"
 
-#include "core/paper_size.h"
+#include "core/print/paper_size.h"
 
 #include <QDialogButtonBox>
 #include <QLocale>

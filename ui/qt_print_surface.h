@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/print_layout.h"
+#include "core/print/print_layout.h"
 
 #include <QFont>
 #include <QPainter>

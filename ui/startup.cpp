@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/startup.h"
 
-#include "core/units.h"
+#include "core/units/units.h"
 #include "ui/app_state.h"
 #include "ui/dialogs.h"
 #include "ui/frm_auto_sum.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary_commands.h"
 
-#include "core/measurement_note.h"
+#include "core/measure/measurement_note.h"
 #include "ui/dialogs.h"
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"

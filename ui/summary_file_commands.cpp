@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary_file_commands.h"
 
-#include "core/line_ends.h"
-#include "core/summary_file.h"
-#include "core/text_encoding.h"
-#include "core/units.h"
+#include "core/file/summary_file.h"
+#include "core/text/line_ends.h"
+#include "core/text/text_encoding.h"
+#include "core/units/units.h"
 #include "ui/app_state.h"
 #include "ui/desktop_services.h"
 #include "ui/dialogs.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/size_sum.h"
+#include "core/units/size_sum.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/measurement.h"
+#include "core/measure/measurement.h"
 #include "platform/engine/shared_size_sum.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/measurement.h"
+#include "core/measure/measurement.h"
 #include "core/result.h"
 #include "platform/engine/measure_progress.h"
 #include "platform/engine/tracked_folders.h"

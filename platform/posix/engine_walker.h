@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/measurement.h"
+#include "core/measure/measurement.h"
 #include "core/result.h"
 #include "platform/engine/call_watch.h"
 #include "platform/engine/left_out.h"

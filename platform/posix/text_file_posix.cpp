@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/text_file.h"
 
-#include "core/text_encoding.h"
+#include "core/text/text_encoding.h"
 #include "platform/system_error.h"
 
 #include <algorithm>

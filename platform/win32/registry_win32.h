@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/system_info.h"
+#include "core/help/system_info.h"
 
 namespace dirvek::platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/about_info.h"
+#include "core/help/about_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "core/auto_summary_pass.h"
-#include "core/summary_entry.h"
+#include "core/auto_summary/auto_summary_pass.h"
+#include "core/summary/summary_entry.h"
 
 #include <gtest/gtest.h>
 

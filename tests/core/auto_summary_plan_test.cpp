@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "core/auto_summary_plan.h"
-#include "core/measurement_note.h"
+#include "core/auto_summary/auto_summary_plan.h"
+#include "core/measure/measurement_note.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/command_state.h"
+#include "core/summary/command_state.h"
 
 #include <gtest/gtest.h>
 

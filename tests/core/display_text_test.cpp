@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/display_text.h"
+#include "core/text/display_text.h"
 
 #include <gtest/gtest.h>
 

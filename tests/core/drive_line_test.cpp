@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/drive_line.h"
+#include "core/drives/drive_line.h"
 
 #include <gtest/gtest.h>
 

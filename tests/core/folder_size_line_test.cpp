@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/folder_size_line.h"
+#include "core/summary/folder_size_line.h"
 
 #include <gtest/gtest.h>
 

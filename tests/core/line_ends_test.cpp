@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/line_ends.h"
+#include "core/text/line_ends.h"
 
 #include <gtest/gtest.h>
 

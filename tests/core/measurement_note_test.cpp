@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/measurement_note.h"
+#include "core/measure/measurement_note.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/number_format.h"
+#include "core/units/number_format.h"
 
 #include <gtest/gtest.h>
 

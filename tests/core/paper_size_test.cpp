@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/paper_size.h"
+#include "core/print/paper_size.h"
 
 #include <gtest/gtest.h>
 

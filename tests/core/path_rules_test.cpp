@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/path_rules.h"
+#include "core/drives/path_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/print_layout.h"
+#include "core/print/print_layout.h"
 
 #include <gtest/gtest.h>
 

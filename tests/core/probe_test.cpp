@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/folder_probe.h"
+#include "core/measure/folder_probe.h"
 
 #include <gtest/gtest.h>
 

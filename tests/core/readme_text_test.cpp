@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/readme_text.h"
+#include "core/help/readme_text.h"
 
 #include <gtest/gtest.h>
 

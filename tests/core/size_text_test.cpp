@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/size_text.h"
+#include "core/units/size_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/summary_document.h"
+#include "core/summary/summary_document.h"
 
 #include <gtest/gtest.h>
 

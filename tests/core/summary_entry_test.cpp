@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "core/summary_entry.h"
+#include "core/summary/summary_entry.h"
 
-#include "core/folder_size_line.h"
-#include "core/units.h"
+#include "core/summary/folder_size_line.h"
+#include "core/units/units.h"
 #include "tests/core/size_sum_printer.h"
 
 #include <gtest/gtest.h>

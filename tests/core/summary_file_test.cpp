@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/summary_file.h"
+#include "core/file/summary_file.h"
 
-#include "core/units.h"
+#include "core/units/units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/system_info.h"
+#include "core/help/system_info.h"
 
 #include <gtest/gtest.h>
 

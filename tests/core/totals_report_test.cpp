@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "core/totals_report.h"
+#include "core/totals/totals_report.h"
 
-#include "core/folder_size_line.h"
-#include "core/line_ends.h"
-#include "core/summary_entry.h"
-#include "core/units.h"
+#include "core/summary/folder_size_line.h"
+#include "core/summary/summary_entry.h"
+#include "core/text/line_ends.h"
+#include "core/units/units.h"
 #include "tests/core/size_sum_printer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target for reading summary files: the fuzz preset (clang) builds
 // it, never the normal build; scripts/fuzz.sh runs it.
-#include "core/summary_file.h"
-#include "core/units.h"
+#include "core/file/summary_file.h"
+#include "core/units/units.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // dirvek-report's run inside the test process: given drives of the test's
 // making, and interrupted while its walk is under way.
-#include "core/auto_summary_plan.h"
-#include "core/summary_file.h"
+#include "core/auto_summary/auto_summary_plan.h"
+#include "core/file/summary_file.h"
 #include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "tests/platform/fault_injection.h"

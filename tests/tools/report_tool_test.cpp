@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The built dirvek-report run as a user runs it, on trees made for each test,
 // its output read back with the core's readers and checked against the engine.
-#include "core/auto_summary_plan.h"
-#include "core/summary_file.h"
-#include "core/totals_report.h"
-#include "core/units.h"
+#include "core/auto_summary/auto_summary_plan.h"
+#include "core/file/summary_file.h"
+#include "core/totals/totals_report.h"
+#include "core/units/units.h"
 #include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "tests/platform/tree_fixture.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window_fixture.h"
 
-#include "core/line_ends.h"
+#include "core/text/line_ends.h"
 #include "platform/volumes.h"
 #include "ui/app_state.h"
 #include "ui/drive_list_box.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window_fixture.h"
 
-#include "core/command_state.h"
+#include "core/summary/command_state.h"
 #include "ui/folder_list_box.h"
 #include "ui/frm_main.h"
 #include "ui/frm_summary_totals.h"

@@ -13,7 +13,7 @@
 #include "ui/main_window_commands.h"
 #include "ui/measurement_runner.h"
 
-#include "core/units.h"
+#include "core/units/units.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/drive.h"
+#include "core/drives/drive.h"
 #include "ui/dialogs.h"
 #include "ui/measurement_runner.h"
 

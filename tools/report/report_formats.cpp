@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools/report/report_formats.h"
 
-#include "core/display_text.h"
-#include "core/totals_report.h"
-#include "core/units.h"
+#include "core/text/display_text.h"
+#include "core/totals/totals_report.h"
+#include "core/units/units.h"
 
 #include <algorithm>
 #include <cstdio>

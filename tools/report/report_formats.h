@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/number_format.h"
-#include "core/size_sum.h"
+#include "core/units/number_format.h"
+#include "core/units/size_sum.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/number_format.h"
+#include "core/units/number_format.h"
 
 #include <optional>
 #include <string_view>

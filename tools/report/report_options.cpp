@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/report/report_options.h"
 
-#include "core/units.h"
+#include "core/units/units.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/auto_summary_plan.h"
-#include "core/number_format.h"
+#include "core/auto_summary/auto_summary_plan.h"
 #include "core/result.h"
-#include "core/units.h"
+#include "core/units/number_format.h"
+#include "core/units/units.h"
 
 #include <chrono>
 #include <optional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The core's path rules and folder levels on the paths the Windows back end
 // gives: drive roots as "C:\", folders below them with '\'.
-#include "core/auto_summary_plan.h"
-#include "core/path_rules.h"
-#include "core/totals_report.h"
+#include "core/auto_summary/auto_summary_plan.h"
+#include "core/drives/path_rules.h"
+#include "core/totals/totals_report.h"
 #include "platform/folder_list.h"
 #include "platform/size_engine.h"
 #include "platform/volumes.h"

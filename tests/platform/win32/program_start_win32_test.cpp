@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The registry as GetKeyValue reads it, and starting a program without a
 // shell, on the values and the program the test script put in place.
-#include "core/system_info.h"
+#include "core/help/system_info.h"
 #include "platform/program_start.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/wide_text.h"

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/drives/drive.h"
+#include "core/result.h"
+#include "core/units/number_format.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dirvek {
+
+// " (Fixed)" and its kin; nullopt for a type outside the known ones.
+std::optional<std::string> driveTypeLabel(int type);
+
+// Unknown, removable and CD-ROM drives get the short line, with no sizes:
+// asking a drive without a medium for its size would fail.
+bool driveLineHasSizes(int type);
+
+// One line of the drive summary list, kept in its parts so that readers need
+// not split the text again (a mount point may itself hold " with" or ") ").
+struct DriveLine {
+    std::string name; // the drive's name as the system gives it: "/home" or "C:"
+    std::string label; // " (Fixed)"; may be empty (an odd type as the first drive)
+    // total, "used" amount and "free" amount, each as formatSize() writes it:
+    // "1,907 Megabytes". Absent in the short form.
+    std::optional<std::array<std::string, 3>> amounts;
+
+    // "C: (Fixed) 1,907 Megabytes with 1,431 Megabytes used and 477 Megabytes free",
+    // the name as shownPath() shows it: a mount point may hold a line feed.
+    std::string text() const;
+};
+
+// Builds the drive summary list. For each drive with sizes, space() is asked;
+// its first failure ends the list there, keeping the lines made before it.
+// A type outside the known ones reuses the previous drive's label.
+struct DriveLines {
+    std::vector<DriveLine> lines;
+    std::optional<Error> error;
+};
+DriveLines buildDriveLines(const std::vector<Drive>& drives,
+    const std::function<Result<DriveSpace>(const Drive&)>& space, int unitIndex, const NumberFormat& format);
+
+} // namespace dirvek

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "core/measure/folder_probe.h"
+
+#include "core/summary/folder_size_line.h"
+#include "core/units/units.h"
+
+namespace dirvek {
+
+ProbeOutcome FolderProbe::run(
+    const ProbeRequest& request, ProbeServices& services, const NumberFormat& format)
+{
+    using Kind = ProbeOutcome::Kind;
+    ProbeOutcome outcome;
+    m_currentPath = request.selectedPath;
+
+    // Both lookups run on every call, also on a cache hit, so that a folder
+    // that has vanished since it was measured is reported, not shown stale.
+    Result<Drive> drive = services.driveOf(m_currentPath);
+    if (!drive)
+        return { Kind::Failed, {}, drive.error(), std::nullopt, std::nullopt };
+    if (const Result<Done> folder = services.checkFolder(m_currentPath); !folder)
+        return { Kind::Failed, {}, folder.error(), std::nullopt, std::nullopt };
+    outcome.drive = drive.value();
+
+    if (!request.measuring) {
+        outcome.kind = Kind::Off;
+        return outcome;
+    }
+
+    if (m_currentPath != m_lastMeasured) {
+        if (request.trigger == ProbeTrigger::Program && m_currentPath == m_cancelledPath) {
+            outcome.kind = Kind::Cancelled;
+            return outcome;
+        }
+        Measurement measured;
+        if (services.isDriveRoot(m_currentPath)) {
+            const Result<std::uint64_t> used = services.usedSpace(drive.value());
+            if (!used)
+                return { Kind::Failed, {}, used.error(), std::nullopt, std::nullopt };
+            measured.bytes = used.value();
+        } else {
+            Result<Measurement> walked = services.measureFolder(m_currentPath);
+            if (!walked)
+                return { Kind::Failed, {}, walked.error(), std::nullopt, std::nullopt };
+            measured = std::move(walked).value();
+        }
+        outcome.measurement = measured;
+        if (measured.cancelled) {
+            m_cancelledPath = m_currentPath;
+            outcome.kind = Kind::Cancelled;
+            return outcome;
+        }
+        m_cancelledPath.clear();
+        m_folderSize = measured.size();
+    }
+
+    outcome.line = folderSizeLine(m_folderSize, request.unitIndex, m_currentPath, format);
+    m_folderUnits = toUnits(m_folderSize.value, request.unitIndex);
+    m_lastMeasured = m_currentPath;
+    return outcome;
+}
+
+} // namespace dirvek

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/drives/drive.h"
+#include "core/measure/measurement.h"
+#include "core/result.h"
+#include "core/units/number_format.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dirvek {
+
+// The probe's window on the file system. Each call may fail; a failure is
+// shown to the user and leaves the probe's state as it was.
+class ProbeServices {
+public:
+    virtual ~ProbeServices() = default;
+    // The drive that holds path.
+    virtual Result<Drive> driveOf(const std::string& path) = 0;
+    // Fails when path is not a folder that can be opened.
+    virtual Result<Done> checkFolder(const std::string& path) = 0;
+    virtual Result<std::uint64_t> usedSpace(const Drive& drive) = 0;
+    virtual Result<Measurement> measureFolder(const std::string& path) = 0;
+    // True when path is the root of a listed drive: its size is then the
+    // drive's used space rather than a walk of the whole drive.
+    virtual bool isDriveRoot(const std::string& path) = 0;
+};
+
+// Who asked for the probe. After a cancelled measurement only the user's own
+// navigation (a selection, ticking the check box, Add) measures that folder
+// again; the program's repeat probes (a unit change, the load sequence) do not.
+enum class ProbeTrigger { User, Program };
+
+struct ProbeRequest {
+    std::string selectedPath;
+    bool measuring = true; // the "Determine Folder Size During Navigation" box
+    int unitIndex = 1;
+    ProbeTrigger trigger = ProbeTrigger::User;
+};
+
+struct ProbeOutcome {
+    enum class Kind {
+        Shown, // line holds the folder size line
+        Off, // measuring is switched off: the line is empty
+        Cancelled, // the measurement was cancelled: the line is empty
+        Failed, // error says why; the line keeps its previous text
+    };
+    Kind kind = Kind::Shown;
+    std::string line;
+    Error error;
+    std::optional<Drive> drive; // the drive holding the folder, unless Failed
+    std::optional<Measurement> measurement; // set when this call measured
+};
+
+// The folder size probe: shows the size of the selected folder and measures
+// a folder only when the selection has moved since the last measurement.
+class FolderProbe {
+public:
+    ProbeOutcome run(const ProbeRequest& request, ProbeServices& services, const NumberFormat& format);
+
+    const std::string& currentPath() const { return m_currentPath; }
+    const std::string& lastMeasured() const { return m_lastMeasured; }
+    // The bytes last measured; 2^64 - 1 for a size past it, which the line says.
+    std::uint64_t folderSize() const { return m_folderSize.value; }
+    double folderUnits() const { return m_folderUnits; }
+
+private:
+    std::string m_currentPath;
+    std::string m_lastMeasured; // the cache key: whose size m_folderSize holds
+    std::string m_cancelledPath;
+    SizeSum m_folderSize;
+    double m_folderUnits = 0;
+};
+
+} // namespace dirvek

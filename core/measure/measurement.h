@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/result.h"
+#include "core/units/size_sum.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dirvek {
+
+// What one measurement of a folder found.
+struct Measurement {
+    std::uint64_t bytes = 0;
+    bool cancelled = false; // the user stopped it; bytes then mean nothing
+    // Folders below the measured one that could not be read: their contents
+    // are missing from bytes.
+    std::uint64_t unreadableFolders = 0;
+    std::string firstUnreadable;
+    Error firstUnreadableError;
+    // The files below passed 2^64 - 1 bytes (sparse files can): bytes is
+    // then 2^64 - 1 and the size is more than that.
+    bool moreThanBytes = false;
+
+    SizeSum size() const { return { bytes, moreThanBytes }; }
+};
+
+// One folder below the measured one, in a measurement that also totals the
+// folders down to a given depth.
+struct FolderTotal {
+    std::string path;
+    int depth = 1; // 1: directly in the measured folder, 2: one below, ...
+    // False when the folder itself could not be opened or read: bytes is then
+    // 0, and the folder counts among its parent's unreadable folders.
+    bool opened = true;
+    // What a measurement of this folder alone would give at that moment:
+    // hard links count once within this folder's own total.
+    std::uint64_t bytes = 0;
+    std::uint64_t unreadableFolders = 0; // below this folder
+    bool moreThanBytes = false; // as in Measurement
+
+    SizeSum size() const { return { bytes, moreThanBytes }; }
+};
+
+// A measurement of a folder with the totals of every folder below it down
+// to a depth.
+struct TreeMeasurement {
+    Measurement whole; // the measured folder itself
+    // Depth first: each folder followed by the folders below it, the
+    // subfolders of one folder in the folder list's order.
+    std::vector<FolderTotal> folders;
+};
+
+} // namespace dirvek

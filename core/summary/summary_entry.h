@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/units/number_format.h"
+#include "core/units/size_sum.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dirvek {
+
+// The one home of the summary entry's form, for every code that writes
+// entries (Add, Auto Summary) or reads them (the totals, a summary file).
+//
+// An entry is two lines:
+//   the folder's path, as shownPath() shows it
+//   six blanks, the size as formatSize() writes it, one blank
+// "/home/user" and "      1,500 Kilobytes ".
+
+// A summary entry's two lines, without their line ends.
+struct SummaryEntry {
+    std::string pathLine; // the folder's path
+    std::string sizeLine; // six blanks, the number, a blank, the unit name, a blank
+    // Both lines, each ended by CR LF, as the summary text holds them.
+    std::string text() const;
+
+    bool operator==(const SummaryEntry&) const = default;
+};
+
+// Cuts the entry from a folder size line at its first "ytes", which ends
+// every unit name: the path line is what follows "ytes" and the blank after
+// it; the size line is six blanks and the folder size line's start up to and
+// including that blank. nullopt when the line holds no "ytes" with a
+// character after it (an empty line while measuring is off, or a line
+// edited by hand), since no entry can be cut from it.
+std::optional<SummaryEntry> cutSummaryEntry(const std::string& folderSizeLine);
+
+// The entry of a folder of bytes measured in the unit at unitIndex: the very
+// entry that cutSummaryEntry() gives for that folder's folderSizeLine(), for
+// any group separator without "ytes" in it.
+SummaryEntry summaryEntryFor(
+    const SizeSum& bytes, int unitIndex, const std::string& path, const NumberFormat& format);
+
+// The size a line in the entry's size form shows, or nullopt for any other
+// line. The form: six blanks, optionally "more than " (as formatSize() writes
+// a size past 64 bits), a number that starts and ends with a digit, a blank,
+// one of the unit names, a blank, and nothing else. Between its digits the
+// number may hold grouping marks: any characters but letters, runs of two or
+// more blanks, and control characters. The digits read in order give the
+// size, whatever the marks: "      1.234 Kilobytes " gives 1234. The unit name
+// is not read: all entries of a summary share the unit in force. After "more
+// than " the size is more than the number; a number past 2^64 - 1 (typed by
+// hand) gives more than 2^64 - 1, never a wrapped or dropped size.
+std::optional<SizeSum> entrySize(std::string_view sizeLine);
+
+} // namespace dirvek
