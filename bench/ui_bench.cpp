@@ -9,9 +9,9 @@
 //                folder list; a million names shown, to see it stay linear.
 #include "platform/folder_list.h"
 #include "platform/size_engine.h"
-#include "ui/desktop_services.h"
-#include "ui/folder_list_box.h"
-#include "ui/measurement_runner.h"
+#include "ui/desktop/desktop_services.h"
+#include "ui/desktop/measurement_runner.h"
+#include "ui/widgets/folder_list_box.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 
 #include "core/units/units.h"
 #include "ui/app_state.h"
-#include "ui/dialogs.h"
-#include "ui/frm_auto_sum.h"
-#include "ui/frm_main.h"
-#include "ui/frm_splash.h"
-#include "ui/frm_summary_totals.h"
-#include "ui/main_window_commands.h"
+#include "ui/commands/main_window_commands.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/windows/frm_auto_sum.h"
+#include "ui/windows/frm_main.h"
+#include "ui/windows/frm_splash.h"
+#include "ui/windows/frm_summary_totals.h"
 
 #include <QApplication>
 #include <QScreen>

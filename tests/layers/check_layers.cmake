@@ -37,7 +37,7 @@ check_layer(core "^[\"<](platform|ui)/|^<Q" "the core builds with the standard l
 check_layer(platform "^[\"<]ui/|^<Q" "the platform layer knows no window")
 
 # The include graph between parts: a part is a header with its .cpp files
-# (ui/frm_main.h, ui/frm_main.cpp and ui/frm_main_layout.cpp are ui/frm_main).
+# (ui/windows/frm_main.h, frm_main.cpp and frm_main_layout.cpp are ui/windows/frm_main).
 file(GLOB_RECURSE all_sources RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/core/*.h" "${SOURCE_DIR}/core/*.cpp"
      "${SOURCE_DIR}/platform/*.h" "${SOURCE_DIR}/platform/*.cpp"

@@ -3,9 +3,9 @@
 // every control, and choosing and opening a folder without the mouse.
 #include "window_fixture.h"
 
-#include "ui/drive_list_box.h"
-#include "ui/folder_list_box.h"
-#include "ui/frm_main.h"
+#include "ui/widgets/drive_list_box.h"
+#include "ui/widgets/folder_list_box.h"
+#include "ui/windows/frm_main.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -4,12 +4,12 @@
 #include "platform/size_engine.h"
 #include "platform/volumes.h"
 #include "ui/app_state.h"
-#include "ui/drive_list_box.h"
-#include "ui/folder_list_box.h"
-#include "ui/frm_auto_sum.h"
-#include "ui/frm_main.h"
-#include "ui/measurement_runner.h"
-#include "ui/wrapping_check_box.h"
+#include "ui/desktop/measurement_runner.h"
+#include "ui/widgets/drive_list_box.h"
+#include "ui/widgets/folder_list_box.h"
+#include "ui/widgets/wrapping_check_box.h"
+#include "ui/windows/frm_auto_sum.h"
+#include "ui/windows/frm_main.h"
 
 #include <QApplication>
 #include <QComboBox>

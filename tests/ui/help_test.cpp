@@ -3,9 +3,9 @@
 #include "window_fixture.h"
 
 #include "platform/text_file.h"
-#include "ui/frm_about.h"
-#include "ui/frm_main.h"
-#include "ui/frm_readme.h"
+#include "ui/windows/frm_about.h"
+#include "ui/windows/frm_main.h"
+#include "ui/windows/frm_readme.h"
 
 #include <QAbstractButton>
 #include <QAction>

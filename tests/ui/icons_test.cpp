@@ -2,7 +2,7 @@
 // The pictures come from SVG files in the resource through Qt's SVG engine: a
 // wrong resource path, a broken file or a missing engine leaves a blank or
 // fixed-size picture rather than an error, so the pixels are looked at here.
-#include "ui/icons.h"
+#include "ui/widgets/icons.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/locale_facts.h"
+#include "ui/desktop/locale_facts.h"
 
 #include "tests/support/compiled_locales.h"
 #include "tools/report/report_locale.h"

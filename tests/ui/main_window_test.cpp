@@ -4,13 +4,13 @@
 #include "core/text/line_ends.h"
 #include "platform/volumes.h"
 #include "ui/app_state.h"
-#include "ui/drive_list_box.h"
-#include "ui/elided_label.h"
-#include "ui/folder_list_box.h"
-#include "ui/frm_main.h"
-#include "ui/frm_summary_totals.h"
-#include "ui/measurement_runner.h"
-#include "ui/wrapping_check_box.h"
+#include "ui/desktop/measurement_runner.h"
+#include "ui/widgets/drive_list_box.h"
+#include "ui/widgets/elided_label.h"
+#include "ui/widgets/folder_list_box.h"
+#include "ui/widgets/wrapping_check_box.h"
+#include "ui/windows/frm_main.h"
+#include "ui/windows/frm_summary_totals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "window_fixture.h"
 
-#include "ui/dialogs.h"
-#include "ui/frm_main.h"
-#include "ui/print_command.h"
-#include "ui/printer_setup.h"
+#include "ui/commands/print_command.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/desktop/printer_setup.h"
+#include "ui/windows/frm_main.h"
 
 #include <QAbstractButton>
 #include <QAction>

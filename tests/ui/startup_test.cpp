@@ -3,10 +3,10 @@
 
 #include "platform/folder_list.h"
 #include "tests/platform/fault_injection.h"
-#include "ui/frm_main.h"
-#include "ui/frm_splash.h"
-#include "ui/frm_summary_totals.h"
 #include "ui/startup.h"
+#include "ui/windows/frm_main.h"
+#include "ui/windows/frm_splash.h"
+#include "ui/windows/frm_summary_totals.h"
 
 #include <QApplication>
 #include <QDir>

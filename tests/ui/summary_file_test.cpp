@@ -3,9 +3,9 @@
 #include "window_fixture.h"
 
 #include "ui/app_state.h"
-#include "ui/frm_main.h"
-#include "ui/frm_summary_totals.h"
-#include "ui/program_end.h"
+#include "ui/desktop/program_end.h"
+#include "ui/windows/frm_main.h"
+#include "ui/windows/frm_summary_totals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 #include "window_fixture.h"
 
 #include "core/summary/command_state.h"
-#include "ui/folder_list_box.h"
-#include "ui/frm_main.h"
-#include "ui/frm_summary_totals.h"
-#include "ui/measurement_runner.h"
-#include "ui/wrapping_check_box.h"
+#include "ui/desktop/measurement_runner.h"
+#include "ui/widgets/folder_list_box.h"
+#include "ui/widgets/wrapping_check_box.h"
+#include "ui/windows/frm_main.h"
+#include "ui/windows/frm_summary_totals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/drives/drive.h"
-#include "ui/dialogs.h"
-#include "ui/measurement_runner.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/desktop/measurement_runner.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
