@@ -3,7 +3,6 @@
 
 #include "core/units/units.h"
 #include "ui/app_state.h"
-#include "ui/commands/main_window_commands.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/windows/frm_auto_sum.h"
 #include "ui/windows/frm_main.h"
@@ -43,7 +42,6 @@ void Main()
     intSizeType = kStartUnit;
 
     g_windows.main = new frmMain;
-    bindMainWindowCommands(*g_windows.main);
     g_windows.summaryTotals = new frmSummaryTotals(g_windows.main);
     g_windows.autoSum = new frmAutoSum(g_windows.main);
     g_windows.main->setSummaryTotalsWindow(g_windows.summaryTotals);

@@ -1,28 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "core/summary/summary_document.h"
 
-#include "core/summary/command_state.h"
+#include "core/file/summary_file.h"
 #include "core/summary/summary_entry.h"
 
 namespace dirvek {
 
-void SummaryDocument::textChanged()
+void SummaryDocument::changed()
 {
-    if (isNamed())
-        m_summaryChanged = true;
+    if (m_listener)
+        m_listener();
 }
 
-void SummaryDocument::clear()
+CommandState SummaryDocument::commandState() const
 {
-    m_name = kUnnamedSummary;
-    m_summaryChanged = false;
+    return dirvek::commandState(m_text, m_summaryChanged);
 }
 
-void SummaryDocument::attachFile(std::string path)
+bool SummaryDocument::hasUnsavedWork() const
 {
-    m_name = std::move(path);
-    m_lastFile = m_name;
-    m_summaryChanged = false;
+    return dirvek::hasUnsavedWork(m_text, isNamed(), m_summaryChanged);
+}
+
+std::string SummaryDocument::totalsReport(
+    int unitIndex, const NumberFormat& format, const ReportStamp& stamp) const
+{
+    return summaryTotalsReport(m_text, m_driveLines, unitIndex, format, stamp);
 }
 
 std::string SummaryDocument::fileDialogFolder() const
@@ -35,19 +38,57 @@ std::string SummaryDocument::fileDialogFolder() const
     return file.substr(0, separator == 0 || file[separator - 1] == ':' ? separator + 1 : separator);
 }
 
-void SummaryDocument::entriesAppended()
+void SummaryDocument::edit(std::string crLfText)
 {
-    m_summaryChanged = true;
+    if (crLfText == m_text)
+        return;
+    m_text = std::move(crLfText);
+    if (isNamed())
+        m_summaryChanged = true;
+    changed();
 }
 
-AddStep SummaryDocument::beginAdd(
-    std::string_view folderSizeLine, std::string_view summaryText, bool measuring)
+void SummaryDocument::clear()
+{
+    m_text.clear();
+    m_name = kUnnamedSummary;
+    m_summaryChanged = false;
+    changed();
+}
+
+void SummaryDocument::open(std::string crLfText, std::string path)
+{
+    m_text = std::move(crLfText);
+    m_name = std::move(path);
+    m_lastFile = m_name;
+    m_summaryChanged = false;
+    changed();
+}
+
+void SummaryDocument::saved(std::string path)
+{
+    m_name = std::move(path);
+    m_lastFile = m_name;
+    m_summaryChanged = false;
+    changed();
+}
+
+void SummaryDocument::appendEntries(std::string_view entries)
+{
+    if (entries.empty())
+        return;
+    m_text += entries;
+    m_summaryChanged = true;
+    changed();
+}
+
+AddStep SummaryDocument::beginAdd(std::string_view folderSizeLine, bool measuring)
 {
     // Checked before anything else so that an Add that cannot measure leaves
     // strLastAdded as it was.
     if (!measuring)
         return AddStep::MeasuringOff;
-    if (isSummaryEmpty(summaryText))
+    if (isSummaryEmpty(m_text))
         m_lastAdded.clear();
     // A successful Add never leaves strLastAdded empty, so an empty one means
     // nothing was added to this summary yet; an emptied folder size line must
@@ -64,17 +105,22 @@ bool SummaryDocument::answerRepeat(bool yes)
     return yes;
 }
 
-std::optional<std::string> SummaryDocument::finishAdd(
-    std::string_view summaryText, std::string_view refreshedLine)
+bool SummaryDocument::finishAdd(std::string_view refreshedLine)
 {
     const std::optional<SummaryEntry> entry = cutSummaryEntry(std::string(refreshedLine));
     if (!entry)
-        return std::nullopt;
-    std::string text(summaryText);
-    text += entry->text();
+        return false;
+    m_text += entry->text();
     m_lastAdded = refreshedLine;
     m_summaryChanged = true;
-    return text;
+    changed();
+    return true;
+}
+
+void SummaryDocument::setDriveLines(std::vector<DriveLine> lines)
+{
+    m_driveLines = std::move(lines);
+    changed();
 }
 
 } // namespace dirvek

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <optional>
+#include "core/drives/drive_line.h"
+#include "core/summary/command_state.h"
+#include "core/totals/totals_report.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dirvek {
 
@@ -27,24 +32,25 @@ enum class AddStep {
     Proceed, // measure the folder again (ShowFolderSize), then call finishAdd()
 };
 
-// The summary's document state; the text itself stays in the summary box.
-// The UI calls, in this order:
+// The summary the user builds: its text, its name, whether it changed since it
+// was last written, and the drive lines its totals report starts with. The
+// windows show it and pass the user's edits to it; every change is told to
+// the listener once, after the change is complete, so that the caption, the
+// command state and the summary box follow from one place.
 //
-// Add:   step = beginAdd(txtDirectory, summary, measuring)
+// Add runs in three steps, as it asks and measures on the way:
+//        step = beginAdd(folder size line, measuring)
 //        MeasuringOff -> tell the user, stop
 //        AskRepeat    -> if (!answerRepeat(answer)) stop
-//        ShowFolderSize; newText = finishAdd(summary, refreshed txtDirectory)
-//        if newText: set the box's text to it, caret at the end; UpdateCommandState
-// Clear (also New, Close, and the start of Open):
-//        clear(); empty the box; UpdateCommandState
-// Change of the box's text (typing and every command that sets the text):
-//        textChanged(); UpdateCommandState
-// Save, Save As (once the file is written), Open (after the text is set):
-//        attachFile(path); UpdateCommandState
-// End of an Auto Summary pass that appended entries:
-//        entriesAppended(); UpdateCommandState
+//        measure again (ShowFolderSize); finishAdd(the refreshed line)
 class SummaryDocument {
 public:
+    using Listener = std::function<void()>;
+    // Called after each change; replaces the listener set before.
+    void setListener(Listener listener) { m_listener = std::move(listener); }
+
+    // The summary text, its lines ended with CR LF.
+    const std::string& text() const { return m_text; }
     // kUnnamedSummary, or the path of the file last opened or saved; the caption of lblSummary.
     const std::string& name() const { return m_name; }
     bool isNamed() const { return m_name != kUnnamedSummary; }
@@ -55,22 +61,17 @@ public:
     // blnSkipRepeatPrompt: once the repeat question is answered Yes it is
     // never asked again for the life of this object, Clear included.
     bool skipRepeatPrompt() const { return m_skipRepeatPrompt; }
+    // The drive lines, one per drive of the drive list, in its order; fewer
+    // when the list could not be read to its end.
+    const std::vector<DriveLine>& driveLines() const { return m_driveLines; }
 
-    // The change rule: typing into a named document marks it as changed;
-    // typing into an unnamed one leaves the flag alone, so Save stays off
-    // until an Add or an Auto Summary pass.
-    void textChanged();
-
-    // Drops the name and clears the changed flag, without any question.
-    // strLastAdded and blnSkipRepeatPrompt are kept. Call it before emptying
-    // the box: the name is then already gone, so the change rule leaves the
-    // flag clear.
-    void clear();
-
-    // The document is now the file at path: Save or Save As has written it,
-    // or Open has read it into the box. Clears the changed flag. A Save As
-    // that fails never gets here: the name and the flag stay as they were.
-    void attachFile(std::string path);
+    // Which summary commands are enabled.
+    CommandState commandState() const;
+    // True when closing or replacing the summary would lose work the user
+    // may want: the question about saving is asked first.
+    bool hasUnsavedWork() const;
+    // The totals report of the summary and the drive lines, in the unit of index unitIndex.
+    std::string totalsReport(int unitIndex, const NumberFormat& format, const ReportStamp& stamp) const;
 
     // Where the Open and Save As dialogs start: the folder of the document's
     // file, or, for an unnamed document, of the file last attached (kept
@@ -79,37 +80,62 @@ public:
     // "C:\\" for "C:\\notes.txt").
     std::string fileDialogFolder() const;
 
-    // An Auto Summary pass has appended entries: marks the document as changed.
-    void entriesAppended();
+    // The user's own edit of the text. The change rule: an edit of a named
+    // document marks it as changed; one of an unnamed document leaves the
+    // flag alone, so Save stays off until an Add or an Auto Summary pass.
+    void edit(std::string crLfText);
+
+    // Empties the text, drops the name and clears the changed flag, without
+    // any question. strLastAdded and blnSkipRepeatPrompt are kept.
+    void clear();
+
+    // The document is now the file at path, which held crLfText.
+    void open(std::string crLfText, std::string path);
+
+    // Save or Save As has written the document to path: it takes that name
+    // and its changed flag clears. A write that fails never gets here: the
+    // name and the flag stay as they were.
+    void saved(std::string path);
+
+    // Appends the entries of an Auto Summary pass at the very end of the text
+    // and marks the document as changed; nothing when entries is empty.
+    void appendEntries(std::string_view entries);
 
     // First step of Add. folderSizeLine is the line as shown now, before any
-    // new measurement; summaryText the summary box's text.
+    // new measurement.
     // - measuring switched off: MeasuringOff, and nothing changes.
     // - otherwise an empty summary first empties strLastAdded, so adding to an
     //   empty summary never counts as a repeat; then AskRepeat when the
     //   question is not yet skipped and folderSizeLine equals strLastAdded
     //   exactly (an empty strLastAdded matches nothing), else Proceed.
-    AddStep beginAdd(std::string_view folderSizeLine, std::string_view summaryText, bool measuring);
+    AddStep beginAdd(std::string_view folderSizeLine, bool measuring);
 
     // The answer to the repeat question. Yes: returns true, the Add goes on,
     // and the question is never asked again. No: returns false, the Add ends
     // and nothing changes.
     bool answerRepeat(bool yes);
 
-    // Last step of Add, given the box's text and the folder size line after
-    // the new measurement. Returns the new summary text: the entry cut from
-    // refreshedLine appended at the very end of summaryText (so it continues a
-    // last line that has no line break); strLastAdded becomes refreshedLine and
-    // the document is marked as changed. nullopt when the line holds no unit
-    // name, so that no entry can be cut: then nothing changes.
-    std::optional<std::string> finishAdd(std::string_view summaryText, std::string_view refreshedLine);
+    // Last step of Add, given the folder size line after the new measurement:
+    // the entry cut from it is appended at the very end of the text (so it
+    // continues a last line that has no line break); strLastAdded becomes
+    // refreshedLine and the document is marked as changed. False when the
+    // line holds no unit name, so that no entry can be cut: then nothing changes.
+    bool finishAdd(std::string_view refreshedLine);
+
+    // The drive list was read again.
+    void setDriveLines(std::vector<DriveLine> lines);
 
 private:
+    void changed();
+
+    std::string m_text;
     std::string m_name { kUnnamedSummary };
-    std::string m_lastFile; // the path last given to attachFile()
+    std::string m_lastFile; // the path last given to open() or saved()
     bool m_summaryChanged = false;
     std::string m_lastAdded;
     bool m_skipRepeatPrompt = false;
+    std::vector<DriveLine> m_driveLines;
+    Listener m_listener;
 };
 
 } // namespace dirvek

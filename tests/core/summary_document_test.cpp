@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,17 +16,18 @@ namespace {
     const std::string kTmp = "8 Kilobytes /tmp";
     const std::string kTmpEntry = "/tmp\r\n      8 Kilobytes \r\n";
 
-    // Runs Add the way the main window does, against a summary box held here.
+    // Runs Add the way the main window does, counting the questions it asks.
     struct AddDriver {
         SummaryDocument document;
-        std::string summary;
         bool measuring = true;
         int questions = 0;
+
+        const std::string& summary() const { return document.text(); }
 
         // line: the folder size line before Add; measured: the line after the new measurement.
         AddStep add(const std::string& line, bool answer = false, std::optional<std::string> measured = {})
         {
-            const AddStep step = document.beginAdd(line, summary, measuring);
+            const AddStep step = document.beginAdd(line, measuring);
             if (step == AddStep::MeasuringOff)
                 return step;
             if (step == AddStep::AskRepeat) {
@@ -33,18 +35,8 @@ namespace {
                 if (!document.answerRepeat(answer))
                     return step;
             }
-            if (auto text = document.finishAdd(summary, measured.value_or(line))) {
-                summary = *text;
-                document.textChanged();
-            }
+            document.finishAdd(measured.value_or(line));
             return step;
-        }
-
-        void clear()
-        {
-            document.clear();
-            summary.clear();
-            document.textChanged();
         }
     };
 
@@ -65,8 +57,10 @@ namespace {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
-            ASSERT_EQ(document.beginAdd(kHome, c.before, true), AddStep::Proceed);
-            EXPECT_EQ(document.finishAdd(c.before, kHome), c.after);
+            document.edit(c.before);
+            ASSERT_EQ(document.beginAdd(kHome, true), AddStep::Proceed);
+            EXPECT_TRUE(document.finishAdd(kHome));
+            EXPECT_EQ(document.text(), c.after);
             EXPECT_EQ(document.lastAdded(), kHome);
             EXPECT_TRUE(document.summaryChanged());
         }
@@ -76,7 +70,7 @@ namespace {
     {
         AddDriver ui;
         ui.add("1,200 Kilobytes /home/user", false, kHome);
-        EXPECT_EQ(ui.summary, kHomeEntry);
+        EXPECT_EQ(ui.summary(), kHomeEntry);
         EXPECT_EQ(ui.document.lastAdded(), kHome);
     }
 
@@ -84,12 +78,12 @@ namespace {
     {
         AddDriver ui;
         ui.add(kHome);
-        ui.document.attachFile("/home/user/disk.txt"); // saved: the flag is clear again
+        ui.document.saved("/home/user/disk.txt"); // saved: the flag is clear again
         ASSERT_FALSE(ui.document.summaryChanged());
 
         EXPECT_EQ(ui.add(kHome, false), AddStep::AskRepeat);
         EXPECT_EQ(ui.questions, 1);
-        EXPECT_EQ(ui.summary, kHomeEntry);
+        EXPECT_EQ(ui.summary(), kHomeEntry);
         EXPECT_EQ(ui.document.lastAdded(), kHome);
         EXPECT_FALSE(ui.document.summaryChanged());
         EXPECT_FALSE(ui.document.skipRepeatPrompt());
@@ -104,16 +98,16 @@ namespace {
         AddDriver ui;
         ui.add(kHome);
         EXPECT_EQ(ui.add(kHome, true), AddStep::AskRepeat);
-        EXPECT_EQ(ui.summary, kHomeEntry + kHomeEntry);
+        EXPECT_EQ(ui.summary(), kHomeEntry + kHomeEntry);
         EXPECT_TRUE(ui.document.skipRepeatPrompt());
 
         ui.add(kHome);
-        ui.clear();
+        ui.document.clear();
         EXPECT_TRUE(ui.document.skipRepeatPrompt());
         ui.add(kTmp);
         ui.add(kTmp);
         EXPECT_EQ(ui.questions, 1);
-        EXPECT_EQ(ui.summary, kTmpEntry + kTmpEntry);
+        EXPECT_EQ(ui.summary(), kTmpEntry + kTmpEntry);
     }
 
     TEST(SummaryAdd, OnlyTheExactLastAddedLineOfANonEmptySummaryIsARepeat)
@@ -138,9 +132,10 @@ namespace {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
-            document.beginAdd(kHome, "", true);
-            document.finishAdd("", kHome);
-            EXPECT_EQ(document.beginAdd(c.secondLine, c.summaryBefore, true), c.step);
+            document.beginAdd(kHome, true);
+            document.finishAdd(kHome);
+            document.edit(c.summaryBefore);
+            EXPECT_EQ(document.beginAdd(c.secondLine, true), c.step);
         }
     }
 
@@ -148,12 +143,12 @@ namespace {
     {
         AddDriver ui;
         ui.add(kHome);
-        ui.clear();
+        ui.document.clear();
         ui.add(kHome);
         EXPECT_EQ(ui.questions, 0);
-        EXPECT_EQ(ui.summary, kHomeEntry);
+        EXPECT_EQ(ui.summary(), kHomeEntry);
 
-        ui.summary.clear(); // the user deletes everything by hand
+        ui.document.edit(""); // the user deletes everything by hand
         ui.add(kHome);
         EXPECT_EQ(ui.questions, 0);
     }
@@ -174,12 +169,13 @@ namespace {
             SCOPED_TRACE(c.name);
             AddDriver ui;
             ui.add(kHome);
-            ui.document.attachFile("/home/user/disk.txt");
-            ui.summary = c.summary;
+            ui.document.saved("/home/user/disk.txt");
+            ui.document.edit(c.summary);
+            ui.document.saved("/home/user/disk.txt");
             ui.measuring = false;
             EXPECT_EQ(ui.add(c.line, true), AddStep::MeasuringOff);
             EXPECT_EQ(ui.questions, 0);
-            EXPECT_EQ(ui.summary, c.summary);
+            EXPECT_EQ(ui.summary(), c.summary);
             EXPECT_EQ(ui.document.lastAdded(), kHome);
             EXPECT_FALSE(ui.document.summaryChanged());
             EXPECT_FALSE(ui.document.skipRepeatPrompt());
@@ -191,9 +187,10 @@ namespace {
         for (const std::string line : { "", "/home/user", "12 Kilobyte /home" }) {
             SCOPED_TRACE(line);
             SummaryDocument document;
-            document.finishAdd("", kTmp);
-            document.attachFile("/home/user/disk.txt");
-            EXPECT_EQ(document.finishAdd(kTmpEntry, line), std::nullopt);
+            document.finishAdd(kTmp);
+            document.saved("/home/user/disk.txt");
+            EXPECT_FALSE(document.finishAdd(line));
+            EXPECT_EQ(document.text(), kTmpEntry);
             EXPECT_EQ(document.lastAdded(), kTmp);
             EXPECT_FALSE(document.summaryChanged());
         }
@@ -219,26 +216,26 @@ namespace {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
             if (c.file)
-                document.attachFile(*c.file);
+                document.open(kTmpEntry, *c.file);
             if (c.changedBefore)
-                document.entriesAppended();
+                document.appendEntries(kHomeEntry);
             ASSERT_EQ(document.summaryChanged(), c.changedBefore);
-            document.textChanged();
+            document.edit(document.text() + "typed");
             EXPECT_EQ(document.summaryChanged(), c.changedAfter);
             EXPECT_EQ(document.isNamed(), c.file.has_value());
         }
     }
 
-    TEST(SummaryClear, DropsTheNameBeforeTheTextSoTheFlagEndsClear)
+    TEST(SummaryClear, EmptiesTheTextAndDropsTheNameWithTheFlagLeftClear)
     {
         AddDriver ui;
         ui.add(kHome, false, kHome);
-        ui.document.attachFile("/home/user/disk.txt");
-        ui.summary += "typed";
-        ui.document.textChanged();
+        ui.document.saved("/home/user/disk.txt");
+        ui.document.edit(ui.summary() + "typed");
         ASSERT_TRUE(ui.document.summaryChanged());
 
-        ui.clear();
+        ui.document.clear();
+        EXPECT_EQ(ui.summary(), "");
         EXPECT_EQ(ui.document.name(), kUnnamedSummary);
         EXPECT_FALSE(ui.document.isNamed());
         EXPECT_FALSE(ui.document.summaryChanged());
@@ -267,11 +264,66 @@ namespace {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
             for (const std::string& file : c.attached)
-                document.attachFile(file);
+                document.saved(file);
             if (c.clearedAfter)
                 document.clear();
             EXPECT_EQ(document.fileDialogFolder(), c.folder);
         }
+    }
+
+    TEST(SummaryListener, IsToldOnceAfterEachChangeWithTheChangeComplete)
+    {
+        struct Case {
+            const char* name;
+            std::function<void(SummaryDocument&)> change;
+            int calls;
+        };
+        const std::vector<Case> cases {
+            { "an edit", [](SummaryDocument& d) { d.edit(d.text() + "x"); }, 1 },
+            { "an edit that changes nothing", [](SummaryDocument& d) { d.edit(d.text()); }, 0 },
+            { "clear", [](SummaryDocument& d) { d.clear(); }, 1 },
+            { "open", [](SummaryDocument& d) { d.open(kHomeEntry, "/srv/b.txt"); }, 1 },
+            { "saved", [](SummaryDocument& d) { d.saved("/srv/b.txt"); }, 1 },
+            { "entries appended", [](SummaryDocument& d) { d.appendEntries(kHomeEntry); }, 1 },
+            { "no entries appended", [](SummaryDocument& d) { d.appendEntries(""); }, 0 },
+            { "an Add", [](SummaryDocument& d) { d.finishAdd(kHome); }, 1 },
+            { "an Add without entry", [](SummaryDocument& d) { d.finishAdd("/home"); }, 0 },
+            { "the first Add steps",
+                [](SummaryDocument& d) { d.answerRepeat(d.beginAdd(kTmp, true) == AddStep::AskRepeat); }, 0 },
+            { "drive lines", [](SummaryDocument& d) { d.setDriveLines({}); }, 1 },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SummaryDocument document;
+            document.open(kTmpEntry, "/home/j/a.txt");
+            int calls = 0;
+            // What the listener sees is the state after the change, whole:
+            // the caption and the command state it shows agree with the text.
+            document.setListener([&] {
+                ++calls;
+                EXPECT_EQ(document.commandState().mnuFileSave, document.summaryChanged());
+                EXPECT_EQ(document.isNamed(), document.name() != kUnnamedSummary);
+            });
+            c.change(document);
+            EXPECT_EQ(calls, c.calls);
+        }
+    }
+
+    TEST(SummaryListener, OpenAndClearLeaveTheFlagClearAndSavedKeepsTheText)
+    {
+        SummaryDocument document;
+        document.appendEntries(kHomeEntry);
+        document.open(kTmpEntry, "/srv/a.txt");
+        EXPECT_EQ(document.text(), kTmpEntry);
+        EXPECT_EQ(document.name(), "/srv/a.txt");
+        EXPECT_FALSE(document.summaryChanged());
+        EXPECT_FALSE(document.hasUnsavedWork());
+
+        document.edit(kTmpEntry + kHomeEntry);
+        EXPECT_TRUE(document.hasUnsavedWork());
+        document.saved("/srv/b.txt");
+        EXPECT_EQ(document.text(), kTmpEntry + kHomeEntry);
+        EXPECT_FALSE(document.hasUnsavedWork());
     }
 
 } // namespace

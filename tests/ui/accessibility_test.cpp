@@ -53,7 +53,7 @@ private slots:
     void everyControlHasANameAndItsToolTipAsDescription()
     {
         LoadedWindow w;
-        frmMain& m = *w.main;
+        MainControls& m = *w.ui;
         const std::vector<std::pair<QWidget*, QString>> named {
             { m.drvDrive, "Current Drive" },
             { m.cboSizeType, "Byte Display Type" },
@@ -89,18 +89,18 @@ private slots:
     void choosingAFolderThroughItsAccessibleActionMeasuresItAsAClickDoes()
     {
         LoadedWindow w;
-        QAccessibleInterface* row = accessibleRow(w.main->dirListing, w.path("data/b"));
+        QAccessibleInterface* row = accessibleRow(w.ui->dirListing, w.path("data/b"));
         QVERIFY(row && row->actionInterface());
         row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        QTRY_COMPARE(w.main->txtDirectory->text(), QStringLiteral("4 Kilobytes ") + q(w.path("data/b")));
-        QCOMPARE(w.main->dirListing->selectionModel()->selectedRows().size(), 1);
-        QCOMPARE(w.main->dirListing->list(w.main->dirListing->listIndex()), w.path("data/b"));
+        QTRY_COMPARE(w.ui->txtDirectory->text(), QStringLiteral("4 Kilobytes ") + q(w.path("data/b")));
+        QCOMPARE(w.ui->dirListing->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(w.ui->dirListing->list(w.ui->dirListing->listIndex()), w.path("data/b"));
 
         // Toggled once more, the entry stays chosen: a list box always has one.
         row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        QCOMPARE(w.main->dirListing->selectionModel()->selectedRows().size(), 1);
-        w.main->cmdAddToSummary->click();
-        QVERIFY(w.main->txtSummary->toPlainText().startsWith(q(w.path("data/b")) + "\n"));
+        QCOMPARE(w.ui->dirListing->selectionModel()->selectedRows().size(), 1);
+        w.ui->cmdAddToSummary->click();
+        QVERIFY(w.ui->txtSummary->toPlainText().startsWith(q(w.path("data/b")) + "\n"));
     }
 
     void ctrlCInTheSummaryBoxIsTheCopyCommand()
@@ -108,20 +108,20 @@ private slots:
         LoadedWindow w;
         w.main->show();
         QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("copied earlier"));
-        w.main->txtSummary->setFocus();
-        QTextCursor cursor = w.main->txtSummary->textCursor();
+        w.ui->txtSummary->setFocus();
+        QTextCursor cursor = w.ui->txtSummary->textCursor();
         cursor.clearSelection();
-        w.main->txtSummary->setTextCursor(cursor);
+        w.ui->txtSummary->setTextCursor(cursor);
         // Nothing selected: as Edit > Copy, the clipboard is emptied.
         QTest::keyClick(w.main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard->text(), QString());
 
-        w.main->txtSummary->selectAll();
+        w.ui->txtSummary->selectAll();
         QTest::keyClick(w.main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(clipboard->text(), w.main->txtSummary->toPlainText());
+        QCOMPARE(clipboard->text(), w.ui->txtSummary->toPlainText());
     }
 
     void ctrlEnterInTheFolderListOpensTheFolderAndEnterStillAdds()
@@ -130,26 +130,26 @@ private slots:
         w.main->show();
         QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
         QVERIFY(w.select(w.path("data/a")));
-        w.main->dirListing->setFocus();
-        QTest::keyClick(w.main->dirListing, Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(w.main->dirListing->path(), w.path("data/a"));
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
-        QTest::keyClick(w.main->dirListing, Qt::Key_Return);
-        QVERIFY(w.main->txtSummary->toPlainText().startsWith(q(w.path("data/a")) + "\n"));
+        w.ui->dirListing->setFocus();
+        QTest::keyClick(w.ui->dirListing, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(w.ui->dirListing->path(), w.path("data/a"));
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
+        QTest::keyClick(w.ui->dirListing, Qt::Key_Return);
+        QVERIFY(w.ui->txtSummary->toPlainText().startsWith(q(w.path("data/a")) + "\n"));
     }
 
     void theStandardKeysReachTheFileCommands()
     {
         LoadedWindow w;
         const std::vector<std::pair<QAction*, QKeySequence::StandardKey>> keys {
-            { w.main->mnuFileOpen, QKeySequence::Open },
-            { w.main->mnuFileSave, QKeySequence::Save },
-            { w.main->mnuFilePrint, QKeySequence::Print },
-            { w.main->mnuFileExit, QKeySequence::Quit },
+            { w.ui->mnuFileOpen, QKeySequence::Open },
+            { w.ui->mnuFileSave, QKeySequence::Save },
+            { w.ui->mnuFilePrint, QKeySequence::Print },
+            { w.ui->mnuFileExit, QKeySequence::Quit },
         };
         for (const auto& [action, key] : keys)
             QCOMPARE(action->shortcut(), QKeySequence(key));
-        QVERIFY(w.main->mnuFileNew->shortcut().isEmpty());
+        QVERIFY(w.ui->mnuFileNew->shortcut().isEmpty());
     }
 };
 

@@ -119,7 +119,7 @@ private slots:
         const std::string lastAdded = w.main->document().lastAdded();
 
         answerTheDialog({ 1, levels, "0", true });
-        w.main->cmdSummarizeDrive->click();
+        w.ui->cmdSummarizeDrive->click();
 
         struct Expected {
             const char* folder;
@@ -145,15 +145,15 @@ private slots:
                 last = e.folder;
             }
         }
-        QCOMPARE(w.main->txtSummary->toPlainText(), expected);
+        QCOMPARE(w.ui->txtSummary->toPlainText(), expected);
         QVERIFY(w.main->document().summaryChanged());
         QCOMPARE(w.main->document().lastAdded(), lastAdded); // no Add happened
         QVERIFY(w.dialogs.questions.isEmpty());
-        QCOMPARE(w.main->dirListing->path(), w.path("data"));
-        QCOMPARE(w.main->dirListing->listIndex(), -1);
+        QCOMPARE(w.ui->dirListing->path(), w.path("data"));
+        QCOMPARE(w.ui->dirListing->listIndex(), -1);
         // The line ends on the last folder measured.
-        QVERIFY(w.main->txtDirectory->text().endsWith(" Kilobytes " + q(w.path(last.c_str()))));
-        QVERIFY(w.main->toolbarButton(2)->isEnabled());
+        QVERIFY(w.ui->txtDirectory->text().endsWith(" Kilobytes " + q(w.path(last.c_str()))));
+        QVERIFY(w.ui->toolbarButton(2)->isEnabled());
     }
 
     void theThresholdKeepsOnlyFoldersAboveIt_data()
@@ -174,13 +174,13 @@ private slots:
         QFETCH(bool, keepsB);
         LoadedWindow w;
         answerTheDialog({ 1, 1, threshold, true });
-        w.main->cmdSummarizeDrive->click();
+        w.ui->cmdSummarizeDrive->click();
         QString expected = entry(w.path("data"), "1,500 Kilobytes"); // the base folder always
         if (keepsA)
             expected += entry(w.path("data/a"), "2 Kilobytes");
         if (keepsB)
             expected += entry(w.path("data/b"), "4 Kilobytes");
-        QCOMPARE(w.main->txtSummary->toPlainText(), expected);
+        QCOMPARE(w.ui->txtSummary->toPlainText(), expected);
         QCOMPARE(w.autoSum->threshold(), threshold); // kept for the next showing
     }
 
@@ -189,19 +189,19 @@ private slots:
         LoadedWindow w;
         QVERIFY(w.select(w.path("data/b")));
         answerTheDialog({ 1, 2, "0", true });
-        w.main->mnuSummaryAuto->trigger();
+        w.ui->mnuSummaryAuto->trigger();
         // A base folder without subfolders gives its own entry alone.
-        QCOMPARE(w.main->txtSummary->toPlainText(), entry(w.path("data/b"), "4 Kilobytes"));
-        QCOMPARE(w.main->dirListing->path(), w.path("data"));
-        QCOMPARE(w.main->dirListing->listIndex(), -1);
+        QCOMPARE(w.ui->txtSummary->toPlainText(), entry(w.path("data/b"), "4 Kilobytes"));
+        QCOMPARE(w.ui->dirListing->path(), w.path("data"));
+        QCOMPARE(w.ui->dirListing->listIndex(), -1);
     }
 
     void cancelInTheDialogChangesNothingAndRestoresTheSettings()
     {
         LoadedWindow w;
         answerTheDialog({ -1, 3, "7", false });
-        w.main->cmdSummarizeDrive->click();
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        w.ui->cmdSummarizeDrive->click();
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
         QVERIFY(!w.main->document().summaryChanged());
         QVERIFY(blnAutoCancelled);
         QCOMPARE(intAutoLevels, 1);
@@ -225,12 +225,12 @@ private slots:
                 = dialog->txtSize->cursorRect(end).x() > dialog->txtSize->viewport()->width() / 2;
             dialog->close();
         });
-        w.main->cmdSummarizeDrive->click();
+        w.ui->cmdSummarizeDrive->click();
         QVERIFY(folderChosen);
         QCOMPARE(levelIndex, 0);
         QVERIFY(thresholdAtTheRight);
         QVERIFY(blnAutoCancelled);
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
     }
 
     void cancelDuringTheWalkAppendsNothingOfThatDrive()
@@ -247,10 +247,10 @@ private slots:
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         answerTheDialog({ 1, 2, "0", true });
-        w.main->cmdSummarizeDrive->click();
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        w.ui->cmdSummarizeDrive->click();
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
         QVERIFY(!w.main->document().summaryChanged());
-        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+        QCOMPARE(w.ui->dirListing->path(), w.path("data"));
         QVERIFY(w.dialogs.messages.isEmpty());
     }
 
@@ -267,20 +267,20 @@ private slots:
         w.addDrive(Drive { fixed, fixed, static_cast<int>(DriveType::Fixed) });
         w.addDrive(Drive { removable, removable, static_cast<int>(DriveType::Removable) });
         w.addDrive(Drive { cdRom, cdRom, static_cast<int>(DriveType::CdRom) });
-        w.main->FillDriveSummary();
+        w.ui->cboSizeType->activated(w.ui->cboSizeType->currentIndex()); // the drive lines are built again
         QVERIFY(w.select(w.path("data/b")));
 
         answerTheDialog({ 0, 1, "0", true });
-        w.main->cmdSummarizeDrive->click();
-        const Drive current = *w.main->drvDrive->drive();
+        w.ui->cmdSummarizeDrive->click();
+        const Drive current = *w.ui->drvDrive->drive();
         QCOMPARE(engine.calls->size(), std::size_t(1));
         QCOMPARE(engine.calls->at(0).path, current.root); // the open folder's drive, not the selection's
-        QVERIFY(w.main->txtSummary->toPlainText().startsWith(q(current.root) + "\n      "));
+        QVERIFY(w.ui->txtSummary->toPlainText().startsWith(q(current.root) + "\n      "));
 
         engine.calls->clear();
-        w.main->cmdClearSummary->click();
+        w.ui->cmdClearSummary->click();
         answerTheDialog({ -1, 1, "0", true });
-        w.main->cmdSummarizeDrive->click();
+        w.ui->cmdSummarizeDrive->click();
         std::vector<std::string> walked;
         for (const FakeTreeEngine::Call& call : *engine.calls)
             walked.push_back(call.path);
@@ -291,7 +291,7 @@ private slots:
         const FakeTreeEngine::Call& holder = *std::find_if(engine.calls->begin(), engine.calls->end(),
             [&](const auto& call) { return call.path == current.root; });
         QVERIFY(std::find(holder.leftOut.begin(), holder.leftOut.end(), fixed) != holder.leftOut.end());
-        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+        QCOMPARE(w.ui->dirListing->path(), w.path("data"));
     }
 
     void foldersThatCouldNotBeReadAreToldAtTheEnd()
@@ -304,8 +304,8 @@ private slots:
         engine.result.folders = { { w.path("data/a/locked"), 1, false, 0, 1 } };
         w.main->measurementRunner().setTreeEngine(engine);
         answerTheDialog({ 1, 1, "0", true });
-        w.main->cmdSummarizeDrive->click();
-        QCOMPARE(w.main->txtSummary->toPlainText(), entry(w.path("data"), "4 Kilobytes"));
+        w.ui->cmdSummarizeDrive->click();
+        QCOMPARE(w.ui->txtSummary->toPlainText(), entry(w.path("data"), "4 Kilobytes"));
         QCOMPARE(w.dialogs.messages,
             QStringList { "Auto Summary could not read 2 folders, the first: " + q(w.path("data/a/locked"))
                 + ". The sizes it added leave their contents out." });
@@ -323,21 +323,21 @@ private slots:
             { w.path("data/b"), 1, true, 18446744073709551615ULL, 0, true } };
         w.main->measurementRunner().setTreeEngine(engine);
         answerTheDialog({ 1, 1, "0", true });
-        w.main->cmdSummarizeDrive->click();
+        w.ui->cmdSummarizeDrive->click();
         const QString past = QStringLiteral("more than 18,014,398,509,481,983 Kilobytes");
-        QCOMPARE(w.main->txtSummary->toPlainText(),
+        QCOMPARE(w.ui->txtSummary->toPlainText(),
             entry(w.path("data"), past) + entry(w.path("data/a"), "4 Kilobytes")
                 + entry(w.path("data/b"), past));
-        QCOMPARE(w.main->txtDirectory->text(), past + " " + q(w.path("data/b")));
+        QCOMPARE(w.ui->txtDirectory->text(), past + " " + q(w.path("data/b")));
     }
 
     void withMeasuringOffNothingIsAppendedAndTheUserIsTold()
     {
         LoadedWindow w;
-        QTest::mouseClick(w.main->chkFolderSize, Qt::LeftButton);
+        QTest::mouseClick(w.ui->chkFolderSize, Qt::LeftButton);
         answerTheDialog({ 1, 1, "0", true });
-        w.main->cmdSummarizeDrive->click();
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        w.ui->cmdSummarizeDrive->click();
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].contains("Tick it to run Auto Summary."));
     }

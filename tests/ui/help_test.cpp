@@ -138,7 +138,7 @@ private slots:
 
         QString title, shown;
         bool ownedByMain = false, okHasFocus = false;
-        QVERIFY(whileOpen<frmReadMe>(w.main->mnuHelpReadme, [&](frmReadMe* viewer) {
+        QVERIFY(whileOpen<frmReadMe>(w.ui->mnuHelpReadme, [&](frmReadMe* viewer) {
             title = viewer->windowTitle();
             ownedByMain = viewer->parentWidget() == w.main.get();
             okHasFocus = viewer->focusWidget() == viewer->cmdOK;
@@ -152,7 +152,7 @@ private slots:
 
         writeFile(path, "second");
         QVERIFY(whileOpen<frmReadMe>(
-            w.main->mnuHelpReadme, [&](frmReadMe* viewer) { shown = viewer->txtReadme->toPlainText(); }));
+            w.ui->mnuHelpReadme, [&](frmReadMe* viewer) { shown = viewer->txtReadme->toPlainText(); }));
         QCOMPARE(shown, QStringLiteral("second\n"));
         QVERIFY(w.dialogs.messages.isEmpty());
         QVERIFY(w.main->findChildren<frmReadMe*>().isEmpty());
@@ -217,8 +217,8 @@ private slots:
             };
         };
         Seen first, second;
-        QVERIFY(whileOpen<frmAbout>(w.main->mnuHelpAbout, look(first)));
-        QVERIFY(whileOpen<frmAbout>(w.main->mnuHelpAbout, look(second)));
+        QVERIFY(whileOpen<frmAbout>(w.ui->mnuHelpAbout, look(first)));
+        QVERIFY(whileOpen<frmAbout>(w.ui->mnuHelpAbout, look(second)));
         for (const Seen& seen : { first, second }) {
             QCOMPARE(seen.caption, QStringLiteral("About"));
             QCOMPARE(seen.title, QStringLiteral("Dirvek"));
@@ -258,7 +258,7 @@ private slots:
         LoadedWindow w;
         const PathSetting onlyTheseTools(QFile::encodeName(tools.path()));
         bool stayedOpen = false;
-        QVERIFY(whileOpen<frmAbout>(w.main->mnuHelpAbout, [&](frmAbout* about) {
+        QVERIFY(whileOpen<frmAbout>(w.ui->mnuHelpAbout, [&](frmAbout* about) {
             about->cmdSysInfo->click();
             stayedOpen = QApplication::activeModalWidget() == about;
         }));

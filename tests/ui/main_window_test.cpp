@@ -84,7 +84,7 @@ QModelIndex rowOf(LoadedWindow& w, const std::string& path)
     const std::optional<int> index = w.indexOf(path);
     if (!index)
         return {};
-    FolderListBox* list = w.main->dirListing;
+    FolderListBox* list = w.ui->dirListing;
     return list->model()->index(*index + list->entryCount() - list->listCount(), 0);
 }
 
@@ -99,31 +99,31 @@ private slots:
     void loadLeavesTheCurrentFolderMeasuredOnceAndAnEmptySummary()
     {
         LoadedWindow w;
-        QCOMPARE(w.main->txtDirectory->text(), QStringLiteral("1,500 Kilobytes ") + q(w.path("data")));
+        QCOMPARE(w.ui->txtDirectory->text(), QStringLiteral("1,500 Kilobytes ") + q(w.path("data")));
         QCOMPARE(w.measurements(), 1);
-        QCOMPARE(w.main->cboSizeType->currentText(), QStringLiteral("Kilobytes"));
-        QCOMPARE(w.main->cboSizeType->count(), 5);
-        QVERIFY(w.main->chkFolderSize->isChecked());
-        QCOMPARE(w.main->cboDrive->count(), w.main->drvDrive->listCount());
-        QCOMPARE(w.main->cboDrive->currentIndex(), w.main->drvDrive->listIndex());
-        QVERIFY(w.main->cboDrive->currentText().startsWith(q(w.main->drvDrive->drive()->name) + " ("));
-        QCOMPARE(w.main->lblSummary->text(), QStringLiteral("Summary"));
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QCOMPARE(w.ui->cboSizeType->currentText(), QStringLiteral("Kilobytes"));
+        QCOMPARE(w.ui->cboSizeType->count(), 5);
+        QVERIFY(w.ui->chkFolderSize->isChecked());
+        QCOMPARE(w.ui->cboDrive->count(), w.ui->drvDrive->listCount());
+        QCOMPARE(w.ui->cboDrive->currentIndex(), w.ui->drvDrive->listIndex());
+        QVERIFY(w.ui->cboDrive->currentText().startsWith(q(w.ui->drvDrive->drive()->name) + " ("));
+        QCOMPARE(w.ui->lblSummary->text(), QStringLiteral("Summary"));
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
         QVERIFY(!w.main->document().summaryChanged());
-        QVERIFY(w.main->cboSizeType->isEnabled());
-        QVERIFY(!w.main->cmdTotal->isEnabled());
-        QVERIFY(!w.main->mnuFileSaveAs->isEnabled());
-        QVERIFY(!w.main->toolbarButton(2)->isEnabled());
-        QCOMPARE(w.main->lblVersion->text(), QStringLiteral("Version " DIRVEK_VERSION));
-        QCOMPARE(w.main->dirListing->listIndex(), -1);
-        QCOMPARE(w.main->dirListing->listCount(), 2);
+        QVERIFY(w.ui->cboSizeType->isEnabled());
+        QVERIFY(!w.ui->cmdTotal->isEnabled());
+        QVERIFY(!w.ui->mnuFileSaveAs->isEnabled());
+        QVERIFY(!w.ui->toolbarButton(2)->isEnabled());
+        QCOMPARE(w.ui->lblVersion->text(), QStringLiteral("Version " DIRVEK_VERSION));
+        QCOMPARE(w.ui->dirListing->listIndex(), -1);
+        QCOMPARE(w.ui->dirListing->listCount(), 2);
         QVERIFY(w.dialogs.messages.isEmpty());
     }
 
     void tabMovesThroughTheControlsInTheirOrder()
     {
         LoadedWindow w;
-        frmMain& m = *w.main;
+        MainControls& m = *w.ui;
         const QList<QWidget*> expected { m.cmdQuit, m.cmdAddToSummary, m.cmdClearSummary, m.cboSizeType,
             m.txtSummary, m.drvDrive, m.dirListing, m.chkFolderSize, m.cboDrive, m.txtDirectory,
             m.cmdSummarizeDrive, m.cmdTotal };
@@ -159,26 +159,26 @@ private slots:
         QFETCH(QString, number);
         LoadedWindow w;
         QLocale::setDefault(QLocale(language));
-        w.main->cboSizeType->setCurrentIndex(unit);
-        w.main->cboSizeType_Click();
+        w.ui->cboSizeType->setCurrentIndex(unit);
+        w.ui->cboSizeType->activated(w.ui->cboSizeType->currentIndex());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(w.main->txtDirectory->text(), number + " " + q(w.path("data")));
+        QCOMPARE(w.ui->txtDirectory->text(), number + " " + q(w.path("data")));
         QCOMPARE(intSizeType, unit);
         QCOMPARE(w.measurements(), 1);
-        QVERIFY(w.main->cboDrive->currentText().contains(w.main->cboSizeType->currentText()));
+        QVERIFY(w.ui->cboDrive->currentText().contains(w.ui->cboSizeType->currentText()));
     }
 
     void theCheckBoxClearsTheLineAndTickedAgainMeasuresTheFolderNowSelected()
     {
         LoadedWindow w;
-        QTest::mouseClick(w.main->chkFolderSize, Qt::LeftButton);
-        QVERIFY(!w.main->chkFolderSize->isChecked());
-        QCOMPARE(w.main->txtDirectory->text(), QString());
+        QTest::mouseClick(w.ui->chkFolderSize, Qt::LeftButton);
+        QVERIFY(!w.ui->chkFolderSize->isChecked());
+        QCOMPARE(w.ui->txtDirectory->text(), QString());
         QVERIFY(w.select(w.path("data/b")));
-        QCOMPARE(w.main->txtDirectory->text(), QString());
+        QCOMPARE(w.ui->txtDirectory->text(), QString());
         QCOMPARE(w.measurements(), 1);
-        QTest::mouseClick(w.main->chkFolderSize, Qt::LeftButton);
-        QCOMPARE(w.main->txtDirectory->text(), QStringLiteral("4 Kilobytes ") + q(w.path("data/b")));
+        QTest::mouseClick(w.ui->chkFolderSize, Qt::LeftButton);
+        QCOMPARE(w.ui->txtDirectory->text(), QStringLiteral("4 Kilobytes ") + q(w.path("data/b")));
         QCOMPARE(w.measurements(), 2);
     }
 
@@ -187,24 +187,24 @@ private slots:
         LoadedWindow w;
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.measurements(), 2);
-        w.main->dirListing_Change(w.main->dirListing->listIndex());
-        QCOMPARE(w.main->dirListing->path(), w.path("data/a"));
-        QCOMPARE(w.main->txtDirectory->text(), QStringLiteral("2 Kilobytes ") + q(w.path("data/a")));
+        w.ui->dirListing->openRequested(w.ui->dirListing->listIndex());
+        QCOMPARE(w.ui->dirListing->path(), w.path("data/a"));
+        QCOMPARE(w.ui->txtDirectory->text(), QStringLiteral("2 Kilobytes ") + q(w.path("data/a")));
         QCOMPARE(w.measurements(), 2);
     }
 
     void aDriveRootShowsTheUsedSpaceWithoutWalkingTheDrive()
     {
         LoadedWindow w;
-        const Drive drive = *w.main->drvDrive->drive();
+        const Drive drive = *w.ui->drvDrive->drive();
         const auto before = platform::driveSpace(drive);
         QVERIFY(before.ok());
         const std::optional<int> rootIndex = w.indexOf(drive.root);
         QVERIFY(rootIndex);
-        w.main->dirListing_Change(*rootIndex);
-        QCOMPARE(w.main->dirListing->path(), drive.root);
+        w.ui->dirListing->openRequested(*rootIndex);
+        QCOMPARE(w.ui->dirListing->path(), drive.root);
         QCOMPARE(w.measurements(), 1);
-        QVERIFY(w.main->txtDirectory->text().endsWith(" Kilobytes " + q(drive.root)));
+        QVERIFY(w.ui->txtDirectory->text().endsWith(" Kilobytes " + q(drive.root)));
         const double used = double(w.main->probe().folderSize());
         QVERIFY(std::abs(used - double(before->used)) < 0.05 * double(before->total));
     }
@@ -212,14 +212,14 @@ private slots:
     void aDriveThatCannotBeOpenedLeavesBothListsWhereTheyWere()
     {
         LoadedWindow w;
-        const int before = w.main->drvDrive->listIndex();
+        const int before = w.ui->drvDrive->listIndex();
         w.addDrive(Drive { "/media/gone", "/media/gone", static_cast<int>(DriveType::Removable) });
-        w.main->drvDrive->setCurrentIndex(w.main->drvDrive->listCount() - 1);
-        w.main->drvDrive_Change();
+        w.ui->drvDrive->setCurrentIndex(w.ui->drvDrive->listCount() - 1);
+        w.ui->drvDrive->change();
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n2: ")));
-        QCOMPARE(w.main->drvDrive->listIndex(), before);
-        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+        QCOMPARE(w.ui->drvDrive->listIndex(), before);
+        QCOMPARE(w.ui->dirListing->path(), w.path("data"));
     }
 
     void aNetworkFolderWhoseServerIsGoneIsReportedInsteadOfWaitedOn()
@@ -230,23 +230,23 @@ private slots:
         const SilentDrive silent(share);
         const std::optional<int> index = w.indexOf(share);
         QVERIFY(index);
-        w.main->dirListing_Change(*index);
+        w.ui->dirListing->openRequested(*index);
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(
             w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
-        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+        QCOMPARE(w.ui->dirListing->path(), w.path("data"));
         QCOMPARE(w.measurements(), 1);
     }
 
     void aVanishedFolderShowsTheErrorBoxAndKeepsTheLine()
     {
         LoadedWindow w;
-        const QString before = w.main->txtDirectory->text();
+        const QString before = w.ui->txtDirectory->text();
         std::filesystem::remove_all(w.path("data/b"));
         QVERIFY(w.select(w.path("data/b")));
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n2: ")));
-        QCOMPARE(w.main->txtDirectory->text(), before);
+        QCOMPARE(w.ui->txtDirectory->text(), before);
         QCOMPARE(w.main->probe().lastMeasured(), w.path("data"));
     }
 
@@ -261,23 +261,23 @@ private slots:
             });
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
-        QCOMPARE(w.main->txtDirectory->text(), QString());
+        QCOMPARE(w.ui->txtDirectory->text(), QString());
         QCOMPARE(w.main->probe().lastMeasured(), w.path("data"));
         QCOMPARE(w.main->probe().folderSize(), 1536000u);
         QVERIFY(w.dialogs.messages.isEmpty());
 
         // A unit change probes again but starts no measurement.
         QCOMPARE(measured, 1);
-        w.main->cboSizeType->setCurrentIndex(2);
-        w.main->cboSizeType_Click();
+        w.ui->cboSizeType->setCurrentIndex(2);
+        w.ui->cboSizeType->activated(w.ui->cboSizeType->currentIndex());
         QCOMPARE(measured, 1);
-        QCOMPARE(w.main->txtDirectory->text(), QString());
+        QCOMPARE(w.ui->txtDirectory->text(), QString());
 
         // Add measures again (the user asked); cancelled again, it adds nothing.
         cancelTheProgressWindowWhenItShows(w.main.get());
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QCOMPARE(measured, 2);
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
         QVERIFY(!w.main->document().summaryChanged());
     }
 
@@ -293,29 +293,29 @@ private slots:
         // Through the window system's window, as the clicks of a real mouse
         // come: Qt sees both presses and makes the second a double click.
         QWindow* window = w.main->windowHandle();
-        const QPoint at = w.main->dirListing->viewport()->mapTo(
-            w.main.get(), w.main->dirListing->visualRect(row).center());
+        const QPoint at
+            = w.ui->dirListing->viewport()->mapTo(w.main.get(), w.ui->dirListing->visualRect(row).center());
 
         // The second click comes while the first click's measurement runs.
         bool highlightedWhileMeasuring = false;
         QTimer::singleShot(150, [&] {
-            highlightedWhileMeasuring = w.main->dirListing->selectionModel()->isSelected(row);
+            highlightedWhileMeasuring = w.ui->dirListing->selectionModel()->isSelected(row);
             QTest::mouseDClick(window, Qt::LeftButton, {}, at);
         });
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        QTRY_COMPARE_WITH_TIMEOUT(w.main->dirListing->path(), target, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ui->dirListing->path(), target, 5000);
         QVERIFY(highlightedWhileMeasuring);
         QCOMPARE(engine.count(target), 1);
-        QCOMPARE(w.main->txtDirectory->text(), QStringLiteral("2 Kilobytes ") + q(target));
+        QCOMPARE(w.ui->txtDirectory->text(), QStringLiteral("2 Kilobytes ") + q(target));
         QVERIFY(w.dialogs.messages.isEmpty());
     }
 
     void theFolderSizeLineShowsItsStart()
     {
         LoadedWindow w;
-        w.main->txtDirectory->resize(60, w.main->txtDirectory->height());
+        w.ui->txtDirectory->resize(60, w.ui->txtDirectory->height());
         QVERIFY(w.select(w.path("data/b")));
-        QCOMPARE(w.main->txtDirectory->cursorPosition(), 0);
+        QCOMPARE(w.ui->txtDirectory->cursorPosition(), 0);
     }
 
     void statusNotesKeepTheWindowsWidthAndShowTheWholePathInTheirToolTip()
@@ -326,8 +326,8 @@ private slots:
         w.main->measurementRunner().setEngine(engineLeavingOut(partial, 2048, 2, deep));
         const int widthBefore = w.main->minimumSizeHint().width();
         QVERIFY(w.select(partial));
-        QVERIFY(w.main->sbPanel1->toolTip().contains(q(deep)));
-        QVERIFY(w.main->sbPanel1->toolTip().endsWith(QStringLiteral("13: Permission denied")));
+        QVERIFY(w.ui->sbPanel1->toolTip().contains(q(deep)));
+        QVERIFY(w.ui->sbPanel1->toolTip().endsWith(QStringLiteral("13: Permission denied")));
         QCOMPARE(w.main->minimumSizeHint().width(), widthBefore);
     }
 
@@ -337,7 +337,7 @@ private slots:
         w.main->measurementRunner().setEngine(endlessEngine);
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
-        QCOMPARE(w.main->sbPanel1->fullText(),
+        QCOMPARE(w.ui->sbPanel1->fullText(),
             "Measurement cancelled: the size of " + q(w.path("data/a")) + " is unknown.");
     }
 
@@ -345,7 +345,7 @@ private slots:
     {
         LoadedWindow w;
         w.main->show(); // the controls take their places when the window first shows
-        frmMain& m = *w.main;
+        MainControls& m = *w.ui;
         const std::pair<QLabel*, QWidget*> pairs[] = { { m.Label1, m.drvDrive }, { m.Label5, m.cboSizeType },
             { m.Label3, m.cboDrive }, { m.Label4, m.txtDirectory } };
         for (const auto& [caption, control] : pairs) {
@@ -358,7 +358,7 @@ private slots:
     void theDriveSummaryDropDownShowsWholeLines()
     {
         LoadedWindow w;
-        QComboBox* box = w.main->cboDrive;
+        QComboBox* box = w.ui->cboDrive;
         int widest = 0;
         for (int i = 0; i < box->count(); ++i)
             widest = std::max(widest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
@@ -370,12 +370,12 @@ private slots:
         LoadedWindow w;
         const std::string folder = w.path("data") + "/new\nline\tname";
         QVERIFY(std::filesystem::create_directory(folder));
-        w.main->dirListing_Change(-1); // lists the open folder again
+        w.ui->dirListing->openRequested(-1); // lists the open folder again
         QVERIFY(w.select(folder));
         const QString shown = q(w.path("data")) + "/new?line?name";
-        QCOMPARE(w.main->txtDirectory->text(), "0 Kilobytes " + shown);
-        w.main->cmdAddToSummary->click();
-        QCOMPARE(w.main->txtSummary->toPlainText(), shown + "\n      0 Kilobytes \n");
+        QCOMPARE(w.ui->txtDirectory->text(), "0 Kilobytes " + shown);
+        w.ui->cmdAddToSummary->click();
+        QCOMPARE(w.ui->txtSummary->toPlainText(), shown + "\n      0 Kilobytes \n");
         QCOMPARE(w.main->probe().lastMeasured(), folder); // the real name was measured
     }
 
@@ -385,10 +385,10 @@ private slots:
         const std::string partial = w.path("data/a");
         w.main->measurementRunner().setEngine(engineLeavingOut(partial, 4096, 3, "/secret/place"));
         QVERIFY(w.select(w.path("data/a")));
-        QVERIFY(w.main->sbPanel1->fullText().contains(QStringLiteral("3 folders could not be read")));
-        QVERIFY(w.main->sbPanel1->fullText().contains(QStringLiteral("/secret/place")));
+        QVERIFY(w.ui->sbPanel1->fullText().contains(QStringLiteral("3 folders could not be read")));
+        QVERIFY(w.ui->sbPanel1->fullText().contains(QStringLiteral("/secret/place")));
         QVERIFY(w.select(w.path("data/b")));
-        QCOMPARE(w.main->sbPanel1->fullText(), QString());
+        QCOMPARE(w.ui->sbPanel1->fullText(), QString());
     }
 };
 

@@ -5,7 +5,6 @@
 #include "platform/posix/system_calls.h"
 #include "platform/size_engine.h"
 #include "platform/volumes.h"
-#include "ui/commands/main_window_commands.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/error_box.h"
@@ -18,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -97,9 +98,9 @@ private slots:
         ScriptedDialogs dialogs;
         setDialogs(&dialogs);
         {
-            frmMain main;
-            bindMainWindowCommands(main);
-            main.Load();
+            frmMain window;
+            window.Load();
+            MainControls main(window);
             QCOMPARE(dialogs.messages.size(), 1);
             QVERIFY(dialogs.messages[0].startsWith(
                 QStringLiteral("Unanticipated error! \r\n%1: ").arg(ENAMETOOLONG)));
@@ -111,7 +112,7 @@ private slots:
             // The user climbs out to the temporary folder.
             for (int index = -1; index >= -main.dirListing->entryCount(); --index) {
                 if (main.dirListing->list(index) == parent) {
-                    main.dirListing_Change(index);
+                    main.dirListing->openRequested(index);
                     break;
                 }
             }
@@ -194,23 +195,69 @@ private slots:
         const std::string root = std::filesystem::canonical(mountPoint.path().toStdString());
         if (::mount("tmpfs", root.c_str(), "tmpfs", 0, "size=1m") != 0)
             QSKIP("cannot mount a tmpfs here");
-        const Drive before = *w.main->drvDrive->drive();
+        const Drive before = *w.ui->drvDrive->drive();
         const auto listed = [&] {
-            for (const Drive& drive : w.main->drvDrive->drives()) {
+            for (const Drive& drive : w.ui->drvDrive->drives()) {
                 if (drive.root == root)
                     return true;
             }
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(listed(), 3000);
-        QCOMPARE(w.main->cboDrive->count(), w.main->drvDrive->listCount());
-        QCOMPARE(w.main->drvDrive->drive()->root, before.root); // still the drive of the open folder
-        QCOMPARE(w.main->cboDrive->currentIndex(), w.main->drvDrive->listIndex());
+        QCOMPARE(w.ui->cboDrive->count(), w.ui->drvDrive->listCount());
+        QCOMPARE(w.ui->drvDrive->drive()->root, before.root); // still the drive of the open folder
+        QCOMPARE(w.ui->cboDrive->currentIndex(), w.ui->drvDrive->listIndex());
 
         QCOMPARE(::umount(root.c_str()), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!listed(), 3000);
-        QCOMPARE(w.main->cboDrive->count(), w.main->drvDrive->listCount());
-        QCOMPARE(w.main->drvDrive->drive()->root, before.root);
+        QCOMPARE(w.ui->cboDrive->count(), w.ui->drvDrive->listCount());
+        QCOMPARE(w.ui->drvDrive->drive()->root, before.root);
+    }
+
+    void aDriveMountedDuringAMeasurementIsListedOnceItHasEnded()
+    {
+        LoadedWindow w;
+        w.main->measurementRunner().setEngine([](const std::string&, platform::MeasureControl* control) {
+            while (!control->cancel)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Measurement cancelled;
+            cancelled.cancelled = true;
+            return Result<Measurement>(cancelled);
+        });
+        QTemporaryDir mountPoint;
+        const std::string root = std::filesystem::canonical(mountPoint.path().toStdString());
+        const auto listed = [&] {
+            const std::vector<Drive>& drives = w.ui->drvDrive->drives();
+            return std::any_of(drives.begin(), drives.end(), [&](const Drive& d) { return d.root == root; });
+        };
+        bool mounted = false;
+        bool listedMeanwhile = false;
+        QElapsedTimer sinceMount;
+        // The mount table tells of the mount within a few milliseconds; the
+        // measurement goes on well past that before it is cancelled.
+        untilTheProgressWindowDoes(w.main.get(), [&](frmMeasureProgress* progress) {
+            if (!mounted) {
+                mounted = ::mount("tmpfs", root.c_str(), "tmpfs", 0, "size=1m") == 0;
+                sinceMount.start();
+                if (!mounted) {
+                    progress->cmdCancel->click();
+                    return true;
+                }
+            }
+            listedMeanwhile = listedMeanwhile || listed();
+            if (sinceMount.elapsed() < 500)
+                return false;
+            progress->cmdCancel->click();
+            return true;
+        });
+        QVERIFY(w.select(w.path("data/a"))); // measured as it is selected
+        if (!mounted)
+            QSKIP("cannot mount a tmpfs here");
+        QVERIFY(!listedMeanwhile);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(), 3000);
+        QCOMPARE(w.ui->cboDrive->count(), w.ui->drvDrive->listCount());
+        QCOMPARE(::umount(root.c_str()), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!listed(), 3000);
     }
 
     void aDriveThatStoppedAnsweringFailsAtOnceWithoutAFileSystemCall()
@@ -231,7 +278,7 @@ private slots:
         g_fileSystemCalls = 0;
         const std::optional<int> index = w.indexOf(share);
         QVERIFY(index);
-        w.main->dirListing_Change(*index);
+        w.ui->dirListing->openRequested(*index);
         const int calls = g_fileSystemCalls;
         platform::replaceSystemCalls(g_realCalls);
 
@@ -239,7 +286,7 @@ private slots:
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(
             w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
-        QCOMPARE(w.main->dirListing->path(), w.path("data"));
+        QCOMPARE(w.ui->dirListing->path(), w.path("data"));
     }
 };
 

@@ -35,20 +35,20 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         // Enough lines for three pages, and one line too long for the paper.
         QString notes;
         for (int i = 1; i <= 90; ++i)
             notes += QStringLiteral("note %1\n").arg(i);
         notes += QString(60, 'w') + " " + QString(60, 'z') + "\n";
-        w.main->txtSummary->moveCursor(QTextCursor::End);
-        w.main->txtSummary->insertPlainText(notes);
+        w.ui->txtSummary->moveCursor(QTextCursor::End);
+        w.ui->txtSummary->insertPlainText(notes);
 
         const QString pdf = QString::fromStdString(w.path("printout.pdf"));
         QPrinter& printer = sharedPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        w.main->toolbarButton(4)->trigger(); // the toolbar's Print
+        w.ui->toolbarButton(4)->trigger(); // the toolbar's Print
         QVERIFY(w.dialogs.messages.isEmpty());
 
         QProcess text;
@@ -73,29 +73,29 @@ private slots:
     void withoutAPrinterThePrintoutFailsWithItsMessage()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QPrinter& printer = sharedPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(w.path("no/such/folder/printout.pdf")));
-        w.main->mnuFilePrint->trigger();
+        w.ui->mnuFilePrint->trigger();
         QCOMPARE(w.dialogs.messages, QStringList { "There was a problem printing." });
     }
 
     void afterAFailedPrintoutTheNextOneStartsClean()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         // As on a machine with no printer: a PDF printer with no file to write.
         sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
         sharedPrinter().setOutputFileName(QString());
-        w.main->mnuFilePrint->trigger();
+        w.ui->mnuFilePrint->trigger();
         QCOMPARE(w.dialogs.messages, QStringList { "There was a problem printing." });
 
         // The user then picks a file, as in Printer Setup: the printout comes.
         const QString pdf = QString::fromStdString(w.path("printout.pdf"));
         sharedPrinter().setOutputFileName(pdf);
         QCOMPARE(sharedPrinter().outputFileName(), pdf);
-        w.main->mnuFilePrint->trigger();
+        w.ui->mnuFilePrint->trigger();
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
@@ -103,7 +103,7 @@ private slots:
     void printerSetupShowsThePrinterDialog()
     {
         LoadedWindow w;
-        w.main->mnuFilePrinterSetup->trigger();
+        w.ui->mnuFilePrinterSetup->trigger();
         QCOMPARE(w.dialogs.printerDialogs, QStringList { "Page Setup" });
     }
 
@@ -128,7 +128,7 @@ private slots:
                 dialog->close();
             }
         });
-        w.main->mnuFilePrinterSetup->trigger();
+        w.ui->mnuFilePrinterSetup->trigger();
         QVERIFY2(buttonTexts.contains(QStringLiteral("OK")), qPrintable(buttonTexts.join(',')));
         for (const QString& text : buttonTexts)
             QVERIFY2(!text.contains(QStringLiteral("Print")), qPrintable(text));

@@ -35,7 +35,8 @@ private slots:
         QPointer<frmMain> main = windows().main;
         QVERIFY(main && main->isVisible());
         QCOMPARE(main->windowTitle(), QStringLiteral("Dirvek"));
-        QVERIFY(main->txtDirectory->text().startsWith(QStringLiteral("0 Kilobytes /")));
+        QVERIFY(
+            main->findChild<QLineEdit*>("txtDirectory")->text().startsWith(QStringLiteral("0 Kilobytes /")));
         QVERIFY(!windows().summaryTotals->isVisible());
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY2(!qobject_cast<frmSplash*>(window) || !window->isVisible(), "the splash is gone");
@@ -68,7 +69,8 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY2(dialogs.messages.first().contains(QStringLiteral("did not answer")),
             qPrintable(dialogs.messages.first()));
-        QVERIFY(!main->txtDirectory->text().startsWith(QStringLiteral("0 Kilobytes")));
+        QVERIFY(
+            !main->findChild<QLineEdit*>("txtDirectory")->text().startsWith(QStringLiteral("0 Kilobytes")));
 
         main->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <filesystem>
@@ -54,8 +55,8 @@ struct SummaryState {
 
 SummaryState stateOf(const LoadedWindow& w)
 {
-    return { w.main->txtSummary->toPlainText(), w.main->lblSummary->text(),
-        w.main->document().summaryChanged(), intSizeType };
+    return { w.ui->txtSummary->toPlainText(), w.ui->lblSummary->text(), w.main->document().summaryChanged(),
+        intSizeType };
 }
 
 } // namespace
@@ -78,23 +79,23 @@ private slots:
     {
         QFETCH(QString, typed);
         LoadedWindow w;
-        w.main->cboSizeType->setCurrentIndex(2); // Megabytes
-        w.main->cboSizeType_Click();
-        w.main->cmdAddToSummary->click();
+        w.ui->cboSizeType->setCurrentIndex(2); // Megabytes
+        w.ui->cboSizeType->activated(w.ui->cboSizeType->currentIndex());
+        w.ui->cmdAddToSummary->click();
         QVERIFY(w.select(w.path("data/a")));
-        w.main->cmdAddToSummary->click();
-        w.main->txtSummary->moveCursor(QTextCursor::End);
-        w.main->txtSummary->insertPlainText(typed);
-        const QString text = w.main->txtSummary->toPlainText();
+        w.ui->cmdAddToSummary->click();
+        w.ui->txtSummary->moveCursor(QTextCursor::End);
+        w.ui->txtSummary->insertPlainText(typed);
+        const QString text = w.ui->txtSummary->toPlainText();
 
         const QString chosen = q(w.path("sum"));
         w.dialogs.fileNames = { chosen };
-        w.main->mnuFileSaveAs->trigger();
+        w.ui->mnuFileSaveAs->trigger();
         const QString saved = chosen + ".txt";
         QCOMPARE(w.dialogs.fileDialogs, QStringList { "Save As" });
-        QCOMPARE(w.main->lblSummary->text(), saved);
+        QCOMPARE(w.ui->lblSummary->text(), saved);
         QVERIFY(!w.main->document().summaryChanged());
-        QVERIFY(!w.main->mnuFileSave->isEnabled());
+        QVERIFY(!w.ui->mnuFileSave->isEnabled());
         const QByteArray bytes = fileBytes(saved);
         QVERIFY(bytes.startsWith("Dirvek\r\nVersion " DIRVEK_VERSION "\r\nSummary Created "));
         QVERIFY(bytes.contains("\r\nFolder Level Totals in Megabytes\r\n"));
@@ -102,15 +103,15 @@ private slots:
             "\r\n" + QByteArray(60, '=') + "\r\n" + text.toUtf8().replace("\n", "\r\n") + "\r\n"));
 
         // Later: another unit, an empty summary, then Open.
-        w.main->cmdClearSummary->click();
-        w.main->cboSizeType->setCurrentIndex(1);
-        w.main->cboSizeType_Click();
+        w.ui->cmdClearSummary->click();
+        w.ui->cboSizeType->setCurrentIndex(1);
+        w.ui->cboSizeType->activated(w.ui->cboSizeType->currentIndex());
         w.dialogs.fileNames = { saved };
-        w.main->toolbarButton(1)->trigger(); // the toolbar's Open
-        QCOMPARE(w.main->txtSummary->toPlainText(), text);
+        w.ui->toolbarButton(1)->trigger(); // the toolbar's Open
+        QCOMPARE(w.ui->txtSummary->toPlainText(), text);
         QCOMPARE(intSizeType, 2);
-        QCOMPARE(w.main->cboSizeType->currentText(), QStringLiteral("Megabytes"));
-        QCOMPARE(w.main->lblSummary->text(), saved);
+        QCOMPARE(w.ui->cboSizeType->currentText(), QStringLiteral("Megabytes"));
+        QCOMPARE(w.ui->lblSummary->text(), saved);
         QVERIFY(!w.main->document().summaryChanged());
         QVERIFY(w.dialogs.messages.isEmpty());
         QVERIFY(w.dialogs.questions.isEmpty());
@@ -119,20 +120,20 @@ private slots:
     void saveWritesANamedSummaryAtOnceAndNeverAnEmptyOne()
     {
         LoadedWindow w;
-        w.main->mnuFileSaveAs->setEnabled(true); // as a keyboard user could reach it in an empty summary
-        w.main->mnuFileSaveAs->trigger();
+        w.ui->mnuFileSaveAs->setEnabled(true); // as a keyboard user could reach it in an empty summary
+        w.ui->mnuFileSaveAs->trigger();
         QCOMPARE(w.dialogs.messages, QStringList { "No data in the Summary Box to be saved" });
         QVERIFY(w.dialogs.fileDialogs.isEmpty());
 
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         const QString path = q(w.path("first.last")) + "/notes";
         std::filesystem::create_directory(w.path("first.last"));
         w.dialogs.fileNames = { path };
-        w.main->mnuFileSave->trigger(); // no name yet: Save As
-        QCOMPARE(w.main->lblSummary->text(), path + ".txt"); // the folder's dot does not count
-        QTest::keyClicks(w.main->txtSummary, "x");
+        w.ui->mnuFileSave->trigger(); // no name yet: Save As
+        QCOMPARE(w.ui->lblSummary->text(), path + ".txt"); // the folder's dot does not count
+        QTest::keyClicks(w.ui->txtSummary, "x");
         QVERIFY(w.main->document().summaryChanged());
-        w.main->mnuFileSave->trigger();
+        w.ui->mnuFileSave->trigger();
         QCOMPARE(w.dialogs.fileDialogs, QStringList { "Save As" }); // no second dialog
         QVERIFY(fileBytes(path + ".txt").endsWith("x\r\n"));
         QVERIFY(!w.main->document().summaryChanged());
@@ -141,22 +142,22 @@ private slots:
     void openAsksAboutUnsavedWorkAndLosesNothingOnCancel()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         const SummaryState before = stateOf(w);
 
         w.dialogs.threeWayAnswer = Dialogs::Answer::Cancel;
-        w.main->mnuFileOpen->trigger();
+        w.ui->mnuFileOpen->trigger();
         QCOMPARE(w.dialogs.questions, QStringList { kSaveQuestion });
         QVERIFY(w.dialogs.fileDialogs.isEmpty());
         QVERIFY(stateOf(w) == before);
 
         w.dialogs.threeWayAnswer = Dialogs::Answer::Yes; // then Save As is cancelled: Open stops
-        w.main->mnuFileOpen->trigger();
+        w.ui->mnuFileOpen->trigger();
         QCOMPARE(w.dialogs.fileDialogs, QStringList { "Save As" });
         QVERIFY(stateOf(w) == before);
 
         w.dialogs.threeWayAnswer = Dialogs::Answer::No; // then the Open dialog is cancelled
-        w.main->mnuFileOpen->trigger();
+        w.ui->mnuFileOpen->trigger();
         QCOMPARE(w.dialogs.fileDialogs, (QStringList { "Save As", "Open" }));
         QVERIFY(stateOf(w) == before);
         QVERIFY(w.dialogs.messages.isEmpty());
@@ -176,7 +177,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         LoadedWindow w;
-        QTest::keyClicks(w.main->txtSummary, "my own notes");
+        QTest::keyClicks(w.ui->txtSummary, "my own notes");
         const SummaryState before = stateOf(w);
         const QString path = q(w.path("odd.txt"));
         QFile file(path);
@@ -185,13 +186,13 @@ private slots:
         file.close();
         w.dialogs.threeWayAnswer = Dialogs::Answer::No;
         w.dialogs.fileNames = { path };
-        w.main->mnuFileOpen->trigger();
+        w.ui->mnuFileOpen->trigger();
         QCOMPARE(w.dialogs.messages, QStringList { kFileProblem });
         QVERIFY(stateOf(w) == before);
 
         // A file that is not there at all is refused alike.
         w.dialogs.fileNames = { path + ".gone" };
-        w.main->mnuFileOpen->trigger();
+        w.ui->mnuFileOpen->trigger();
         QCOMPARE(w.dialogs.messages.size(), 2);
         QVERIFY(stateOf(w) == before);
     }
@@ -202,13 +203,13 @@ private slots:
         int exits = 0;
         setExitProgram([&] { ++exits; });
 
-        w.main->mnuFileExit->trigger(); // nothing unsaved: at once
+        w.ui->mnuFileExit->trigger(); // nothing unsaved: at once
         QCOMPARE(exits, 1);
         QVERIFY(w.dialogs.questions.isEmpty());
 
-        QTest::keyClicks(w.main->txtSummary, "typed, never saved");
+        QTest::keyClicks(w.ui->txtSummary, "typed, never saved");
         w.dialogs.threeWayAnswer = Dialogs::Answer::Cancel;
-        w.main->cmdQuit->click();
+        w.ui->cmdQuit->click();
         QCOMPARE(exits, 1);
         w.main->show();
         QVERIFY(!w.main->close()); // closing asks too, and Cancel keeps the window
@@ -216,16 +217,16 @@ private slots:
         QCOMPARE(w.dialogs.questions.size(), 2);
 
         w.dialogs.threeWayAnswer = Dialogs::Answer::Yes; // Save As, cancelled: no exit
-        w.main->cmdQuit->click();
+        w.ui->cmdQuit->click();
         QCOMPARE(exits, 1);
         w.dialogs.fileNames = { q(w.path("kept")) }; // Save As, written: exit
-        w.main->cmdQuit->click();
+        w.ui->cmdQuit->click();
         QCOMPARE(exits, 2);
         QVERIFY(fileBytes(q(w.path("kept.txt"))).contains("typed, never saved"));
 
-        QTest::keyClicks(w.main->txtSummary, " more");
+        QTest::keyClicks(w.ui->txtSummary, " more");
         w.dialogs.threeWayAnswer = Dialogs::Answer::No;
-        w.main->mnuFileExit->trigger();
+        w.ui->mnuFileExit->trigger();
         QCOMPARE(exits, 3);
         setExitProgram(nullptr);
     }
@@ -237,16 +238,16 @@ private slots:
         std::filesystem::create_directory(small);
         if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=16k") != 0)
             QSKIP("cannot mount a small file system here");
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         w.dialogs.fileNames = { q(small + "/sum.txt") };
-        w.main->mnuFileSaveAs->trigger();
+        w.ui->mnuFileSaveAs->trigger();
         const QByteArray saved = fileBytes(q(small + "/sum.txt"));
         QVERIFY(!saved.isEmpty());
 
         // Too big for what is left: the write fails and the old file stays.
-        w.main->txtSummary->moveCursor(QTextCursor::End);
-        w.main->txtSummary->insertPlainText(QString(64 * 1024, 'x'));
-        w.main->mnuFileSave->trigger();
+        w.ui->txtSummary->moveCursor(QTextCursor::End);
+        w.ui->txtSummary->insertPlainText(QString(64 * 1024, 'x'));
+        w.ui->mnuFileSave->trigger();
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].startsWith("Unanticipated error! \r\n"));
         QCOMPARE(fileBytes(q(small + "/sum.txt")), saved);
@@ -271,22 +272,22 @@ private slots:
         LoadedWindow w;
         int exits = 0;
         setExitProgram([&] { ++exits; });
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         if (named) {
             w.dialogs.fileNames = { q(w.path("first.txt")) };
-            w.main->mnuFileSaveAs->trigger();
+            w.ui->mnuFileSaveAs->trigger();
         }
-        QTest::keyClicks(w.main->txtSummary, "typed");
+        QTest::keyClicks(w.ui->txtSummary, "typed");
         const SummaryState before = stateOf(w);
 
         w.dialogs.fileNames = { q(w.path("missing/sum.txt")) }; // a folder that is not there
-        w.main->mnuFileSaveAs->trigger();
+        w.ui->mnuFileSaveAs->trigger();
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].startsWith("Unanticipated error! \r\n"));
         QVERIFY(stateOf(w) == before);
 
         w.dialogs.threeWayAnswer = Dialogs::Answer::Cancel;
-        w.main->mnuFileExit->trigger();
+        w.ui->mnuFileExit->trigger();
         QCOMPARE(w.dialogs.questions, QStringList { kSaveQuestion });
         QCOMPARE(exits, 0);
         setExitProgram(nullptr);
@@ -297,7 +298,7 @@ private slots:
     void saveAsAsksBeforeReplacingTheNameWithItsExtension()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         const QByteArray precious("precious\r\n\xff");
         const QString existing = q(w.path("report.txt"));
         QFile file(existing);
@@ -308,27 +309,27 @@ private slots:
 
         w.dialogs.answer = false; // No: the dialog again, here cancelled
         w.dialogs.fileNames = { q(w.path("report")) };
-        w.main->mnuFileSaveAs->trigger();
+        w.ui->mnuFileSaveAs->trigger();
         QCOMPARE(w.dialogs.questions, QStringList { question });
         QCOMPARE(w.dialogs.fileDialogs, (QStringList { "Save As", "Save As" }));
         QCOMPARE(fileBytes(existing), precious);
-        QCOMPARE(w.main->lblSummary->text(), QStringLiteral("Summary"));
+        QCOMPARE(w.ui->lblSummary->text(), QStringLiteral("Summary"));
 
         w.dialogs.fileNames = { q(w.path("report")), q(w.path("other")) }; // No, then another name
-        w.main->mnuFileSaveAs->trigger();
+        w.ui->mnuFileSaveAs->trigger();
         QCOMPARE(fileBytes(existing), precious);
-        QCOMPARE(w.main->lblSummary->text(), q(w.path("other.txt")));
+        QCOMPARE(w.ui->lblSummary->text(), q(w.path("other.txt")));
 
         w.dialogs.answer = true;
         w.dialogs.fileNames = { q(w.path("report")) };
-        w.main->mnuFileSaveAs->trigger();
+        w.ui->mnuFileSaveAs->trigger();
         QCOMPARE(w.dialogs.questions, (QStringList { question, question, question }));
         QVERIFY(fileBytes(existing).startsWith("Dirvek\r\n"));
-        QCOMPARE(w.main->lblSummary->text(), existing);
+        QCOMPARE(w.ui->lblSummary->text(), existing);
 
         // Typed in full, the name was the dialog's to ask about.
         w.dialogs.fileNames = { existing };
-        w.main->mnuFileSaveAs->trigger();
+        w.ui->mnuFileSaveAs->trigger();
         QCOMPARE(w.dialogs.questions.size(), 3);
     }
 
@@ -337,16 +338,16 @@ private slots:
         LoadedWindow w;
         std::filesystem::create_directory(w.path("saved"));
         std::filesystem::create_directory(w.path("opened"));
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         w.dialogs.fileNames = { q(w.path("saved/a.txt")) };
-        w.main->mnuFileSaveAs->trigger();
+        w.ui->mnuFileSaveAs->trigger();
         std::filesystem::copy_file(w.path("saved/a.txt"), w.path("opened/b.txt"));
 
-        w.main->mnuFileSaveAs->trigger(); // cancelled
-        w.main->mnuSummaryClear->trigger();
+        w.ui->mnuFileSaveAs->trigger(); // cancelled
+        w.ui->mnuSummaryClear->trigger();
         w.dialogs.fileNames = { q(w.path("opened/b.txt")) };
-        w.main->mnuFileOpen->trigger();
-        w.main->mnuFileSaveAs->trigger(); // cancelled
+        w.ui->mnuFileOpen->trigger();
+        w.ui->mnuFileSaveAs->trigger(); // cancelled
         QCOMPARE(w.dialogs.fileDialogs, (QStringList { "Save As", "Save As", "Open", "Save As" }));
         QCOMPARE(w.dialogs.fileDialogFolders,
             (QStringList { QString(), q(w.path("saved")), q(w.path("saved")), q(w.path("opened")) }));
@@ -391,9 +392,9 @@ private slots:
             + QByteArray(60, '=') + "\r\n" + summary + "\r\n");
         file.close();
         w.dialogs.fileNames = { path };
-        w.main->mnuFileOpen->trigger();
-        QCOMPARE(w.main->txtSummary->toPlainText(), shown);
-        QCOMPARE(w.main->lblSummary->text(), path);
+        w.ui->mnuFileOpen->trigger();
+        QCOMPARE(w.ui->txtSummary->toPlainText(), shown);
+        QCOMPARE(w.ui->lblSummary->text(), path);
         QCOMPARE(w.dialogs.messages,
             told ? QStringList { QStringLiteral(
                 "Some characters in this file are not valid UTF-8 and are shown "
@@ -401,12 +402,12 @@ private slots:
                 "way.") }
                  : QStringList());
 
-        w.main->txtSummary->moveCursor(QTextCursor::End);
-        QTest::keyClicks(w.main->txtSummary, "x");
-        w.main->mnuFileSave->trigger();
+        w.ui->txtSummary->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w.ui->txtSummary, "x");
+        w.ui->mnuFileSave->trigger();
         QVERIFY(fileBytes(path).endsWith(QByteArray(60, '=') + "\r\n" + savedAgain + "x\r\n"));
-        w.main->mnuFileOpen->trigger(); // the question is not asked: the summary is saved
-        QCOMPARE(w.main->txtSummary->toPlainText(), shown + "x");
+        w.ui->mnuFileOpen->trigger(); // the question is not asked: the summary is saved
+        QCOMPARE(w.ui->txtSummary->toPlainText(), shown + "x");
         QCOMPARE(w.dialogs.messages.size(), told ? 1 : 0);
     }
 
@@ -438,11 +439,11 @@ private slots:
             std::ofstream(path) << "Dirvek\r\n";
             std::filesystem::resize_file(path, 16 * 1024 * 1024 + 1);
         }
-        QTest::keyClicks(w.main->txtSummary, "my own notes");
+        QTest::keyClicks(w.ui->txtSummary, "my own notes");
         const SummaryState before = stateOf(w);
         w.dialogs.threeWayAnswer = Dialogs::Answer::No;
         w.dialogs.fileNames = { q(path) };
-        w.main->mnuFileOpen->trigger();
+        w.ui->mnuFileOpen->trigger();
         QCOMPARE(w.dialogs.messages, QStringList { kFileProblem + "\r\n" + reason });
         QVERIFY(stateOf(w) == before);
     }
@@ -450,27 +451,33 @@ private slots:
     void theCopyCommandsPutTheirTextsOnTheClipboard()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
-        QTest::keyClicks(w.main->txtSummary, "note");
-        const QString summary = w.main->txtSummary->toPlainText();
+        w.ui->cmdAddToSummary->click();
+        QTest::keyClicks(w.ui->txtSummary, "note");
+        const QString summary = w.ui->txtSummary->toPlainText();
         QClipboard* clipboard = QGuiApplication::clipboard();
 
-        w.main->mnuEditCopySummary->trigger();
+        w.ui->mnuEditCopySummary->trigger();
         QCOMPARE(clipboard->text(), summary); // LF line ends on this system
 
-        w.main->mnuEditCopyTotal->trigger();
+        // The report as the Summary Totals window shows it.
+        QTimer::singleShot(0, [&] { w.totals->cmdOK->click(); });
+        w.ui->cmdTotal->click();
         const QString report = w.totals->report();
         QVERIFY(report.startsWith("Dirvek\nVersion " DIRVEK_VERSION "\n"));
-        QCOMPARE(clipboard->text(), report);
+        // Its third line tells the time to the second, which may have moved on.
+        const auto afterTheStamp = [](const QString& text) { return text.section('\n', 3); };
 
-        w.main->mnuEditCopyAll->trigger();
-        QCOMPARE(clipboard->text(), report + QString(60, '=') + "\n" + summary);
+        w.ui->mnuEditCopyTotal->trigger();
+        QCOMPARE(afterTheStamp(clipboard->text()), afterTheStamp(report));
 
-        QTextCursor cursor = w.main->txtSummary->textCursor();
+        w.ui->mnuEditCopyAll->trigger();
+        QCOMPARE(afterTheStamp(clipboard->text()), afterTheStamp(report + QString(60, '=') + "\n" + summary));
+
+        QTextCursor cursor = w.ui->txtSummary->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(summary.indexOf("\n      ") + 2, QTextCursor::KeepAnchor);
-        w.main->txtSummary->setTextCursor(cursor);
-        w.main->toolbarButton(6)->trigger(); // the toolbar's Copy: the summary's selection
+        w.ui->txtSummary->setTextCursor(cursor);
+        w.ui->toolbarButton(6)->trigger(); // the toolbar's Copy: the summary's selection
         QCOMPARE(clipboard->text(), summary.left(summary.indexOf("\n      ") + 2));
     }
 
@@ -479,17 +486,17 @@ private slots:
         LoadedWindow w;
         w.main->show();
         QApplication::setActiveWindow(w.main.get());
-        w.main->cmdAddToSummary->click();
-        w.main->txtDirectory->setFocus();
-        w.main->txtDirectory->selectAll();
+        w.ui->cmdAddToSummary->click();
+        w.ui->txtDirectory->setFocus();
+        w.ui->txtDirectory->selectAll();
         QTest::keyClick(w.main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), w.main->txtDirectory->text());
+        QCOMPARE(QGuiApplication::clipboard()->text(), w.ui->txtDirectory->text());
 
         // Anywhere else it is the Copy command: the summary's selection.
-        w.main->txtSummary->selectAll();
-        w.main->cmdClearSummary->setFocus();
+        w.ui->txtSummary->selectAll();
+        w.ui->cmdClearSummary->setFocus();
         QTest::keyClick(w.main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), w.main->txtSummary->toPlainText());
+        QCOMPARE(QGuiApplication::clipboard()->text(), w.ui->txtSummary->toPlainText());
     }
 };
 

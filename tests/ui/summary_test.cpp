@@ -10,8 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,57 +48,57 @@ private slots:
     void addAppendsTheEntryAndEnablesTheSummaryCommands()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QVERIFY(w.select(w.path("data/b")));
-        w.main->mnuSummaryAdd->trigger();
-        QCOMPARE(w.main->txtSummary->toPlainText(),
+        w.ui->mnuSummaryAdd->trigger();
+        QCOMPARE(w.ui->txtSummary->toPlainText(),
             entry(w.path("data"), "1,500 Kilobytes") + entry(w.path("data/b"), "4 Kilobytes"));
         QString crLf = entry(w.path("data"), "1,500 Kilobytes") + entry(w.path("data/b"), "4 Kilobytes");
-        QCOMPARE(w.main->summaryText(), crLf.replace("\n", "\r\n").toStdString());
-        QCOMPARE(w.main->txtSummary->textCursor().position(), w.main->txtSummary->toPlainText().size());
+        QCOMPARE(w.main->document().text(), crLf.replace("\n", "\r\n").toStdString());
+        QCOMPARE(w.ui->txtSummary->textCursor().position(), w.ui->txtSummary->toPlainText().size());
         QVERIFY(w.dialogs.questions.isEmpty());
         QVERIFY(w.main->document().summaryChanged());
-        QVERIFY(!w.main->cboSizeType->isEnabled());
-        QVERIFY(w.main->cmdTotal->isEnabled());
-        QVERIFY(w.main->toolbarButton(2)->isEnabled());
-        QVERIFY(w.main->mnuEditCopyAll->isEnabled());
+        QVERIFY(!w.ui->cboSizeType->isEnabled());
+        QVERIFY(w.ui->cmdTotal->isEnabled());
+        QVERIFY(w.ui->toolbarButton(2)->isEnabled());
+        QVERIFY(w.ui->mnuEditCopyAll->isEnabled());
     }
 
     void theRepeatQuestionNoKeepsEverythingAndYesSilencesItForGood()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
-        const QString once = w.main->txtSummary->toPlainText();
+        w.ui->cmdAddToSummary->click();
+        const QString once = w.ui->txtSummary->toPlainText();
 
         w.dialogs.answer = false;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QCOMPARE(w.dialogs.questions,
             QStringList { "Are you sure that you want to add this item to the summary again?" });
-        QCOMPARE(w.main->txtSummary->toPlainText(), once);
+        QCOMPARE(w.ui->txtSummary->toPlainText(), once);
 
         w.dialogs.answer = true;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QCOMPARE(w.dialogs.questions.size(), 2);
-        QCOMPARE(w.main->txtSummary->toPlainText(), once + once);
+        QCOMPARE(w.ui->txtSummary->toPlainText(), once + once);
 
         // Never asked again in this run, also after Clear.
-        w.main->cmdAddToSummary->click();
-        w.main->cmdClearSummary->click();
-        w.main->cmdAddToSummary->click();
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
+        w.ui->cmdClearSummary->click();
+        w.ui->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QCOMPARE(w.dialogs.questions.size(), 2);
-        QCOMPARE(w.main->txtSummary->toPlainText(), once + once);
+        QCOMPARE(w.ui->txtSummary->toPlainText(), once + once);
     }
 
     void addWithMeasuringOffTellsTheUserAndAddsNothing()
     {
         LoadedWindow w;
-        QTest::mouseClick(w.main->chkFolderSize, Qt::LeftButton);
-        w.main->cmdAddToSummary->click();
+        QTest::mouseClick(w.ui->chkFolderSize, Qt::LeftButton);
+        w.ui->cmdAddToSummary->click();
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].contains("\"Determine Folder Size During Navigation\""));
         QVERIFY(w.dialogs.questions.isEmpty());
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
         QCOMPARE(w.main->document().lastAdded(), std::string());
     }
 
@@ -105,16 +107,16 @@ private slots:
         LoadedWindow w;
         w.main->show();
         QApplication::setActiveWindow(w.main.get());
-        w.main->dirListing->setFocus();
-        QTest::keyClick(w.main->dirListing, Qt::Key_Return);
-        QCOMPARE(w.main->txtSummary->toPlainText(), entry(w.path("data"), "1,500 Kilobytes"));
+        w.ui->dirListing->setFocus();
+        QTest::keyClick(w.ui->dirListing, Qt::Key_Return);
+        QCOMPARE(w.ui->txtSummary->toPlainText(), entry(w.path("data"), "1,500 Kilobytes"));
 
-        w.main->txtSummary->setFocus();
-        QTest::keyClicks(w.main->txtSummary, "note");
-        QTest::keyClick(w.main->txtSummary, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(w.main->txtSummary, "x");
-        QVERIFY(w.main->txtSummary->toPlainText().endsWith("note\nx"));
-        QVERIFY(w.main->summaryText().ends_with("note\r\nx"));
+        w.ui->txtSummary->setFocus();
+        QTest::keyClicks(w.ui->txtSummary, "note");
+        QTest::keyClick(w.ui->txtSummary, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(w.ui->txtSummary, "x");
+        QVERIFY(w.ui->txtSummary->toPlainText().endsWith("note\nx"));
+        QVERIFY(w.main->document().text().ends_with("note\r\nx"));
     }
 
     void addAsksBeforeAddingASizeThatLeftFoldersOut()
@@ -128,87 +130,66 @@ private slots:
               "the first: "
             + q(partial) + "/locked. Add it to the summary anyway?";
         w.dialogs.answer = false;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QCOMPARE(w.dialogs.questions, QStringList { question });
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
         QVERIFY(!w.main->document().summaryChanged());
         QCOMPARE(w.main->document().lastAdded(), std::string());
 
         w.dialogs.answer = true;
-        w.main->cmdAddToSummary->click();
-        QCOMPARE(w.main->txtSummary->toPlainText(), entry(partial, "2 Kilobytes"));
+        w.ui->cmdAddToSummary->click();
+        QCOMPARE(w.ui->txtSummary->toPlainText(), entry(partial, "2 Kilobytes"));
 
         // A complete size is added without the question.
         QVERIFY(w.select(w.path("data/b")));
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QCOMPARE(w.dialogs.questions.size(), 2);
-        QVERIFY(w.main->txtSummary->toPlainText().endsWith(entry(w.path("data/b"), "2 Kilobytes")));
+        QVERIFY(w.ui->txtSummary->toPlainText().endsWith(entry(w.path("data/b"), "2 Kilobytes")));
     }
 
-    void theToolbarRunsTheMenuEntrysCommandAndDropsItsFailures_data()
+    void theToolbarRunsTheMenuEntrysCommand_data()
     {
-        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<int>("button"); // 0: no button carries the key
-        QTest::newRow("New") << "New"
-                             << "mnuFileNew" << 0;
-        QTest::newRow("Open") << "Open"
-                              << "mnuFileOpen" << 1;
-        QTest::newRow("Save") << "Save"
-                              << "mnuFileSave" << 2;
-        QTest::newRow("Print") << "Print"
-                               << "mnuFilePrint" << 4;
-        QTest::newRow("Copy") << "Copy"
-                              << "mnuEditCopy" << 6;
+        QTest::addColumn<int>("button");
+        QTest::newRow("Open") << "mnuFileOpen" << 1;
+        QTest::newRow("Save") << "mnuFileSave" << 2;
+        QTest::newRow("Copy") << "mnuEditCopy" << 6;
     }
-    void theToolbarRunsTheMenuEntrysCommandAndDropsItsFailures()
+    void theToolbarRunsTheMenuEntrysCommand()
     {
-        QFETCH(QString, key);
         QFETCH(QString, entry);
         QFETCH(int, button);
         LoadedWindow w;
-        w.main->cmdAddToSummary->click(); // every summary command enabled
-        QAction* menuEntry = w.main->toolbarEntry(key);
-        QVERIFY(menuEntry);
-        QCOMPARE(menuEntry->objectName(), entry);
-        int runs = 0;
-        w.main->setCommand(menuEntry, [&](frmMain&) -> Result<Done> {
-            ++runs;
-            return Error { 5, "Input/output error" };
-        });
-
-        if (button > 0) {
-            QAction* onBar = w.main->toolbarButton(button);
-            QCOMPARE(onBar->data().toString(), key);
-            onBar->trigger();
-        } else {
-            w.main->tbToolBar_ButtonClick(key);
-        }
-        QCOMPARE(runs, 1);
-        QVERIFY(w.dialogs.messages.isEmpty()); // the toolbar drops the failure
-
-        menuEntry->trigger();
-        QCOMPARE(runs, 2);
-        QCOMPARE(w.dialogs.messages, QStringList { "Unanticipated error! \r\n5: Input/output error" });
+        w.ui->cmdAddToSummary->click(); // every summary command enabled
+        w.ui->txtSummary->selectAll();
+        // What a command leaves behind: the dialogs it showed and the clipboard.
+        const auto effect = [&](QAction* action) {
+            w.dialogs.fileDialogs.clear();
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            action->trigger();
+            return w.dialogs.fileDialogs.join('|') + '/' + QGuiApplication::clipboard()->text();
+        };
+        const QString byMenu = effect(w.main->findChild<QAction*>(entry));
+        QCOMPARE(effect(w.ui->toolbarButton(button)), byMenu);
+        QVERIFY(byMenu != QStringLiteral("/before")); // the command did something
     }
 
-    void separatorsAndUnknownKeysRunNothing()
+    void separatorsRunNothing()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
-        const QString before = w.main->txtSummary->toPlainText();
+        w.ui->cmdAddToSummary->click();
+        const QString before = w.ui->txtSummary->toPlainText();
         for (int button : { 3, 5, 7 })
-            w.main->toolbarButton(button)->trigger();
-        w.main->tbToolBar_ButtonClick(QStringLiteral("new"));
-        w.main->tbToolBar_ButtonClick(QString());
-        QCOMPARE(w.main->txtSummary->toPlainText(), before);
+            w.ui->toolbarButton(button)->trigger();
+        QCOMPARE(w.ui->txtSummary->toPlainText(), before);
         QVERIFY(w.dialogs.messages.isEmpty());
+        QVERIFY(w.dialogs.fileDialogs.isEmpty());
     }
 
     void everySummaryCommandFollowsTheStateAndNothingElseIsEverDisabled()
     {
         LoadedWindow w;
-        frmMain& m = *w.main;
+        MainControls& m = *w.ui;
         const std::pair<bool CommandState::*, QObject*> table[] = {
             { &CommandState::cboSizeType, m.cboSizeType },
             { &CommandState::toolbarSave, m.toolbarButton(2) },
@@ -234,16 +215,17 @@ private slots:
             return qobject_cast<QWidget*>(element)->isEnabled();
         };
         const auto check = [&](const char* when) {
-            const CommandState state = commandState(m.summaryText(), m.document().summaryChanged());
+            const CommandState state
+                = commandState(w.main->document().text(), w.main->document().summaryChanged());
             QList<QObject*> listed;
             for (const auto& [field, element] : table) {
                 QVERIFY2(enabled(element) == state.*field, qPrintable(element->objectName() + " " + when));
                 listed << element;
             }
             QList<QObject*> others;
-            for (QAction* action : m.findChildren<QAction*>())
+            for (QAction* action : w.main->findChildren<QAction*>())
                 others << action;
-            for (QWidget* widget : m.centralWidget()->findChildren<QWidget*>())
+            for (QWidget* widget : w.main->centralWidget()->findChildren<QWidget*>())
                 others << widget;
             for (QObject* other : others) {
                 if (!listed.contains(other))
@@ -263,24 +245,24 @@ private slots:
     void typingMarksOnlyANamedDocumentAsChanged()
     {
         LoadedWindow w;
-        QTest::keyClicks(w.main->txtSummary, "my notes");
+        QTest::keyClicks(w.ui->txtSummary, "my notes");
         QVERIFY(!w.main->document().summaryChanged());
-        QVERIFY(!w.main->mnuFileSave->isEnabled());
-        QVERIFY(w.main->mnuFileSaveAs->isEnabled());
-        QVERIFY(!w.main->cboSizeType->isEnabled());
+        QVERIFY(!w.ui->mnuFileSave->isEnabled());
+        QVERIFY(w.ui->mnuFileSaveAs->isEnabled());
+        QVERIFY(!w.ui->cboSizeType->isEnabled());
     }
 
     void clearDiscardsWithoutAQuestion()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
-        w.main->mnuSummaryClear->trigger();
-        QCOMPARE(w.main->txtSummary->toPlainText(), QString());
-        QCOMPARE(w.main->lblSummary->text(), QStringLiteral("Summary"));
+        w.ui->cmdAddToSummary->click();
+        w.ui->mnuSummaryClear->trigger();
+        QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
+        QCOMPARE(w.ui->lblSummary->text(), QStringLiteral("Summary"));
         QVERIFY(!w.main->document().summaryChanged());
         QVERIFY(w.dialogs.questions.isEmpty());
-        QVERIFY(w.main->cboSizeType->isEnabled());
-        QVERIFY(!w.main->cmdClearSummary->isEnabled());
+        QVERIFY(w.ui->cboSizeType->isEnabled());
+        QVERIFY(!w.ui->cmdClearSummary->isEnabled());
     }
 
     void newAndCloseAskBeforeUnsavedWorkIsLost_data()
@@ -306,22 +288,22 @@ private slots:
         QFETCH(QString, saveAs);
         QFETCH(bool, cleared);
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         if (!unsaved) {
             w.dialogs.fileNames = { q(w.path("first")) };
-            w.main->mnuFileSaveAs->trigger();
+            w.ui->mnuFileSaveAs->trigger();
             QVERIFY(!w.main->document().summaryChanged());
         }
-        const QString before = w.main->txtSummary->toPlainText();
+        const QString before = w.ui->txtSummary->toPlainText();
         w.dialogs.threeWayAnswer = Dialogs::Answer(answer);
         if (!saveAs.isEmpty())
             w.dialogs.fileNames = { q(w.path(saveAs.toUtf8().constData())) };
-        (command == "New" ? w.main->mnuFileNew : w.main->mnuFileClose)->trigger();
+        (command == "New" ? w.ui->mnuFileNew : w.ui->mnuFileClose)->trigger();
 
         QCOMPARE(w.dialogs.questions,
             unsaved ? QStringList { "Would you like to save the Summary Data?" } : QStringList());
-        QCOMPARE(w.main->txtSummary->toPlainText(), cleared ? QString() : before);
-        QCOMPARE(w.main->lblSummary->text() == QStringLiteral("Summary"), cleared || unsaved);
+        QCOMPARE(w.ui->txtSummary->toPlainText(), cleared ? QString() : before);
+        QCOMPARE(w.ui->lblSummary->text() == QStringLiteral("Summary"), cleared || unsaved);
         if (!saveAs.isEmpty())
             QVERIFY(QFile::exists(q(w.path(saveAs.toUtf8().constData())) + ".txt"));
     }
@@ -329,15 +311,15 @@ private slots:
     void summaryTotalsShowsTheReportModalAndOkHidesIt()
     {
         LoadedWindow w;
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         QVERIFY(w.select(w.path("data/a")));
-        w.main->cmdAddToSummary->click();
+        w.ui->cmdAddToSummary->click();
         bool wasModal = false;
         QTimer::singleShot(0, [&] {
             wasModal = QApplication::activeModalWidget() == w.totals;
             w.totals->cmdOK->click();
         });
-        w.main->cmdTotal->click();
+        w.ui->cmdTotal->click();
         QVERIFY(wasModal);
         QVERIFY(!w.totals->isVisible());
 
@@ -346,16 +328,17 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("Version " DIRVEK_VERSION));
         QVERIFY(lines[2].startsWith("Summary Created "));
         QCOMPARE(lines[4], QStringLiteral("Folder Level Totals in Kilobytes"));
-        QCOMPARE(lines[6], w.main->cboDrive->itemText(0).section(") ", 0, 0) + ")");
+        QCOMPARE(lines[6], w.ui->cboDrive->itemText(0).section(") ", 0, 0) + ")");
         const std::string data = w.path("data");
         const int depth = static_cast<int>(std::count(data.begin(), data.end(), '/')) + 1;
         QVERIFY(lines.contains(QStringLiteral("Level %1 = 1,500 Kilobytes").arg(depth)));
         QVERIFY(lines.contains(QStringLiteral("Level %1 = 2 Kilobytes").arg(depth + 1)));
         QCOMPARE(lines.last(), QString()); // every line ends with a line break
 
-        // An edit of the report lasts until the next build.
+        // An edit of the report lasts until the window is shown again.
         w.totals->txtSummaryTotals->setPlainText("edited");
-        w.main->BuildSummaryTotals();
+        QTimer::singleShot(0, [&] { w.totals->cmdOK->click(); });
+        w.ui->cmdTotal->click();
         QCOMPARE(w.totals->report().split('\n').mid(3), lines.mid(3));
     }
 

@@ -4,10 +4,11 @@
 #include "platform/size_engine.h"
 #include "platform/volumes.h"
 #include "ui/app_state.h"
-#include "ui/commands/main_window_commands.h"
 #include "ui/desktop/measurement_runner.h"
 #include "ui/widgets/drive_list_box.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/folder_list_box.h"
+#include "ui/widgets/wrapping_check_box.h"
 #include "ui/windows/frm_auto_sum.h"
 #include "ui/windows/frm_main.h"
 #include "ui/windows/frm_measure_progress.h"
@@ -15,11 +16,17 @@
 
 #include "core/units/units.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 
 #include <chrono>
 #include <filesystem>
@@ -34,7 +41,69 @@ void writeFile(const QString& path, qint64 size)
         file.resize(size);
 }
 
+// The child of window named name; a test that names one the window lacks
+// stops here rather than on a null pointer later.
+template <typename Control> Control* control(QWidget& window, const char* name)
+{
+    auto* found = window.findChild<Control*>(QLatin1String(name));
+    if (!found)
+        qFatal("the main window has no %s", name);
+    return found;
+}
+
 } // namespace
+
+MainControls::MainControls(QWidget& window)
+    : tbToolBar(control<QToolBar>(window, "tbToolBar"))
+    , Image1(control<QLabel>(window, "Image1"))
+    , Label2(control<QLabel>(window, "Label2"))
+    , chkFolderSize(control<dirvek::ui::WrappingCheckBox>(window, "chkFolderSize"))
+    , lblVersion(control<QLabel>(window, "lblVersion"))
+    , Label1(control<QLabel>(window, "Label1"))
+    , drvDrive(control<dirvek::ui::DriveListBox>(window, "drvDrive"))
+    , Label5(control<QLabel>(window, "Label5"))
+    , cboSizeType(control<QComboBox>(window, "cboSizeType"))
+    , Label3(control<QLabel>(window, "Label3"))
+    , cboDrive(control<QComboBox>(window, "cboDrive"))
+    , Label4(control<QLabel>(window, "Label4"))
+    , txtDirectory(control<QLineEdit>(window, "txtDirectory"))
+    , lblSummary(control<QLabel>(window, "lblSummary"))
+    , dirListing(control<dirvek::ui::FolderListBox>(window, "dirListing"))
+    , txtSummary(control<QPlainTextEdit>(window, "txtSummary"))
+    , cmdAddToSummary(control<QPushButton>(window, "cmdAddToSummary"))
+    , cmdSummarizeDrive(control<QPushButton>(window, "cmdSummarizeDrive"))
+    , cmdQuit(control<QPushButton>(window, "cmdQuit"))
+    , cmdClearSummary(control<QPushButton>(window, "cmdClearSummary"))
+    , cmdTotal(control<QPushButton>(window, "cmdTotal"))
+    , sbPanel1(control<dirvek::ui::ElidedLabel>(window, "sbPanel1"))
+    , sbPanel2(control<QLabel>(window, "sbPanel2"))
+    , sbPanel3(control<QLabel>(window, "sbPanel3"))
+    , mnuFileNew(control<QAction>(window, "mnuFileNew"))
+    , mnuFileOpen(control<QAction>(window, "mnuFileOpen"))
+    , mnuFileClose(control<QAction>(window, "mnuFileClose"))
+    , mnuFileSave(control<QAction>(window, "mnuFileSave"))
+    , mnuFileSaveAs(control<QAction>(window, "mnuFileSaveAs"))
+    , mnuFilePrinterSetup(control<QAction>(window, "mnuFilePrinterSetup"))
+    , mnuFilePrint(control<QAction>(window, "mnuFilePrint"))
+    , mnuFileExit(control<QAction>(window, "mnuFileExit"))
+    , mnuEditCopy(control<QAction>(window, "mnuEditCopy"))
+    , mnuEditCopySummary(control<QAction>(window, "mnuEditCopySummary"))
+    , mnuEditCopyTotal(control<QAction>(window, "mnuEditCopyTotal"))
+    , mnuEditCopyAll(control<QAction>(window, "mnuEditCopyAll"))
+    , mnuSummaryAdd(control<QAction>(window, "mnuSummaryAdd"))
+    , mnuSummaryAuto(control<QAction>(window, "mnuSummaryAuto"))
+    , mnuSummaryTotals(control<QAction>(window, "mnuSummaryTotals"))
+    , mnuSummaryClear(control<QAction>(window, "mnuSummaryClear"))
+    , mnuHelpReadme(control<QAction>(window, "mnuHelpReadme"))
+    , mnuHelpAbout(control<QAction>(window, "mnuHelpAbout"))
+{
+}
+
+QAction* MainControls::toolbarButton(int index) const
+{
+    const QList<QAction*> buttons = tbToolBar->actions();
+    return index >= 1 && index <= buttons.size() ? buttons[index - 1] : nullptr;
+}
 
 LoadedWindow::LoadedWindow()
 {
@@ -50,7 +119,7 @@ LoadedWindow::LoadedWindow()
     dirvek::ui::setDialogs(&dialogs);
     dirvek::ui::intSizeType = dirvek::kStartUnit;
     main = std::make_unique<dirvek::ui::frmMain>();
-    dirvek::ui::bindMainWindowCommands(*main);
+    ui = std::make_unique<MainControls>(*main);
     main->measurementRunner().setEngine(
         [count = m_measurements](const std::string& folder, dirvek::platform::MeasureControl* control) {
             ++*count;
@@ -66,6 +135,7 @@ LoadedWindow::LoadedWindow()
 
 LoadedWindow::~LoadedWindow()
 {
+    ui.reset();
     main.reset();
     dirvek::ui::setDialogs(nullptr);
     std::filesystem::current_path(oldDirectory);
@@ -78,7 +148,7 @@ std::string LoadedWindow::path(const char* relative) const
 
 std::optional<int> LoadedWindow::indexOf(const std::string& wanted) const
 {
-    const dirvek::ui::FolderListBox* list = main->dirListing;
+    const dirvek::ui::FolderListBox* list = ui->dirListing;
     const int chain = list->entryCount() - list->listCount();
     for (int index = -chain; index < list->listCount(); ++index) {
         if (list->list(index) == wanted)
@@ -92,7 +162,7 @@ bool LoadedWindow::select(const std::string& wanted)
     const std::optional<int> index = indexOf(wanted);
     if (!index)
         return false;
-    dirvek::ui::FolderListBox* list = main->dirListing;
+    dirvek::ui::FolderListBox* list = ui->dirListing;
     list->setCurrentIndex(list->model()->index(*index + list->entryCount() - list->listCount(), 0));
     QCoreApplication::sendPostedEvents(list);
     return true;
@@ -100,11 +170,11 @@ bool LoadedWindow::select(const std::string& wanted)
 
 void LoadedWindow::addDrive(const dirvek::Drive& drive)
 {
-    std::vector<dirvek::Drive> drives = main->drvDrive->drives();
+    std::vector<dirvek::Drive> drives = ui->drvDrive->drives();
     drives.push_back(drive);
-    const int current = main->drvDrive->listIndex();
-    main->drvDrive->setDrives(drives);
-    main->drvDrive->setListIndexQuietly(current);
+    const int current = ui->drvDrive->listIndex();
+    ui->drvDrive->setDrives(drives);
+    ui->drvDrive->setListIndexQuietly(current);
 }
 
 dirvek::ui::MeasurementRunner::Engine engineLeavingOut(

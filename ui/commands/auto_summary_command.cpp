@@ -5,20 +5,14 @@
 #include "core/auto_summary/auto_summary_plan.h"
 #include "core/measure/measurement_note.h"
 #include "core/summary/folder_size_line.h"
+#include "core/summary/summary_document.h"
 #include "ui/app_state.h"
+#include "ui/commands/main_view.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/locale_facts.h"
-#include "ui/widgets/drive_list_box.h"
-#include "ui/widgets/folder_list_box.h"
 #include "ui/widgets/qt_text.h"
-#include "ui/widgets/wrapping_check_box.h"
 #include "ui/windows/frm_auto_sum.h"
-#include "ui/windows/frm_main.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace dirvek::ui {
 namespace {
@@ -31,8 +25,8 @@ namespace {
     // measured under the progress window, and any failure ending the pass.
     class WindowPassServices final : public AutoSummaryServices {
     public:
-        WindowPassServices(frmMain& window, frmAutoSum& dialog)
-            : m_window(window)
+        WindowPassServices(CommandContext& context, frmAutoSum& dialog)
+            : m_context(context)
             , m_dialog(dialog)
         {
         }
@@ -40,66 +34,63 @@ namespace {
         Result<TreeMeasurement> measureTree(
             const std::string& path, int levels, const std::vector<std::string>& leftOut) override
         {
-            return m_window.services().measureTree(path, levels, leftOut);
+            return m_context.services.measureTree(path, levels, leftOut);
         }
         Result<std::uint64_t> usedSpace(const Drive& drive) override
         {
-            return m_window.services().usedSpace(drive);
+            return m_context.services.usedSpace(drive);
         }
         Result<Done> enterBase(const AutoSummaryBase& base) override
         {
-            return m_window.openFolder(base.path);
+            return m_context.view.openFolder(base.path);
         }
         // The text may have changed while the progress window waited.
         double threshold() override { return autoSummaryThreshold(m_dialog.threshold().toStdString()); }
         bool goOnAfter(const AutoSummaryBase&, const Error&) override { return false; }
 
     private:
-        frmMain& m_window;
+        CommandContext& m_context;
         frmAutoSum& m_dialog;
     };
 
 } // namespace
 
-Result<Done> autoSummary(frmMain& window)
+Result<Done> autoSummary(CommandContext& context)
 {
-    frmAutoSum* dialog = window.autoSumWindow();
+    MainView& view = context.view;
+    frmAutoSum* dialog = view.autoSumWindow();
     if (!dialog)
         return Done {};
-    dialog->showModal(&window, window.cboSizeType->currentText());
+    dialog->showModal(view.owner(), view.unitName());
     if (blnAutoCancelled)
         return Done {};
-    if (!window.chkFolderSize->isChecked()) {
+    if (!view.measuring()) {
         dialogs().message(toQt(kMeasuringOff), Dialogs::Icon::Information);
         return Done {};
     }
 
     const NumberFormat format = numberFormat();
-    const std::string start = window.dirListing->path();
+    const std::string start = view.openFolderPath();
     const std::vector<AutoSummaryBase> bases = autoSummaryBases(static_cast<AutoScope>(intAutoScope),
-        drivesWithLines(window.drvDrive->drives(), static_cast<std::size_t>(window.cboDrive->count())),
-        window.dirListing->list(window.dirListing->listIndex()), start);
+        drivesWithLines(view.drives(), context.document.driveLines().size()), view.selectedFolder(), start);
 
-    WindowPassServices services(window, *dialog);
+    WindowPassServices services(context, *dialog);
     // Each base's entries show as soon as its walk ends, and stay when a later one fails.
     const AutoSummaryOutcome outcome = runAutoSummary(
         bases, intAutoLevels, intSizeType, format, services, [&](const AutoSummaryBaseResult& base) {
-            window.setSummaryText(window.summaryText() + base.entries);
-            window.txtSummary->moveCursor(QTextCursor::End);
+            context.document.appendEntries(base.entries);
+            view.showSummaryEnd();
         });
     if (outcome.failure)
         return *outcome.failure;
 
-    if (const Result<Done> back = window.openFolder(start); !back)
+    if (const Result<Done> back = view.openFolder(start); !back)
         return back.error();
     if (!outcome.bases.empty()) {
         // The folder size line ends on the last folder measured, as it does
         // when each folder is measured on its own.
         const AutoSummaryBaseResult& last = outcome.bases.back();
-        window.txtDirectory->setText(toQt(folderSizeLine(last.lastSize, intSizeType, last.lastPath, format)));
-        window.txtDirectory->setCursorPosition(0);
-        window.document().entriesAppended();
-        window.UpdateCommandState();
+        view.showFolderSizeLine(folderSizeLine(last.lastSize, intSizeType, last.lastPath, format));
     }
     if (outcome.unreadableFolders > 0)
         dialogs().message(

@@ -5,7 +5,7 @@
 
 namespace dirvek::ui {
 
-class frmMain;
+struct CommandContext;
 
 // Auto Summary: asks for scope, levels and threshold, then walks each base
 // folder once and appends the base folder's entry and those of the folders
@@ -14,6 +14,6 @@ class frmMain;
 // drives before it appended. At the end the folder list is back at the
 // folder it was open at, and folders that could not be read are told of in
 // one message. A failure ends the pass, keeping what was appended.
-Result<Done> autoSummary(frmMain& window);
+Result<Done> autoSummary(CommandContext& context);
 
 } // namespace dirvek::ui

@@ -2,13 +2,13 @@
 #include "ui/commands/clipboard_commands.h"
 
 #include "core/file/summary_file.h"
+#include "core/summary/summary_document.h"
 #include "core/text/line_ends.h"
-#include "ui/windows/frm_main.h"
-#include "ui/windows/frm_summary_totals.h"
+#include "ui/commands/fresh_report.h"
+#include "ui/commands/main_view.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 
 namespace dirvek::ui {
 namespace {
@@ -22,40 +22,27 @@ namespace {
             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
 
-    std::string freshReport(frmMain& window)
-    {
-        window.BuildSummaryTotals();
-        return window.summaryTotalsWindow() ? toCrLf(window.summaryTotalsWindow()->report().toStdString())
-                                            : std::string();
-    }
-
 } // namespace
 
-Result<Done> copySelection(frmMain& window)
+void copySelection(CommandContext& context)
 {
-    // A text box's selection holds U+2029 where its lines break.
-    QString selected = window.txtSummary->textCursor().selectedText();
-    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    putOnClipboard(toCrLf(selected.toStdString()));
-    return Done {};
+    putOnClipboard(context.view.summarySelection());
 }
 
-Result<Done> copySummary(frmMain& window)
+void copySummary(CommandContext& context)
 {
-    putOnClipboard(window.summaryText());
-    return Done {};
+    putOnClipboard(context.document.text());
 }
 
-Result<Done> copyTotals(frmMain& window)
+void copyTotals(CommandContext& context)
 {
-    putOnClipboard(freshReport(window));
-    return Done {};
+    putOnClipboard(freshTotalsReport(context.document));
 }
 
-Result<Done> copyAll(frmMain& window)
+void copyAll(CommandContext& context)
 {
-    putOnClipboard(freshReport(window) + std::string(kSeparatorLine) + "\r\n" + window.summaryText());
-    return Done {};
+    putOnClipboard(
+        freshTotalsReport(context.document) + std::string(kSeparatorLine) + "\r\n" + context.document.text());
 }
 
 } // namespace dirvek::ui

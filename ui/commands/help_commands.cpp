@@ -1,30 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "ui/commands/help_commands.h"
 
+#include "ui/commands/main_view.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/windows/frm_about.h"
-#include "ui/windows/frm_main.h"
 #include "ui/windows/frm_readme.h"
 
 #include <QCoreApplication>
 
 namespace dirvek::ui {
 
-Result<Done> showReadMe(frmMain& window)
+void showReadMe(CommandContext& context)
 {
-    DesktopServices& services = window.services();
+    DesktopServices& services = context.services;
+    QWidget* owner = context.view.owner();
     frmReadMe viewer(
         QCoreApplication::applicationDirPath(),
-        [&services](const std::string& path) { return services.readFile(path); }, &window);
-    viewer.showModal(&window);
-    return Done {};
+        [&services](const std::string& path) { return services.readFile(path); }, owner);
+    viewer.showModal(owner);
 }
 
-Result<Done> showAbout(frmMain& window)
+void showAbout(CommandContext& context)
 {
-    frmAbout about(window.services().programHost(), &window);
-    about.showModal(&window);
-    return Done {};
+    QWidget* owner = context.view.owner();
+    frmAbout about(context.services.programHost(), owner);
+    about.showModal(owner);
 }
 
 } // namespace dirvek::ui

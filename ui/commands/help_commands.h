@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/result.h"
-
 namespace dirvek::ui {
 
-class frmMain;
+struct CommandContext;
 
 // ReadMe: a new ReadMe viewer on the ReadMe file beside the executable,
 // modal over the main window; returns when it closes.
-Result<Done> showReadMe(frmMain& window);
+void showReadMe(CommandContext& context);
 
 // About: a new About box, modal over the main window, whose System Info
 // button uses the system's own programs; returns when it closes.
-Result<Done> showAbout(frmMain& window);
+void showAbout(CommandContext& context);
 
 } // namespace dirvek::ui

@@ -3,13 +3,13 @@
 
 #include "core/file/summary_file.h"
 #include "core/print/print_layout.h"
-#include "core/text/line_ends.h"
+#include "core/summary/summary_document.h"
+#include "ui/commands/fresh_report.h"
+#include "ui/commands/main_view.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/error_box.h"
 #include "ui/desktop/printer_setup.h"
 #include "ui/desktop/qt_print_surface.h"
-#include "ui/windows/frm_main.h"
-#include "ui/windows/frm_summary_totals.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -60,15 +60,11 @@ QPrinter& sharedPrinter()
     return *printerSlot();
 }
 
-Result<Done> printSummary(frmMain& window)
+void printSummary(CommandContext& context)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    window.BuildSummaryTotals();
-    const std::string report = window.summaryTotalsWindow()
-        ? toCrLf(window.summaryTotalsWindow()->report().toStdString())
-        : std::string();
     // The printout is the summary file's text: the report, the separator line and the summary.
-    const std::string text = summaryFileText(report, window.summaryText());
+    const std::string text = summaryFileText(freshTotalsReport(context.document), context.document.text());
 
     QtPrintSurface surface(sharedPrinter());
     Result<Done> printed = surface.begin();
@@ -81,13 +77,11 @@ Result<Done> printSummary(frmMain& window)
         restartSharedPrinter();
         dialogs().message(QStringLiteral("There was a problem printing."), Dialogs::Icon::None);
     }
-    return Done {};
 }
 
-Result<Done> printerSetup(frmMain&)
+void printerSetup(CommandContext&)
 {
     dialogs().printerSetup(sharedPrinter(), QStringLiteral("Page Setup"));
-    return Done {};
 }
 
 } // namespace dirvek::ui

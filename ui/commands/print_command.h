@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/result.h"
-
 class QPrinter;
 
 namespace dirvek::ui {
 
-class frmMain;
+struct CommandContext;
 
 // The printer the printouts go to, as Printer Setup last left it (the
 // system's default printer at first, or a PDF file chosen in the dialog),
@@ -20,9 +18,9 @@ QPrinter& sharedPrinter();
 // layout of its own. When no printer can be reached: "There was a problem
 // printing."; a line that fails is reported in the error box and the
 // printout goes on.
-Result<Done> printSummary(frmMain& window);
+void printSummary(CommandContext& context);
 
 // Printer Setup: the printer dialog; a cancel or a failure is not reported.
-Result<Done> printerSetup(frmMain& window);
+void printerSetup(CommandContext& context);
 
 } // namespace dirvek::ui

@@ -2,27 +2,25 @@
 #include "ui/commands/summary_commands.h"
 
 #include "core/measure/measurement_note.h"
+#include "core/summary/summary_document.h"
+#include "core/text/line_ends.h"
+#include "ui/commands/fresh_report.h"
+#include "ui/commands/main_view.h"
 #include "ui/commands/summary_file_commands.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/locale_facts.h"
 #include "ui/desktop/program_end.h"
 #include "ui/widgets/qt_text.h"
-#include "ui/widgets/wrapping_check_box.h"
-#include "ui/windows/frm_main.h"
 #include "ui/windows/frm_summary_totals.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace dirvek::ui {
 namespace {
 
     // A size that left unreadable folders out goes into the summary only when
     // the user says so: the totals would otherwise add it up with no mark.
-    bool incompleteSizeAccepted(const frmMain& window)
+    bool incompleteSizeAccepted(const MainView& view)
     {
-        const std::optional<Measurement>& measurement = window.lineMeasurement();
+        const std::optional<Measurement>& measurement = view.lineMeasurement();
         if (!measurement)
             return true;
         const std::string question = incompleteAddQuestion(*measurement, numberFormat());
@@ -31,63 +29,52 @@ namespace {
 
 } // namespace
 
-Result<Done> addToSummary(frmMain& window)
+void addToSummary(CommandContext& context)
 {
-    SummaryDocument& document = window.document();
-    const AddStep step = document.beginAdd(
-        window.txtDirectory->text().toStdString(), window.summaryText(), window.chkFolderSize->isChecked());
+    SummaryDocument& document = context.document;
+    MainView& view = context.view;
+    const AddStep step = document.beginAdd(view.folderSizeLine(), view.measuring());
     if (step == AddStep::MeasuringOff) {
         dialogs().message(toQt(kMeasuringOffMessage), Dialogs::Icon::Information);
-        return Done {};
+        return;
     }
     if (step == AddStep::AskRepeat
         && !document.answerRepeat(dialogs().askYesNo(toQt(kRepeatQuestion), Dialogs::Icon::Question, true)))
-        return Done {};
+        return;
 
-    window.ShowFolderSize(ProbeTrigger::User);
-    if (window.lastProbe() == ProbeOutcome::Kind::Cancelled)
-        return Done {}; // the folder's size is unknown: nothing to add
-    if (window.lastProbe() == ProbeOutcome::Kind::Shown && !incompleteSizeAccepted(window))
-        return Done {};
-    const std::optional<std::string> text
-        = document.finishAdd(window.summaryText(), window.txtDirectory->text().toStdString());
-    if (!text)
-        return Done {};
-    window.setSummaryText(*text);
-    window.txtSummary->moveCursor(QTextCursor::End);
-    window.UpdateCommandState();
-    return Done {};
+    const ProbeOutcome::Kind measured = view.measureSelectedFolder();
+    if (measured == ProbeOutcome::Kind::Cancelled)
+        return; // the folder's size is unknown: nothing to add
+    if (measured == ProbeOutcome::Kind::Shown && !incompleteSizeAccepted(view))
+        return;
+    if (document.finishAdd(view.folderSizeLine()))
+        view.showSummaryEnd();
 }
 
-Result<Done> clearSummary(frmMain& window)
+void clearSummary(CommandContext& context)
 {
-    window.document().clear();
-    window.lblSummary->setText(toQt(window.document().name()));
-    window.setSummaryText({});
-    window.UpdateCommandState();
-    return Done {};
+    context.document.clear();
 }
 
-Result<Done> newSummary(frmMain& window)
+void newSummary(CommandContext& context)
 {
-    if (settleUnsavedWork(window))
-        clearSummary(window);
-    return Done {};
+    if (settleUnsavedWork(context))
+        clearSummary(context);
 }
 
-Result<Done> showSummaryTotals(frmMain& window)
+void showSummaryTotals(CommandContext& context)
 {
-    window.BuildSummaryTotals();
-    if (frmSummaryTotals* totals = window.summaryTotalsWindow())
-        totals->showModal(&window);
-    return Done {};
+    frmSummaryTotals* totals = context.view.summaryTotalsWindow();
+    if (!totals)
+        return;
+    totals->setReport(toQt(fromCrLf(freshTotalsReport(context.document))));
+    totals->showModal(context.view.owner());
 }
 
-Result<Done> exitProgramNow(frmMain& window)
+void exitProgramNow(CommandContext& context)
 {
-    if (settleUnsavedWork(window))
+    if (settleUnsavedWork(context))
         exitProgram();
-    return Done {};
 }
 
 } // namespace dirvek::ui

@@ -2,20 +2,19 @@
 #include "ui/commands/summary_file_commands.h"
 
 #include "core/file/summary_file.h"
+#include "core/summary/summary_document.h"
 #include "core/text/line_ends.h"
 #include "core/text/text_encoding.h"
 #include "core/units/units.h"
 #include "ui/app_state.h"
+#include "ui/commands/fresh_report.h"
+#include "ui/commands/main_view.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/error_box.h"
 #include "ui/widgets/qt_text.h"
-#include "ui/windows/frm_main.h"
-#include "ui/windows/frm_summary_totals.h"
 
-#include <QComboBox>
 #include <QFileInfo>
-#include <QLabel>
 
 #include <cerrno>
 #include <optional>
@@ -25,9 +24,9 @@ namespace {
 
     const QString kFilter = QStringLiteral("Text Files (*.txt);;All Files (*.*)");
 
-    bool summaryIsEmpty(const frmMain& window)
+    bool summaryIsEmpty(const SummaryDocument& document)
     {
-        if (!window.summaryText().empty())
+        if (!document.text().empty())
             return false;
         dialogs().message(toQt(kNoDataToSave), Dialogs::Icon::Warning);
         return true;
@@ -38,21 +37,16 @@ namespace {
     // complete. Only a file written becomes the document's name and clears its
     // changed flag; false when the write failed (the error box told why), and
     // then the document is as it was, so no question about unsaved work is lost.
-    bool writeSummaryFile(frmMain& window, const std::string& path)
+    bool writeSummaryFile(CommandContext& context, const std::string& path)
     {
-        window.BuildSummaryTotals();
-        const std::string report = window.summaryTotalsWindow()
-            ? toCrLf(window.summaryTotalsWindow()->report().toStdString())
-            : std::string();
-        if (const Result<Done> written
-            = window.services().replaceFile(path, summaryFileText(report, window.summaryText()));
+        SummaryDocument& document = context.document;
+        if (const Result<Done> written = context.services.replaceFile(
+                path, summaryFileText(freshTotalsReport(document), document.text()));
             !written) {
             ShowUnanticipatedError(written.error());
             return false;
         }
-        window.document().attachFile(path);
-        window.lblSummary->setText(toQt(path));
-        window.UpdateCommandState();
+        document.saved(path);
         return true;
     }
 
@@ -68,30 +62,30 @@ namespace {
     }
 
     // Save As; true when the file was written.
-    bool saveAs(frmMain& window)
+    bool saveAs(CommandContext& context)
     {
-        if (summaryIsEmpty(window))
+        if (summaryIsEmpty(context.document))
             return false;
         for (;;) {
             const QString chosen = dialogs().saveFileName(
-                QStringLiteral("Save As"), kFilter, toQt(window.document().fileDialogFolder()));
+                QStringLiteral("Save As"), kFilter, toQt(context.document.fileDialogFolder()));
             if (chosen.isEmpty())
                 return false;
             const std::string path = withTextExtension(chosen.toStdString());
             // No returns to the dialog, as a No to the dialog's own question does.
             if (mayReplace(chosen, path))
-                return writeSummaryFile(window, path);
+                return writeSummaryFile(context, path);
         }
     }
 
     // Save; true when the file was written.
-    bool save(frmMain& window)
+    bool save(CommandContext& context)
     {
-        if (summaryIsEmpty(window))
+        if (summaryIsEmpty(context.document))
             return false;
-        if (window.document().isNamed())
-            return writeSummaryFile(window, window.document().name());
-        return saveAs(window);
+        if (context.document.isNamed())
+            return writeSummaryFile(context, context.document.name());
+        return saveAs(context);
     }
 
     // The file message, with a further line that says why where the reason is
@@ -108,26 +102,23 @@ namespace {
 
 } // namespace
 
-Result<Done> saveSummary(frmMain& window)
+void saveSummary(CommandContext& context)
 {
-    save(window);
-    return Done {};
+    save(context);
 }
 
-Result<Done> saveSummaryAs(frmMain& window)
+void saveSummaryAs(CommandContext& context)
 {
-    saveAs(window);
-    return Done {};
+    saveAs(context);
 }
 
-bool settleUnsavedWork(frmMain& window)
+bool settleUnsavedWork(CommandContext& context)
 {
-    const SummaryDocument& document = window.document();
-    if (!hasUnsavedWork(window.summaryText(), document.isNamed(), document.summaryChanged()))
+    if (!context.document.hasUnsavedWork())
         return true;
     switch (dialogs().askYesNoCancel(toQt(kSaveQuestion), Dialogs::Icon::Question)) {
     case Dialogs::Answer::Yes:
-        return save(window);
+        return save(context);
     case Dialogs::Answer::No:
         return true;
     case Dialogs::Answer::Cancel:
@@ -136,62 +127,56 @@ bool settleUnsavedWork(frmMain& window)
     return false;
 }
 
-Result<Done> openSummary(frmMain& window)
+void openSummary(CommandContext& context)
 {
-    const SummaryDocument& document = window.document();
-    if (hasUnsavedWork(window.summaryText(), document.isNamed(), document.summaryChanged())) {
+    SummaryDocument& document = context.document;
+    if (document.hasUnsavedWork()) {
         switch (dialogs().askYesNoCancel(toQt(kSaveQuestion), Dialogs::Icon::Question)) {
         case Dialogs::Answer::Yes:
             // Save As whatever the name, as before opening another file.
-            if (!saveAs(window))
-                return Done {};
+            if (!saveAs(context))
+                return;
             break;
         case Dialogs::Answer::No:
             break;
         case Dialogs::Answer::Cancel:
-            return Done {};
+            return;
         }
     }
     const QString chosen
-        = dialogs().openFileName(QStringLiteral("Open"), kFilter, toQt(window.document().fileDialogFolder()));
+        = dialogs().openFileName(QStringLiteral("Open"), kFilter, toQt(document.fileDialogFolder()));
     if (chosen.isEmpty())
-        return Done {};
+        return;
     const std::string path = chosen.toStdString();
     std::optional<OpenedSummary> opened;
     bool damaged = false;
     {
         // The file's text goes as soon as the summary is taken from it: a
         // large file is then held once, not twice, while the box fills.
-        const Result<std::string> content = window.services().readTextFile(path, kLargestSummaryFile);
+        const Result<std::string> content = context.services.readTextFile(path, kLargestSummaryFile);
         if (!content) {
             showFileProblem(content.error());
-            return Done {};
+            return;
         }
         damaged = detectTextEncoding(content.value()) == TextEncoding::Utf8WithInvalidBytes;
         opened = readSummaryFile(content.value(), kAppTitle.toStdString());
     }
     if (!opened) {
         showFileProblem({});
-        return Done {};
+        return;
     }
 
-    // Only a file read whole replaces the summary, and only then is its unit taken.
-    window.document().clear();
-    window.lblSummary->setText(toQt(window.document().name()));
-    window.setSummaryText({});
-    if (opened->unitIndex) {
-        window.cboSizeType->setCurrentIndex(*opened->unitIndex);
-        window.cboSizeType_Click();
-    }
-    window.setSummaryText(opened->summaryText);
+    // Only a file read whole replaces the summary, and only then is its unit
+    // taken: the summary is emptied first, as the unit selector is enabled
+    // only for an empty summary.
+    document.clear();
+    if (opened->unitIndex)
+        context.view.chooseUnit(*opened->unitIndex);
+    document.open(std::move(opened->summaryText), path);
     opened.reset();
-    window.document().attachFile(path);
-    window.lblSummary->setText(toQt(path));
-    window.UpdateCommandState();
     // Said before a Save could store the box's stand-in characters for good.
     if (damaged)
         dialogs().message(toQt(kUnshowableCharactersMessage), Dialogs::Icon::Warning);
-    return Done {};
 }
 
 } // namespace dirvek::ui

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/result.h"
-
 namespace dirvek::ui {
 
-class frmMain;
+struct CommandContext;
 
 // Save: writes the summary to its file, or asks for a name through Save As
 // when it has none. An empty summary is not saved: the user is told.
-Result<Done> saveSummary(frmMain& window);
+void saveSummary(CommandContext& context);
 
 // Save As: asks for a file name (".txt" added to a name without a dot; when
 // that name is an existing file, asks whether to replace it, and No shows the
@@ -17,7 +15,7 @@ Result<Done> saveSummary(frmMain& window);
 // so does a write that fails: the document keeps its name and its unsaved
 // state. The Open and Save As dialogs start in the folder of the document,
 // or of the file last opened or saved.
-Result<Done> saveSummaryAs(frmMain& window);
+void saveSummaryAs(CommandContext& context);
 
 // Open: replaces the summary with the one of a chosen summary file, and
 // selects its unit. Unsaved work is offered for saving first; a cancel, a
@@ -26,12 +24,12 @@ Result<Done> saveSummaryAs(frmMain& window);
 // on; the file message says so when that is the reason. A file that is UTF-8
 // with invalid bytes is opened, and the user told once that some characters
 // are shown as stand-ins.
-Result<Done> openSummary(frmMain& window);
+void openSummary(CommandContext& context);
 
 // Before the summary would be lost (Exit, closing the window): when it holds
 // unsaved work, asks whether to save it. True when the caller may go on: no
 // unsaved work, No, or Yes and the save succeeded. False on Cancel or when
 // the save was cancelled or failed.
-bool settleUnsavedWork(frmMain& window);
+bool settleUnsavedWork(CommandContext& context);
 
 } // namespace dirvek::ui

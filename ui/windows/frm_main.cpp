@@ -2,11 +2,15 @@
 #include "ui/windows/frm_main.h"
 
 #include "core/measure/measurement_note.h"
-#include "core/summary/command_state.h"
 #include "core/text/line_ends.h"
-#include "core/totals/totals_report.h"
 #include "core/units/units.h"
 #include "ui/app_state.h"
+#include "ui/commands/auto_summary_command.h"
+#include "ui/commands/clipboard_commands.h"
+#include "ui/commands/help_commands.h"
+#include "ui/commands/print_command.h"
+#include "ui/commands/summary_commands.h"
+#include "ui/commands/summary_file_commands.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/error_box.h"
 #include "ui/desktop/locale_facts.h"
@@ -17,19 +21,18 @@
 #include "ui/widgets/folder_list_box.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/wrapping_check_box.h"
-#include "ui/windows/frm_summary_totals.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSocketNotifier>
 #include <QToolBar>
 
@@ -61,12 +64,13 @@ frmMain::frmMain(QWidget* parent)
     connect(chkFolderSize, &QCheckBox::clicked, this, &frmMain::chkFolderSize_Click);
     connect(cboSizeType, &QComboBox::activated, this, &frmMain::cboSizeType_Click);
     connect(txtSummary, &QPlainTextEdit::textChanged, this, &frmMain::txtSummary_Change);
+    m_document.setListener([this] { showDocument(); });
     connect(cmdAddToSummary, &QPushButton::clicked, this, &frmMain::cmdAddToSummary_Click);
     connect(cmdSummarizeDrive, &QPushButton::clicked, this, &frmMain::cmdSummarizeDrive_Click);
     connect(cmdClearSummary, &QPushButton::clicked, this, &frmMain::cmdClearSummary_Click);
     connect(cmdTotal, &QPushButton::clicked, this, &frmMain::cmdTotal_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
-    connectMenuEntries();
+    bindCommands();
 
     // The first click of a double click may start a long measurement; the
     // second then arrives while the window's input is held, and still opens.
@@ -85,28 +89,56 @@ frmMain::~frmMain()
     qApp->removeEventFilter(this);
 }
 
-void frmMain::connectMenuEntries()
+void frmMain::bindCommands()
 {
-    for (QAction* entry : menuBar()->findChildren<QAction*>()) {
-        if (!entry->isSeparator() && !entry->menu())
-            connect(entry, &QAction::triggered, this, [this, entry] { runCommand(entry, true); });
+    const std::pair<QAction*, Command> commands[] = {
+        { mnuFileNew, newSummary },
+        { mnuFileOpen, openSummary },
+        { mnuFileClose, newSummary },
+        { mnuFileSave, saveSummary },
+        { mnuFileSaveAs, saveSummaryAs },
+        { mnuFilePrinterSetup, printerSetup },
+        { mnuFilePrint, printSummary },
+        { mnuFileExit, exitProgramNow },
+        { mnuEditCopy, copySelection },
+        { mnuEditCopySummary, copySummary },
+        { mnuEditCopyTotal, copyTotals },
+        { mnuEditCopyAll, copyAll },
+        { mnuSummaryAdd, addToSummary },
+        { mnuSummaryTotals, showSummaryTotals },
+        { mnuSummaryClear, clearSummary },
+        { mnuHelpReadme, showReadMe },
+        { mnuHelpAbout, showAbout },
+    };
+    for (const auto& [entry, command] : commands)
+        connect(entry, &QAction::triggered, this, [this, command = command] { run(command); });
+    connect(mnuSummaryAuto, &QAction::triggered, this, &frmMain::runAutoSummary);
+}
+
+void frmMain::whileRunning(const std::function<void()>& work)
+{
+    ++m_commandsRunning;
+    work();
+    if (--m_commandsRunning == 0 && m_refillWaiting) {
+        m_refillWaiting = false;
+        refillDrives();
     }
 }
 
-void frmMain::setCommand(QAction* entry, Command command)
+void frmMain::run(Command command)
 {
-    m_commands[entry] = std::move(command);
+    whileRunning([this, command] {
+        CommandContext here = context();
+        command(here);
+    });
 }
 
-bool frmMain::runCommand(QAction* entry, bool showFailures)
+void frmMain::runAutoSummary()
 {
-    const auto found = m_commands.find(entry);
-    if (found == m_commands.end() || !found->second)
-        return true;
-    const Result<Done> done = found->second(*this);
-    if (!done && showFailures)
-        ShowUnanticipatedError(done.error());
-    return done.ok();
+    run([](CommandContext& context) {
+        if (const Result<Done> done = autoSummary(context); !done)
+            ShowUnanticipatedError(done.error());
+    });
 }
 
 void frmMain::Load()
@@ -133,7 +165,7 @@ void frmMain::Load()
     FillDriveSummary();
     ShowFolderSize(ProbeTrigger::Program);
     cmdClearSummary_Click();
-    UpdateCommandState();
+    showDocument();
     watchMounts();
     m_loading = false;
     m_errorsShownWhileLoading.clear();
@@ -154,7 +186,12 @@ void frmMain::watchMounts()
     auto* notifier = new QSocketNotifier(handle, QSocketNotifier::Exception, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         m_services->acknowledgeMountChange();
-        refillDrives();
+        // A refill inside a command's progress window would change the drives
+        // under the command's feet: it waits until the command has ended.
+        if (m_commandsRunning > 0)
+            m_refillWaiting = true;
+        else
+            refillDrives();
     });
 }
 
@@ -189,31 +226,41 @@ void frmMain::refillDrives()
     selectCurrentDriveLine();
 }
 
-void frmMain::ShowFolderSize(ProbeTrigger trigger)
+ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
 {
-    BusyPointer hourglass;
-    const ProbeRequest request { dirListing->list(dirListing->listIndex()), chkFolderSize->isChecked(),
-        intSizeType, trigger };
-    const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
-    m_lastProbe = outcome.kind;
-    if (outcome.kind == ProbeOutcome::Kind::Failed) {
-        reportError(outcome.error);
-        return;
-    }
-    if (outcome.measurement) {
-        if (!outcome.measurement->cancelled)
-            m_lineMeasurement = outcome.measurement;
-        showMeasurementNote(*outcome.measurement, request.selectedPath);
-    }
-    txtDirectory->setText(toQt(outcome.line));
+    ProbeOutcome::Kind kind = ProbeOutcome::Kind::Failed;
+    // The measurement's progress window lets events through, a mount change's among them.
+    whileRunning([&] {
+        BusyPointer hourglass;
+        const ProbeRequest request { dirListing->list(dirListing->listIndex()), chkFolderSize->isChecked(),
+            intSizeType, trigger };
+        const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
+        kind = outcome.kind;
+        if (outcome.kind == ProbeOutcome::Kind::Failed) {
+            reportError(outcome.error);
+            return;
+        }
+        if (outcome.measurement) {
+            if (!outcome.measurement->cancelled)
+                m_lineMeasurement = outcome.measurement;
+            showMeasurementNote(*outcome.measurement, request.selectedPath);
+        }
+        showFolderSizeLine(outcome.line);
+        selectCurrentDriveLine();
+    });
+    return kind;
+}
+
+void frmMain::showFolderSizeLine(const std::string& line)
+{
+    txtDirectory->setText(toQt(line));
     txtDirectory->setCursorPosition(0); // the size and unit, not the path's tail
-    selectCurrentDriveLine();
 }
 
 void frmMain::selectCurrentDriveLine()
 {
     // Only a complete list has a line for every drive at the drive's own index.
-    if (cboDrive->count() != drvDrive->listCount())
+    if (m_document.driveLines().size() != static_cast<std::size_t>(drvDrive->listCount()))
         return;
     cboDrive->setCurrentIndex(drvDrive->listIndex());
     cboDrive->lineEdit()->setCursorPosition(0); // show the line's start: the drive's name
@@ -241,26 +288,43 @@ void frmMain::FillDriveSummary()
 
 std::optional<Error> frmMain::fillDriveLines()
 {
-    cboDrive->clear();
     DriveLines built = buildDriveLines(
         drvDrive->drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); }, intSizeType,
         numberFormat());
-    m_driveLines = std::move(built.lines);
-    int widest = 0;
-    for (const DriveLine& line : m_driveLines) {
-        const QString text = toQt(line.text());
-        cboDrive->addItem(text);
-        widest = std::max(widest, cboDrive->view()->fontMetrics().horizontalAdvance(text));
-    }
-    // The drop-down shows whole lines, free space included, however narrow the box.
-    cboDrive->view()->setMinimumWidth(widest + 4 * cboDrive->view()->frameWidth() + 24);
-    cboDrive->lineEdit()->setCursorPosition(0);
+    m_document.setDriveLines(std::move(built.lines));
     return built.error;
+}
+
+void frmMain::showDocument()
+{
+    lblSummary->setText(toQt(m_document.name()));
+    if (m_document.text() != m_shownText) {
+        m_shownText = m_document.text();
+        const QSignalBlocker quiet(txtSummary); // not an edit of the user's
+        txtSummary->setPlainText(toQt(fromCrLf(m_shownText)));
+    }
+    std::vector<std::string> lines;
+    for (const DriveLine& line : m_document.driveLines())
+        lines.push_back(line.text());
+    if (lines != m_shownDriveLines || cboDrive->count() != static_cast<int>(lines.size())) {
+        m_shownDriveLines = std::move(lines);
+        cboDrive->clear();
+        int widest = 0;
+        for (const std::string& line : m_shownDriveLines) {
+            const QString text = toQt(line);
+            cboDrive->addItem(text);
+            widest = std::max(widest, cboDrive->view()->fontMetrics().horizontalAdvance(text));
+        }
+        // The drop-down shows whole lines, free space included, however narrow the box.
+        cboDrive->view()->setMinimumWidth(widest + 4 * cboDrive->view()->frameWidth() + 24);
+        cboDrive->lineEdit()->setCursorPosition(0);
+    }
+    UpdateCommandState();
 }
 
 void frmMain::UpdateCommandState()
 {
-    const CommandState state = commandState(summaryText(), m_document.summaryChanged());
+    const CommandState state = m_document.commandState();
     cboSizeType->setEnabled(state.cboSizeType);
     toolbarButton(2)->setEnabled(state.toolbarSave);
     mnuFileSave->setEnabled(state.mnuFileSave);
@@ -280,48 +344,19 @@ void frmMain::UpdateCommandState()
     cmdClearSummary->setEnabled(state.cmdClearSummary);
 }
 
-void frmMain::BuildSummaryTotals()
-{
-    if (!m_summaryTotals)
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const ReportStamp stamp { kAppTitle.toStdString(), versionText().toStdString(),
-        shortDateText(now.date()).toStdString(), timeWithSecondsText(now.time()).toStdString() };
-    const std::string report
-        = summaryTotalsReport(summaryText(), m_driveLines, intSizeType, numberFormat(), stamp);
-    m_summaryTotals->setReport(toQt(fromCrLf(report)));
-}
-
-std::string frmMain::summaryText() const
-{
-    return toCrLf(txtSummary->toPlainText().toStdString());
-}
-
-void frmMain::setSummaryText(const std::string& crLfText)
-{
-    txtSummary->setPlainText(toQt(fromCrLf(crLfText)));
-}
-
-QAction* frmMain::toolbarEntry(const QString& key) const
-{
-    const std::pair<const char*, QAction*> entries[] = {
-        { "New", mnuFileNew },
-        { "Open", mnuFileOpen },
-        { "Save", mnuFileSave },
-        { "Print", mnuFilePrint },
-        { "Copy", mnuEditCopy },
-    };
-    for (const auto& [name, entry] : entries) {
-        if (key == QLatin1String(name))
-            return entry;
-    }
-    return nullptr;
-}
-
 void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
-    if (QAction* entry = toolbarEntry(key))
-        runCommand(entry, false);
+    const std::pair<const char*, Command> commands[] = {
+        { "New", newSummary },
+        { "Open", openSummary },
+        { "Save", saveSummary },
+        { "Print", printSummary },
+        { "Copy", copySelection },
+    };
+    for (const auto& [name, command] : commands) {
+        if (key == QLatin1String(name))
+            run(command);
+    }
 }
 
 void frmMain::drvDrive_Change()
@@ -370,38 +405,93 @@ void frmMain::cboSizeType_Click()
 
 void frmMain::txtSummary_Change()
 {
-    m_document.textChanged();
-    UpdateCommandState();
+    m_shownText = toCrLf(txtSummary->toPlainText().toStdString());
+    m_document.edit(m_shownText);
 }
 
 void frmMain::cmdAddToSummary_Click()
 {
-    runCommand(mnuSummaryAdd, true);
+    run(addToSummary);
 }
 
 void frmMain::cmdSummarizeDrive_Click()
 {
-    runCommand(mnuSummaryAuto, true);
+    runAutoSummary();
 }
 
 void frmMain::cmdClearSummary_Click()
 {
-    runCommand(mnuSummaryClear, true);
+    run(clearSummary);
 }
 
 void frmMain::cmdTotal_Click()
 {
-    runCommand(mnuSummaryTotals, true);
+    run(showSummaryTotals);
 }
 
 void frmMain::cmdQuit_Click()
 {
-    runCommand(mnuFileExit, true);
+    run(exitProgramNow);
+}
+
+bool frmMain::measuring() const
+{
+    return chkFolderSize->isChecked();
+}
+
+std::string frmMain::folderSizeLine() const
+{
+    return txtDirectory->text().toStdString();
+}
+
+ProbeOutcome::Kind frmMain::measureSelectedFolder()
+{
+    return ShowFolderSize(ProbeTrigger::User);
+}
+
+std::string frmMain::openFolderPath() const
+{
+    return dirListing->path();
+}
+
+std::string frmMain::selectedFolder() const
+{
+    return dirListing->list(dirListing->listIndex());
+}
+
+const std::vector<Drive>& frmMain::drives() const
+{
+    return drvDrive->drives();
+}
+
+QString frmMain::unitName() const
+{
+    return cboSizeType->currentText();
+}
+
+void frmMain::chooseUnit(int index)
+{
+    cboSizeType->setCurrentIndex(index);
+    cboSizeType_Click();
+}
+
+std::string frmMain::summarySelection() const
+{
+    // A text box's selection holds U+2029 where its lines break.
+    QString selected = txtSummary->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return toCrLf(selected.toStdString());
+}
+
+void frmMain::showSummaryEnd()
+{
+    txtSummary->moveCursor(QTextCursor::End);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (m_closeGuard && !m_closeGuard()) {
+    CommandContext here = context();
+    if (!settleUnsavedWork(here)) {
         event->ignore();
         return;
     }

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/drives/drive.h"
+#include "core/measure/folder_probe.h"
+#include "core/measure/measurement.h"
+#include "core/result.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace dirvek {
+class SummaryDocument;
+}
+
+namespace dirvek::ui {
+
+class DesktopServices;
+class frmAutoSum;
+class frmSummaryTotals;
+
+// What a command of the main window asks of the window, beyond the summary
+// document and the services: the folder size line, the folders and drives
+// shown, the unit chosen, and where its dialogs stand.
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // The window the command's dialogs stand over.
+    virtual QWidget* owner() = 0;
+
+    // Whether "Determine Folder Size During Navigation" is ticked.
+    virtual bool measuring() const = 0;
+    // The folder size line as it stands, and a line to show in its place.
+    virtual std::string folderSizeLine() const = 0;
+    virtual void showFolderSizeLine(const std::string& line) = 0;
+    // Measures the selected folder again and shows its line (ShowFolderSize);
+    // says how that ended.
+    virtual ProbeOutcome::Kind measureSelectedFolder() = 0;
+    // The measurement behind the folder size line's size; nullopt before the first.
+    virtual const std::optional<Measurement>& lineMeasurement() const = 0;
+
+    // The folder open in the folder list, and the one selected there.
+    virtual std::string openFolderPath() const = 0;
+    virtual std::string selectedFolder() const = 0;
+    // Opens path in the folder list, its drive becoming the current drive;
+    // on failure both lists stay where they were.
+    virtual Result<Done> openFolder(const std::string& path) = 0;
+    // The drives of the drive list, in its order.
+    virtual const std::vector<Drive>& drives() const = 0;
+
+    // The unit chosen, as the unit selector names it; chooseUnit() chooses
+    // another as the user does, the lines following.
+    virtual QString unitName() const = 0;
+    virtual void chooseUnit(int index) = 0;
+
+    // The part of the summary the user selected, lines ended with CR LF.
+    virtual std::string summarySelection() const = 0;
+    // Shows the summary's end, the caret there, after entries were added.
+    virtual void showSummaryEnd() = 0;
+
+    // The program's other windows; nullptr where there is none.
+    virtual frmSummaryTotals* summaryTotalsWindow() = 0;
+    virtual frmAutoSum* autoSumWindow() = 0;
+};
+
+// Everything a command of the main window works with.
+struct CommandContext {
+    SummaryDocument& document;
+    DesktopServices& services;
+    MainView& view;
+};
+
+} // namespace dirvek::ui
