@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -231,6 +232,11 @@ private slots:
             return std::any_of(drives.begin(), drives.end(), [&](const Drive& d) { return d.root == root; });
         };
         bool mounted = false;
+        // A failed check must not leave the mount behind for later tests.
+        const auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount(root.c_str());
+        });
         bool listedMeanwhile = false;
         QElapsedTimer sinceMount;
         // The mount table tells of the mount within a few milliseconds; the
@@ -257,6 +263,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(listed(), 3000);
         QCOMPARE(w.ui->cboDrive->count(), w.ui->drvDrive->listCount());
         QCOMPARE(::umount(root.c_str()), 0);
+        mounted = false;
         QTRY_VERIFY_WITH_TIMEOUT(!listed(), 3000);
     }
 
