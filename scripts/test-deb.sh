@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package, installs it with apt-get as a user would, starts
-# the installed program on a virtual X server, checks that its window opens
-# and that every file of the package is where the desktop looks for it, then
-# removes the package again. A dirvek package the user had installed before
-# is left alone: the test is skipped with a note, status 77.
+# Builds the Debian package, checks it with lintian as Debian would, installs
+# it with apt-get as a user would, starts the installed program on a virtual
+# X server, checks that its window opens and that every file of the package
+# is where the desktop and man look for it, then removes the package again.
+# A dirvek package the user had installed before is left alone: the test is
+# skipped with a note, status 77.
 # Needs root (or sudo) and apt. Packages build-deb/, a Release build without
 # tests, unless DIRVEK_DEB_BUILD names another build folder, such as the one
 # the test command has just built; the screenshot is left in that folder.
@@ -18,7 +19,7 @@ if installed=$(dpkg-query -W -f='${Status} ${Version}' dirvek 2>/dev/null) \
     exit 77
 fi
 
-dirvek_install_missing dpkg-dev file xvfb xauth xdotool xclip imagemagick dbus
+dirvek_install_missing dpkg-dev file xvfb xauth xdotool xclip imagemagick dbus lintian man-db
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
@@ -36,6 +37,19 @@ echo "Package: $deb"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
+# Errors and warnings fail; the few tags packaging/linux/dirvek.lintian-overrides
+# accepts say why there. Infos are shown (see the README for those left).
+# lintian warns when run as root, so it runs as nobody, on a copy it can read.
+lint_dir=$(mktemp -d)
+chmod 755 "$lint_dir"
+install -m 644 "$deb" "$lint_dir/"
+lint_user=()
+[ "$(id -u)" -eq 0 ] && lint_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+"${lint_user[@]}" env HOME="$lint_dir" TMPDIR="$lint_dir" \
+    lintian --fail-on error,warning --display-info "$lint_dir/$(basename "$deb")" \
+    || fail "lintian reports errors or warnings"
+rm -rf "$lint_dir"
+
 # Remove the package however the checks end, so the machine stays as it was.
 cleanup() { DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq dirvek >/dev/null || true; }
 trap cleanup EXIT
@@ -46,9 +60,22 @@ for file in /usr/bin/dirvek /usr/bin/dirvek-report \
             /usr/libexec/dirvek/dirvek /usr/libexec/dirvek/ReadMe.txt \
             /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
             /usr/share/icons/hicolor/scalable/apps/$app_id.svg \
-            /usr/share/man/man1/dirvek-report.1; do
+            /usr/share/man/man1/dirvek.1.gz /usr/share/man/man1/dirvek-report.1.gz \
+            /usr/share/doc/dirvek/copyright /usr/share/doc/dirvek/changelog.Debian.gz; do
     [ -e "$file" ] || fail "$file is not installed"
 done
+# The README's pictures, which the metainfo shows from the home page.
+for png in "$DIRVEK_ROOT"/docs/screenshots/*.png; do
+    cmp -s "$png" "/usr/share/doc/dirvek/screenshots/$(basename "$png")" \
+        || fail "the installed $(basename "$png") differs from docs/screenshots"
+done
+# The copyright file carries LICENSE's text, each line one space in, a blank line as " .".
+awk -v RS= '/^License: Expat\n/' /usr/share/doc/dirvek/copyright | sed '1d;s/^ //;s/^\.$//' \
+    | cmp -s - <(sed -n '/^Permission/,$p' "$DIRVEK_ROOT/LICENSE") \
+    || fail "the copyright file does not carry LICENSE's text"
+newest_entry=$(zcat /usr/share/doc/dirvek/changelog.Debian.gz | sed -n 1p)
+[[ "$newest_entry" == "dirvek ($(dpkg-query -W -f='${Version}' dirvek)) "* ]] \
+    || fail "the changelog's newest entry is not the installed version: $newest_entry"
 for size in 16 32 48 64 128 256; do
     png=/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     file -b "$png" | grep -q "PNG image data, $size x $size" || fail "$png is not a $size px PNG"
@@ -62,7 +89,9 @@ if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml | grep -E '^[EWI]: ' \
         && fail "the metainfo has remarks"
 fi
-man -w dirvek-report >/dev/null 2>&1 || fail "man finds no page for dirvek-report"
+for page in dirvek dirvek-report; do
+    man -w "$page" >/dev/null 2>&1 || fail "man finds no page for $page"
+done
 /usr/bin/dirvek-report --version >/dev/null || fail "dirvek-report does not run"
 
 # The installed program, started as the desktop file starts it.
