@@ -50,10 +50,11 @@ void makeFiles(const std::string& folder, int count)
     for (int i = 0; i < count; ++i) {
         const int fd
             = ::open((folder + "/f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            (void)::ftruncate(fd, 1000 * (i + 1));
-            ::close(fd);
-        }
+        if (fd < 0)
+            continue;
+        if (::ftruncate(fd, 1000 * (i + 1)) != 0)
+            std::perror("dirvek-ui-bench: making its files");
+        ::close(fd);
     }
 }
 

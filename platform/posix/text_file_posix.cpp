@@ -247,7 +247,8 @@ namespace {
         if (size > old.st_size) {
             const int error = ::posix_fallocate(file.fd(), 0, size);
             if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
-                ::ftruncate(file.fd(), old.st_size);
+                // Gives the space back where it can; the write has failed either way.
+                [[maybe_unused]] const int undone = ::ftruncate(file.fd(), old.st_size);
                 return systemError(error, "writing", path);
             }
         }
