@@ -2,8 +2,10 @@
 #include "tools/report/guarded_run.h"
 #include "tools/report/report_options.h"
 #include "tools/report/report_run.h"
+#include "tools/report/report_system.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,11 +36,11 @@ constexpr std::string_view kOptionsHelp
 int main(int argc, char** argv)
 {
     using namespace dirvek;
-    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> words = report::commandLineArguments(argc, argv);
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
     const Result<ReportOptions> options = parseReportOptions(arguments);
     if (!options) {
-        std::fprintf(stderr, "dirvek-report: %s\n%s\n", options.error().description.c_str(),
-            reportUsageLine().c_str());
+        report::writeError("dirvek-report: " + options.error().description + "\n" + reportUsageLine() + "\n");
         return report::kExitUsage;
     }
     if (options->help) {
@@ -53,8 +55,8 @@ int main(int argc, char** argv)
 
     return report::runGuarded([&] {
         if (const Result<Done> armed = report::exitOnInterrupt(); !armed)
-            std::fprintf(stderr, "dirvek-report: %s; an interrupt waits for the walk\n",
-                armed.error().description.c_str());
+            report::writeError(
+                "dirvek-report: " + armed.error().description + "; an interrupt waits for the walk\n");
         return report::runReport(*options);
     });
 }

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <langinfo.h>
-#include <locale.h>
 #include <string>
 
 namespace dirvek {
@@ -31,24 +29,6 @@ NumberFormat numberFormatFromLocaleData(std::string_view thousandsSeparator, std
     while (sizes.size() > 1 && sizes.back() == sizes[sizes.size() - 2])
         sizes.pop_back();
     return format;
-}
-
-std::optional<NumberFormat> systemNumberFormat(std::string_view name)
-{
-    if (name.empty())
-        return std::nullopt;
-    const locale_t locale = ::newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, std::string(name).c_str(), nullptr);
-    if (locale == nullptr)
-        return std::nullopt;
-    const std::string separator = ::nl_langinfo_l(THOUSEP, locale);
-    const std::string grouping = ::nl_langinfo_l(GROUPING, locale);
-    const std::string codeset = ::nl_langinfo_l(CODESET, locale);
-    ::freelocale(locale);
-    const bool ascii = std::all_of(
-        separator.begin(), separator.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii && codeset != "UTF-8")
-        return std::nullopt;
-    return numberFormatFromLocaleData(separator, grouping);
 }
 
 NumberFormat numberFormatForLocale(std::string_view name)

@@ -27,6 +27,10 @@ NumberFormat numberFormatFromLocaleData(std::string_view thousandsSeparator, std
 // not UTF-8, since everything dirvek-report writes is UTF-8.
 std::optional<NumberFormat> systemNumberFormat(std::string_view name);
 
+// The locale name whose grouping numbers take when --locale names none:
+// numbersLocale() of LC_ALL, LC_NUMERIC and LANG.
+std::string defaultNumbersLocale();
+
 // systemNumberFormat(name), or numberFormatFromTable(name) where the system
 // has none.
 NumberFormat numberFormatForLocale(std::string_view name);

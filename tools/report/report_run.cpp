@@ -10,26 +10,19 @@
 #include "core/units/units.h"
 #include "platform/folder_list.h"
 #include "platform/size_engine.h"
-#include "platform/text_file.h"
 #include "platform/volumes.h"
 #include "tools/report/report_formats.h"
 #include "tools/report/report_locale.h"
+#include "tools/report/report_output.h"
+#include "tools/report/report_system.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <filesystem>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace dirvek::report {
 
@@ -37,42 +30,11 @@ std::atomic<bool> interrupted { false };
 
 namespace {
 
-    // The pipe that wakes the thread of exitOnInterrupt(); -1 without one.
-    std::atomic<int> interruptWakeFd { -1 };
-    static_assert(std::atomic<int>::is_always_lock_free);
-
-    extern "C" void onInterrupt(int)
-    {
-        interrupted.store(true);
-        const int fd = interruptWakeFd.load();
-        if (fd >= 0) {
-            const int savedErrno = errno;
-            const char byte = 0;
-            [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
-            errno = savedErrno;
-        }
-    }
-
-    constexpr std::string_view kEraseLine = "\r\x1b[K";
-
     // Messages name folders, whose names may hold escape sequences for the
     // terminal: controls are shown as "?", as on the progress line.
     void complain(const std::string& text)
     {
-        std::fprintf(stderr, "dirvek-report: %s\n", shownPath(text).c_str());
-    }
-
-    // The desktop lists absolute folders without "." or ".." parts or a final
-    // separator; a base must be spelled that way for a drive to hold it.
-    std::string absoluteFolder(const std::string& given)
-    {
-        std::filesystem::path path(given);
-        if (path.is_relative())
-            path = std::filesystem::path(platform::currentDirectory()) / path;
-        std::string text = path.lexically_normal().string();
-        while (text.size() > 1 && text.back() == '/')
-            text.pop_back();
-        return text;
+        writeError("dirvek-report: " + shownPath(text) + "\n");
     }
 
     // Forwards the interrupt to the walk and redraws the progress line, from a
@@ -82,7 +44,7 @@ namespace {
         ProgressWatch(platform::MeasureControl& control, const NumberFormat& format)
             : m_control(control)
             , m_format(format)
-            , m_terminal(::isatty(STDERR_FILENO) == 1)
+            , m_terminal(errorIsTerminal())
             , m_thread([this] { watch(); })
         {
         }
@@ -95,7 +57,7 @@ namespace {
             m_wake.notify_one(); // not a moment's wait after the walk
             m_thread.join();
             if (m_terminal)
-                std::fwrite(kEraseLine.data(), 1, kEraseLine.size(), stderr);
+                writeError(kEraseLine);
         }
 
     private:
@@ -124,11 +86,10 @@ namespace {
                 folder = "..." + folder.substr(start);
             }
             const SizeSum bytes = progress.bytes.load();
-            std::fprintf(stderr, "\r\x1b[K%s folders, %s files, %s%s bytes  %s",
-                formatCount(progress.folders.load(), m_format).c_str(),
-                formatCount(progress.files.load(), m_format).c_str(), bytes.moreThan ? "more than " : "",
-                formatCount(bytes.value, m_format).c_str(), folder.c_str());
-            std::fflush(stderr);
+            writeError(std::string(kEraseLine) + formatCount(progress.folders.load(), m_format) + " folders, "
+                + formatCount(progress.files.load(), m_format) + " files, "
+                + (bytes.moreThan ? "more than " : "") + formatCount(bytes.value, m_format) + " bytes  "
+                + folder);
         }
 
         platform::MeasureControl& m_control;
@@ -142,9 +103,7 @@ namespace {
 
     ReportStamp stampNow()
     {
-        const std::time_t now = std::time(nullptr);
-        std::tm local {};
-        ::localtime_r(&now, &local);
+        const std::tm local = localTime(std::time(nullptr));
         char date[32];
         char time[32];
         std::strftime(date, sizeof date, "%Y-%m-%d", &local);
@@ -152,21 +111,13 @@ namespace {
         return ReportStamp { "Dirvek", std::string("Version ") + DIRVEK_VERSION, date, time };
     }
 
-    // The folder that path leads to, links followed, so that two spellings of
-    // one folder are known as one; path itself when it cannot be resolved.
-    std::string resolvedFolder(const std::string& path)
-    {
-        std::error_code error;
-        const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-        return error ? path : resolved.string();
-    }
-
     // Whether the resolved folder inner is outer or lies below it.
     bool isWithin(const std::string& inner, const std::string& outer)
     {
         if (!inner.starts_with(outer))
             return false;
-        return inner.size() == outer.size() || outer.back() == '/' || inner[outer.size()] == '/';
+        const char separator = pathSeparator();
+        return inner.size() == outer.size() || outer.back() == separator || inner[outer.size()] == separator;
     }
 
     // The bases of the folders given, each folder measured and reported once.
@@ -232,11 +183,12 @@ namespace {
         // The folder at resolved, below outer, as outer's walk spells it.
         static std::string spelledBelow(const Planned& outer, const std::string& resolved)
         {
+            const char separator = pathSeparator();
             std::string rest = resolved.substr(outer.resolved.size());
-            if (!rest.empty() && rest.front() == '/' && outer.base.path.ends_with('/'))
+            if (!rest.empty() && rest.front() == separator && outer.base.path.ends_with(separator))
                 rest.erase(0, 1);
-            else if (!rest.empty() && rest.front() != '/' && !outer.base.path.ends_with('/'))
-                rest.insert(0, "/");
+            else if (!rest.empty() && rest.front() != separator && !outer.base.path.ends_with(separator))
+                rest.insert(0, 1, separator);
             return outer.base.path + rest;
         }
 
@@ -293,56 +245,6 @@ namespace {
 
 } // namespace
 
-void stopOnInterrupt()
-{
-    struct sigaction action { };
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    // A parent may have started us with these blocked; a pending one then
-    // arrives here, after the handler is in place.
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    sigaddset(&stopping, SIGINT);
-    sigaddset(&stopping, SIGTERM);
-    sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
-}
-
-Result<Done> exitOnInterrupt()
-{
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        const int error = errno;
-        stopOnInterrupt();
-        return Error { error, std::string("cannot make a pipe: ") + std::strerror(error) };
-    }
-    // The reading end blocks: the thread sleeps until the handler writes.
-    ::fcntl(wake[0], F_SETFL, ::fcntl(wake[0], F_GETFL) & ~O_NONBLOCK);
-    try {
-        std::thread([readFd = wake[0]] {
-            char byte = 0;
-            while (::read(readFd, &byte, 1) < 0 && errno == EINTR) { }
-            std::this_thread::sleep_for(kInterruptGrace);
-            // Only calls that are safe while other threads hold locks: the
-            // main thread may be anywhere, a worker inside the kernel.
-            if (::isatty(STDERR_FILENO) == 1) {
-                [[maybe_unused]] const ssize_t written
-                    = ::write(STDERR_FILENO, kEraseLine.data(), kEraseLine.size());
-            }
-            ::_exit(kExitInterrupted);
-        }).detach();
-    } catch (const std::system_error& error) {
-        ::close(wake[0]);
-        ::close(wake[1]);
-        stopOnInterrupt();
-        return Error { error.code().value(), std::string("cannot start a thread: ") + error.what() };
-    }
-    interruptWakeFd.store(wake[1]);
-    stopOnInterrupt();
-    return Done {};
-}
-
 DriveSource systemDrives()
 {
     return DriveSource { [] { return platform::listDrives(); },
@@ -351,9 +253,8 @@ DriveSource systemDrives()
 
 int runReport(const ReportOptions& options, const DriveSource& source)
 {
-    const NumberFormat format = numberFormatForLocale(options.locale.empty()
-            ? numbersLocale(std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"), std::getenv("LANG"))
-            : options.locale);
+    const NumberFormat format
+        = numberFormatForLocale(options.locale.empty() ? defaultNumbersLocale() : options.locale);
 
     const Result<std::vector<Drive>> listed = source.list();
     if (!listed) {
@@ -434,20 +335,13 @@ int runReport(const ReportOptions& options, const DriveSource& source)
     if (interrupted.load())
         return kExitInterrupted;
 
-    if (options.output.empty()) {
-        if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size()
-            || std::fflush(stdout) != 0) {
-            complain(std::string("cannot write to standard output: ") + std::strerror(errno));
-            return kExitFolderFailed;
-        }
-    } else if (const Result<Done> written = platform::replaceFileAtomically(options.output, output);
-               !written) {
+    if (const Result<Done> written = writeReport(options.output, output, options.format); !written) {
         complain(written.error().description);
         return kExitFolderFailed;
     }
 
     if (unreadableCount > 0) {
-        std::fprintf(stderr, "%s\n", reportUnreadableNote(unreadableCount, firstUnreadable, format).c_str());
+        writeError(reportUnreadableNote(unreadableCount, firstUnreadable, format) + "\n");
         if (status == kExitOk)
             status = kExitIncomplete;
     }
