@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QLatin1String>
 #include <QRect>
+#include <QWidget>
 
 namespace dirvek::ui {
 
@@ -14,6 +16,14 @@ constexpr int twips(int value)
 constexpr QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+
+// widget, named name for tests and the accessibility tree, at place.
+template <typename Widget> Widget* placed(Widget* widget, const char* name, QRect place)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(place);
+    return widget;
 }
 
 } // namespace dirvek::ui

@@ -20,13 +20,6 @@
 namespace dirvek::ui {
 namespace {
 
-    template <typename Widget> Widget* placed(Widget* widget, const char* name, QRect place)
-    {
-        widget->setObjectName(QLatin1String(name));
-        widget->setGeometry(place);
-        return widget;
-    }
-
     void paintBlack(QLabel* label)
     {
         QPalette palette = label->palette();

@@ -17,16 +17,6 @@
 #include <QTextOption>
 
 namespace dirvek::ui {
-namespace {
-
-    template <typename Widget> Widget* placed(Widget* widget, const char* name, QRect place)
-    {
-        widget->setObjectName(QLatin1String(name));
-        widget->setGeometry(place);
-        return widget;
-    }
-
-} // namespace
 
 frmAutoSum::frmAutoSum(QWidget* parent)
     : QDialog(parent)
