@@ -54,49 +54,49 @@ template <typename Control> Control* control(QWidget& window, const char* name)
 } // namespace
 
 MainControls::MainControls(QWidget& window)
-    : tbToolBar(control<QToolBar>(window, "tbToolBar"))
-    , Image1(control<QLabel>(window, "Image1"))
-    , Label2(control<QLabel>(window, "Label2"))
-    , chkFolderSize(control<dirvek::ui::WrappingCheckBox>(window, "chkFolderSize"))
-    , lblVersion(control<QLabel>(window, "lblVersion"))
-    , Label1(control<QLabel>(window, "Label1"))
-    , drvDrive(control<dirvek::ui::DriveListBox>(window, "drvDrive"))
-    , Label5(control<QLabel>(window, "Label5"))
-    , cboSizeType(control<QComboBox>(window, "cboSizeType"))
-    , Label3(control<QLabel>(window, "Label3"))
-    , cboDrive(control<QComboBox>(window, "cboDrive"))
-    , Label4(control<QLabel>(window, "Label4"))
-    , txtDirectory(control<QLineEdit>(window, "txtDirectory"))
-    , lblSummary(control<QLabel>(window, "lblSummary"))
-    , dirListing(control<dirvek::ui::FolderListBox>(window, "dirListing"))
-    , txtSummary(control<QPlainTextEdit>(window, "txtSummary"))
-    , cmdAddToSummary(control<QPushButton>(window, "cmdAddToSummary"))
-    , cmdSummarizeDrive(control<QPushButton>(window, "cmdSummarizeDrive"))
-    , cmdQuit(control<QPushButton>(window, "cmdQuit"))
-    , cmdClearSummary(control<QPushButton>(window, "cmdClearSummary"))
-    , cmdTotal(control<QPushButton>(window, "cmdTotal"))
-    , sbPanel1(control<dirvek::ui::ElidedLabel>(window, "sbPanel1"))
-    , sbPanel2(control<QLabel>(window, "sbPanel2"))
-    , sbPanel3(control<QLabel>(window, "sbPanel3"))
-    , mnuFileNew(control<QAction>(window, "mnuFileNew"))
-    , mnuFileOpen(control<QAction>(window, "mnuFileOpen"))
-    , mnuFileClose(control<QAction>(window, "mnuFileClose"))
-    , mnuFileSave(control<QAction>(window, "mnuFileSave"))
-    , mnuFileSaveAs(control<QAction>(window, "mnuFileSaveAs"))
-    , mnuFilePrinterSetup(control<QAction>(window, "mnuFilePrinterSetup"))
-    , mnuFilePrint(control<QAction>(window, "mnuFilePrint"))
-    , mnuFileExit(control<QAction>(window, "mnuFileExit"))
-    , mnuEditCopy(control<QAction>(window, "mnuEditCopy"))
-    , mnuEditCopySummary(control<QAction>(window, "mnuEditCopySummary"))
-    , mnuEditCopyTotal(control<QAction>(window, "mnuEditCopyTotal"))
-    , mnuEditCopyAll(control<QAction>(window, "mnuEditCopyAll"))
-    , mnuSummaryAdd(control<QAction>(window, "mnuSummaryAdd"))
-    , mnuSummaryAuto(control<QAction>(window, "mnuSummaryAuto"))
-    , mnuSummaryTotals(control<QAction>(window, "mnuSummaryTotals"))
-    , mnuSummaryClear(control<QAction>(window, "mnuSummaryClear"))
-    , mnuHelpReadme(control<QAction>(window, "mnuHelpReadme"))
-    , mnuHelpAbout(control<QAction>(window, "mnuHelpAbout"))
 {
+    tbToolBar = control<QToolBar>(window, "tbToolBar");
+    Image1 = control<QLabel>(window, "Image1");
+    Label2 = control<QLabel>(window, "Label2");
+    chkFolderSize = control<dirvek::ui::WrappingCheckBox>(window, "chkFolderSize");
+    lblVersion = control<QLabel>(window, "lblVersion");
+    Label1 = control<QLabel>(window, "Label1");
+    drvDrive = control<dirvek::ui::DriveListBox>(window, "drvDrive");
+    Label5 = control<QLabel>(window, "Label5");
+    cboSizeType = control<QComboBox>(window, "cboSizeType");
+    Label3 = control<QLabel>(window, "Label3");
+    cboDrive = control<QComboBox>(window, "cboDrive");
+    Label4 = control<QLabel>(window, "Label4");
+    txtDirectory = control<QLineEdit>(window, "txtDirectory");
+    lblSummary = control<QLabel>(window, "lblSummary");
+    dirListing = control<dirvek::ui::FolderListBox>(window, "dirListing");
+    txtSummary = control<QPlainTextEdit>(window, "txtSummary");
+    cmdAddToSummary = control<QPushButton>(window, "cmdAddToSummary");
+    cmdSummarizeDrive = control<QPushButton>(window, "cmdSummarizeDrive");
+    cmdQuit = control<QPushButton>(window, "cmdQuit");
+    cmdClearSummary = control<QPushButton>(window, "cmdClearSummary");
+    cmdTotal = control<QPushButton>(window, "cmdTotal");
+    sbPanel1 = control<dirvek::ui::ElidedLabel>(window, "sbPanel1");
+    sbPanel2 = control<QLabel>(window, "sbPanel2");
+    sbPanel3 = control<QLabel>(window, "sbPanel3");
+    mnuFileNew = control<QAction>(window, "mnuFileNew");
+    mnuFileOpen = control<QAction>(window, "mnuFileOpen");
+    mnuFileClose = control<QAction>(window, "mnuFileClose");
+    mnuFileSave = control<QAction>(window, "mnuFileSave");
+    mnuFileSaveAs = control<QAction>(window, "mnuFileSaveAs");
+    mnuFilePrinterSetup = control<QAction>(window, "mnuFilePrinterSetup");
+    mnuFilePrint = control<QAction>(window, "mnuFilePrint");
+    mnuFileExit = control<QAction>(window, "mnuFileExit");
+    mnuEditCopy = control<QAction>(window, "mnuEditCopy");
+    mnuEditCopySummary = control<QAction>(window, "mnuEditCopySummary");
+    mnuEditCopyTotal = control<QAction>(window, "mnuEditCopyTotal");
+    mnuEditCopyAll = control<QAction>(window, "mnuEditCopyAll");
+    mnuSummaryAdd = control<QAction>(window, "mnuSummaryAdd");
+    mnuSummaryAuto = control<QAction>(window, "mnuSummaryAuto");
+    mnuSummaryTotals = control<QAction>(window, "mnuSummaryTotals");
+    mnuSummaryClear = control<QAction>(window, "mnuSummaryClear");
+    mnuHelpReadme = control<QAction>(window, "mnuHelpReadme");
+    mnuHelpAbout = control<QAction>(window, "mnuHelpAbout");
 }
 
 QAction* MainControls::toolbarButton(int index) const

@@ -4,6 +4,7 @@
 #include "core/drives/drive.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/measurement_runner.h"
+#include "ui/windows/frm_main_controls.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,20 +17,10 @@
 #include <string>
 
 class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QObject;
-class QPlainTextEdit;
-class QPushButton;
-class QToolBar;
 class QWidget;
 
 namespace dirvek::ui {
-class DriveListBox;
-class ElidedLabel;
-class FolderListBox;
-class WrappingCheckBox;
 class frmAutoSum;
 class frmMain;
 class frmMeasureProgress;
@@ -80,53 +71,10 @@ private:
 
 // The main window's controls and menu entries, found by their object names
 // as the user's tools find them: the window keeps them to itself.
-struct MainControls {
+struct MainControls : dirvek::ui::frmMainControls {
     explicit MainControls(QWidget& window);
     // Toolbar buttons by their number, 1 to 7; separators included.
     QAction* toolbarButton(int index) const;
-
-    QToolBar* tbToolBar = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
-    dirvek::ui::WrappingCheckBox* chkFolderSize = nullptr;
-    QLabel* lblVersion = nullptr;
-    QLabel* Label1 = nullptr;
-    dirvek::ui::DriveListBox* drvDrive = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* cboSizeType = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* cboDrive = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* txtDirectory = nullptr;
-    QLabel* lblSummary = nullptr;
-    dirvek::ui::FolderListBox* dirListing = nullptr;
-    QPlainTextEdit* txtSummary = nullptr;
-    QPushButton* cmdAddToSummary = nullptr;
-    QPushButton* cmdSummarizeDrive = nullptr;
-    QPushButton* cmdQuit = nullptr;
-    QPushButton* cmdClearSummary = nullptr;
-    QPushButton* cmdTotal = nullptr;
-    dirvek::ui::ElidedLabel* sbPanel1 = nullptr;
-    QLabel* sbPanel2 = nullptr;
-    QLabel* sbPanel3 = nullptr;
-    QAction* mnuFileNew = nullptr;
-    QAction* mnuFileOpen = nullptr;
-    QAction* mnuFileClose = nullptr;
-    QAction* mnuFileSave = nullptr;
-    QAction* mnuFileSaveAs = nullptr;
-    QAction* mnuFilePrinterSetup = nullptr;
-    QAction* mnuFilePrint = nullptr;
-    QAction* mnuFileExit = nullptr;
-    QAction* mnuEditCopy = nullptr;
-    QAction* mnuEditCopySummary = nullptr;
-    QAction* mnuEditCopyTotal = nullptr;
-    QAction* mnuEditCopyAll = nullptr;
-    QAction* mnuSummaryAdd = nullptr;
-    QAction* mnuSummaryAuto = nullptr;
-    QAction* mnuSummaryTotals = nullptr;
-    QAction* mnuSummaryClear = nullptr;
-    QAction* mnuHelpReadme = nullptr;
-    QAction* mnuHelpAbout = nullptr;
 };
 
 // A main window loaded on a small tree of known sizes, started in its "data" folder:

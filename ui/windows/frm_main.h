@@ -5,6 +5,7 @@
 #include "core/measure/folder_probe.h"
 #include "core/summary/summary_document.h"
 #include "ui/commands/main_view.h"
+#include "ui/windows/frm_main_controls.h"
 
 #include <QMainWindow>
 
@@ -14,31 +15,18 @@
 #include <set>
 #include <vector>
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QToolBar;
-
 namespace dirvek::ui {
 
 class DesktopServices;
-class ElidedLabel;
 class frmAutoSum;
-class DriveListBox;
-class FolderListBox;
 class MeasurementRunner;
-class WrappingCheckBox;
 class frmSummaryTotals;
 
 // The main window: drive and folder navigation, the folder size line, the
 // drive summary list and the summary, with every command of the program. It
 // shows the summary document and passes the user's edits to it; its controls
 // are its own (tests find them by their object names).
-class frmMain : public QMainWindow, private MainView {
+class frmMain : public QMainWindow, private MainView, private frmMainControls {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -135,50 +123,6 @@ private:
     void showMeasurementNote(const Measurement& measurement, const std::string& path);
     void reportError(const Error& error);
 
-    // The controls, named as the program's help and its tests know them.
-    QToolBar* tbToolBar = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
-    WrappingCheckBox* chkFolderSize = nullptr;
-    QLabel* lblVersion = nullptr;
-    QLabel* Label1 = nullptr;
-    DriveListBox* drvDrive = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* cboSizeType = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* cboDrive = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* txtDirectory = nullptr;
-    QLabel* lblSummary = nullptr;
-    FolderListBox* dirListing = nullptr;
-    QPlainTextEdit* txtSummary = nullptr;
-    QPushButton* cmdAddToSummary = nullptr;
-    QPushButton* cmdSummarizeDrive = nullptr;
-    QPushButton* cmdQuit = nullptr;
-    QPushButton* cmdClearSummary = nullptr;
-    QPushButton* cmdTotal = nullptr;
-    ElidedLabel* sbPanel1 = nullptr; // the status bar's text panel
-    QLabel* sbPanel2 = nullptr; // today's date
-    QLabel* sbPanel3 = nullptr; // the time of day
-
-    QAction* mnuFileNew = nullptr;
-    QAction* mnuFileOpen = nullptr;
-    QAction* mnuFileClose = nullptr;
-    QAction* mnuFileSave = nullptr;
-    QAction* mnuFileSaveAs = nullptr;
-    QAction* mnuFilePrinterSetup = nullptr;
-    QAction* mnuFilePrint = nullptr;
-    QAction* mnuFileExit = nullptr;
-    QAction* mnuEditCopy = nullptr;
-    QAction* mnuEditCopySummary = nullptr;
-    QAction* mnuEditCopyTotal = nullptr;
-    QAction* mnuEditCopyAll = nullptr;
-    QAction* mnuSummaryAdd = nullptr;
-    QAction* mnuSummaryAuto = nullptr;
-    QAction* mnuSummaryTotals = nullptr;
-    QAction* mnuSummaryClear = nullptr;
-    QAction* mnuHelpReadme = nullptr;
-    QAction* mnuHelpAbout = nullptr;
     // Toolbar buttons by their number, 1 to 7; separators included.
     QAction* toolbarButton(int index) const;
     // The toolbar's buttons by their number less one, separators included.
