@@ -69,7 +69,16 @@ std::optional<OpenedSummary> readSummaryFile(std::string_view fileText, std::str
 {
     LineReader lines(fileText);
     std::string_view line;
-    if (!lines.next(line) || line.substr(0, line.find(',')) != title)
+    if (!lines.next(line))
+        return std::nullopt;
+    const std::string_view titleField = line.substr(0, line.find(','));
+    OpenedSummary opened;
+    if (titleField == title)
+        opened.measure = SizeMeasure::Length;
+    else if (titleField.size() == title.size() + kOnDiskTitleWords.size() && titleField.starts_with(title)
+        && titleField.ends_with(kOnDiskTitleWords))
+        opened.measure = SizeMeasure::OnDisk;
+    else
         return std::nullopt;
 
     // Line 1 itself may be the unit line.
@@ -77,8 +86,11 @@ std::optional<OpenedSummary> readSummaryFile(std::string_view fileText, std::str
         if (!lines.next(line))
             return std::nullopt;
     }
-    OpenedSummary opened;
-    opened.unitIndex = unitNamed(line.substr(kUnitLinePrefix.size()));
+    std::string_view unit = line.substr(kUnitLinePrefix.size());
+    const std::string onDisk = " " + std::string(kOnDiskWords);
+    if (opened.measure == SizeMeasure::OnDisk && unit.ends_with(onDisk))
+        unit.remove_suffix(onDisk.size());
+    opened.unitIndex = unitNamed(unit);
 
     do {
         if (!lines.next(line))

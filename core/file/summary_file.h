@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/units/size_measure.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +60,8 @@ struct OpenedSummary {
     // The index in kUnits (core/units.h) of the unit the unit line names;
     // nullopt when the rest of the unit line is none of kUnits' names exactly.
     std::optional<int> unitIndex;
+    // What the sizes count, from the title line.
+    SizeMeasure measure = SizeMeasure::Length;
 };
 
 // Reads a summary file's text; nullopt when the file is refused. The rules,
@@ -69,7 +73,9 @@ struct OpenedSummary {
 // - Title: the first field of line 1 (up to its first comma, or the whole line
 //   without one) must be exactly title, case included: for "Dirvek",
 //   "Dirvek,more" passes, "Dirvek more" and "dirvek" are refused, and so is a
-//   file with no line.
+//   file with no line. Title followed by kOnDiskTitleWords ("Dirvek sizes on
+//   disk") passes too: the file's sizes are then on disk, and its unit line
+//   may end with " on disk" after the unit's name.
 // - Unit line: from line 1 on, the first line whose first 23 characters are
 //   exactly kUnitLinePrefix; refused when there is none. Its rest names the unit.
 // - Separator: after the unit line, the first line that is exactly

@@ -6,10 +6,10 @@
 
 namespace dirvek {
 
-std::string folderSizeLine(
-    const SizeSum& bytes, int unitIndex, const std::string& path, const NumberFormat& format)
+std::string folderSizeLine(const SizeSum& bytes, int unitIndex, const std::string& path,
+    const NumberFormat& format, SizeMeasure measure)
 {
-    return formatSize(bytes, unitIndex, format) + " " + shownPath(path);
+    return formatSize(bytes, unitIndex, format, measure) + " " + shownPath(path);
 }
 
 } // namespace dirvek

@@ -53,21 +53,33 @@ std::optional<SummaryEntry> cutSummaryEntry(const std::string& line)
     const std::size_t unitEnd = line.find("ytes");
     if (unitEnd == std::string::npos)
         return std::nullopt;
-    const std::size_t headLength = unitEnd + 5; // "ytes" and the blank after it
+    std::size_t headLength = unitEnd + 5; // "ytes" and the blank after it
+    const std::string onDisk = " " + std::string(kOnDiskWords) + " ";
+    if (line.compare(unitEnd + 4, onDisk.size(), onDisk) == 0)
+        headLength = unitEnd + 4 + onDisk.size();
     if (line.size() < headLength)
         return std::nullopt;
     return SummaryEntry { line.substr(headLength), std::string(kSizeIndent) + line.substr(0, headLength) };
 }
 
-SummaryEntry summaryEntryFor(
-    const SizeSum& bytes, int unitIndex, const std::string& path, const NumberFormat& format)
+SummaryEntry summaryEntryFor(const SizeSum& bytes, int unitIndex, const std::string& path,
+    const NumberFormat& format, SizeMeasure measure)
 {
     return SummaryEntry { shownPath(path),
-        std::string(kSizeIndent) + formatSize(bytes, unitIndex, format) + " " };
+        std::string(kSizeIndent) + formatSize(bytes, unitIndex, format, measure) + " " };
 }
 
-std::optional<SizeSum> entrySize(std::string_view sizeLine)
+std::optional<SizeSum> entrySize(std::string_view sizeLine, SizeMeasure measure)
 {
+    std::string lengthForm;
+    if (measure == SizeMeasure::OnDisk) {
+        // Read as the same line without " on disk".
+        const std::string words = " " + std::string(kOnDiskWords) + " ";
+        if (!sizeLine.ends_with(words))
+            return std::nullopt;
+        lengthForm = std::string(sizeLine.substr(0, sizeLine.size() - words.size())) + " ";
+        sizeLine = lengthForm;
+    }
     if (!sizeLine.starts_with(kSizeIndent))
         return std::nullopt;
     const std::size_t suffix = unitSuffixLength(sizeLine);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/units/number_format.h"
+#include "core/units/size_measure.h"
 #include "core/units/size_sum.h"
 
 #include <cstdint>
@@ -31,8 +32,9 @@ struct SummaryEntry {
 
 // Cuts the entry from a folder size line at its first "ytes", which ends
 // every unit name: the path line is what follows "ytes" and the blank after
-// it; the size line is six blanks and the folder size line's start up to and
-// including that blank. nullopt when the line holds no "ytes" with a
+// it, or "ytes on disk " in the on-disk measure (a path never starts with
+// "on disk ": it starts at a root); the size line is six blanks and the
+// folder size line's start up to and including that blank. nullopt when the line holds no "ytes" with a
 // character after it (an empty line while measuring is off, or a line
 // edited by hand), since no entry can be cut from it.
 std::optional<SummaryEntry> cutSummaryEntry(const std::string& folderSizeLine);
@@ -40,8 +42,8 @@ std::optional<SummaryEntry> cutSummaryEntry(const std::string& folderSizeLine);
 // The entry of a folder of bytes measured in the unit at unitIndex: the very
 // entry that cutSummaryEntry() gives for that folder's folderSizeLine(), for
 // any group separator without "ytes" in it.
-SummaryEntry summaryEntryFor(
-    const SizeSum& bytes, int unitIndex, const std::string& path, const NumberFormat& format);
+SummaryEntry summaryEntryFor(const SizeSum& bytes, int unitIndex, const std::string& path,
+    const NumberFormat& format, SizeMeasure measure = SizeMeasure::Length);
 
 // The size a line in the entry's size form shows, or nullopt for any other
 // line. The form: six blanks, optionally "more than " (as formatSize() writes
@@ -53,6 +55,9 @@ SummaryEntry summaryEntryFor(
 // is not read: all entries of a summary share the unit in force. After "more
 // than " the size is more than the number; a number past 2^64 - 1 (typed by
 // hand) gives more than 2^64 - 1, never a wrapped or dropped size.
-std::optional<SizeSum> entrySize(std::string_view sizeLine);
+// In the on-disk measure the unit name is followed by " on disk" before the
+// last blank ("      1,500 Kilobytes on disk "); a line reads as a size only
+// in its own measure.
+std::optional<SizeSum> entrySize(std::string_view sizeLine, SizeMeasure measure = SizeMeasure::Length);
 
 } // namespace dirvek

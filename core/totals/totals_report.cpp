@@ -47,7 +47,7 @@ std::size_t folderLevel(std::string_view path)
     return 1 + names;
 }
 
-std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText)
+std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText, SizeMeasure measure)
 {
     // splitLines() takes text after the last line end as one more line, just
     // as reading the text followed by one CR LF would.
@@ -57,11 +57,11 @@ std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText)
     // two, so that one typed line cannot shift every later entry out of step.
     std::map<std::size_t, SizeSum> totals;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::optional<SizeSum> size = entrySize(lines[i]);
+        const std::optional<SizeSum> size = entrySize(lines[i], measure);
         if (!size)
             continue;
         const std::string_view path = lines[i - 1];
-        if (path.empty() || entrySize(path))
+        if (path.empty() || entrySize(path, SizeMeasure::Length) || entrySize(path, SizeMeasure::OnDisk))
             continue;
         totals[folderLevel(path)] += *size;
     }
@@ -69,12 +69,15 @@ std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText)
 }
 
 std::string summaryTotalsReport(std::string_view summaryText, const std::vector<DriveLine>& drives,
-    int unitIndex, const NumberFormat& format, const ReportStamp& stamp)
+    int unitIndex, const NumberFormat& format, const ReportStamp& stamp, SizeMeasure measure)
 {
-    const std::string unitName(unitAt(unitIndex).name);
+    const bool onDisk = measure == SizeMeasure::OnDisk;
+    std::string unitName(unitAt(unitIndex).name);
+    if (onDisk)
+        unitName += " " + std::string(kOnDiskWords);
 
     std::string report;
-    appendLine(report, stamp.title);
+    appendLine(report, onDisk ? stamp.title + std::string(kOnDiskTitleWords) : stamp.title);
     appendLine(report, stamp.versionText);
     appendLine(report, "Summary Created " + stamp.date + " " + stamp.time);
     appendLine(report, "");
@@ -94,10 +97,10 @@ std::string summaryTotalsReport(std::string_view summaryText, const std::vector<
     }
     appendLine(report, "");
 
-    for (const auto& [level, total] : levelTotals(summaryText)) {
+    for (const auto& [level, total] : levelTotals(summaryText, measure)) {
         if (total != SizeSum())
-            appendLine(
-                report, "Level " + std::to_string(level) + " = " + formatUnits(total, unitIndex, format));
+            appendLine(report,
+                "Level " + std::to_string(level) + " = " + formatUnits(total, unitIndex, format, measure));
     }
     return report;
 }

@@ -3,6 +3,7 @@
 
 #include "core/drives/drive_line.h"
 #include "core/units/number_format.h"
+#include "core/units/size_measure.h"
 #include "core/units/size_sum.h"
 
 #include <cstddef>
@@ -42,7 +43,10 @@ struct ReportStamp {
 // ("C:\", "\\server\share", "/") is level 1, and each separator followed by a
 // name one level deeper: "/home" is 2 and "/home/user/" 3. Levels have no
 // upper limit.
-std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText);
+// Only entries in measure count: a size line of the other measure is left
+// out as any other line is.
+std::map<std::size_t, SizeSum> levelTotals(
+    std::string_view summaryText, SizeMeasure measure = SizeMeasure::Length);
 
 // The level of a folder as levelTotals() counts it, from its path alone:
 // "/" and "C:\\" are 1, "/home" 2, "/home/user/" 3.
@@ -61,7 +65,13 @@ std::size_t folderLevel(std::string_view path);
 // the total, the used amount and " used", the free amount and " free". unitIndex is the unit in force; the
 // entries' own unit words are not read, since all entries of a summary share
 // the unit in force. The result depends on its arguments alone.
+//
+// In the on-disk measure the title is followed by kOnDiskTitleWords, the
+// unit name in the unit line and each level's total by " on disk", and only
+// entries on disk count. The drive blocks are the same in both measures: a
+// drive's used space is already space on its disk.
 std::string summaryTotalsReport(std::string_view summaryText, const std::vector<DriveLine>& drives,
-    int unitIndex, const NumberFormat& format, const ReportStamp& stamp);
+    int unitIndex, const NumberFormat& format, const ReportStamp& stamp,
+    SizeMeasure measure = SizeMeasure::Length);
 
 } // namespace dirvek

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/units/number_format.h"
+#include "core/units/size_measure.h"
 #include "core/units/size_sum.h"
 
 #include <cstdint>
@@ -17,10 +18,13 @@ namespace dirvek {
 // unit name after a number. A size known only to be more than its value
 // reads "more than " and its units rounded down (shownUnits()):
 // "more than 18,446,744,073,709,551,615 Bytes".
-std::string formatSize(const SizeSum& bytes, int unitIndex, const NumberFormat& format);
+// In the on-disk measure the size is followed by " on disk".
+std::string formatSize(const SizeSum& bytes, int unitIndex, const NumberFormat& format,
+    SizeMeasure measure = SizeMeasure::Length);
 
 // A number of whole units of the unit at unitIndex, as formatSize() writes a
 // size: "1,500 Kilobytes", "more than 18,446,744,073,709,551,615 Kilobytes".
-std::string formatUnits(const SizeSum& units, int unitIndex, const NumberFormat& format);
+std::string formatUnits(const SizeSum& units, int unitIndex, const NumberFormat& format,
+    SizeMeasure measure = SizeMeasure::Length);
 
 } // namespace dirvek

@@ -142,5 +142,34 @@ namespace {
         }
     }
 
+    TEST(SummaryEntry, OnDiskLinesAndEntriesSayOnDiskAndAreReadOnlyInTheirMeasure)
+    {
+        const NumberFormat format;
+        const SizeSum size { 1536000, false };
+        for (const std::string path : { "/home/user", "/on disk", "C:\\Users" }) {
+            SCOPED_TRACE(path);
+            const std::string line = folderSizeLine(size, 1, path, format, SizeMeasure::OnDisk);
+            EXPECT_EQ(line, "1,500 Kilobytes on disk " + path);
+            const std::optional<SummaryEntry> cut = cutSummaryEntry(line);
+            ASSERT_TRUE(cut);
+            EXPECT_EQ(*cut, summaryEntryFor(size, 1, path, format, SizeMeasure::OnDisk));
+            EXPECT_EQ(cut->pathLine, path);
+            EXPECT_EQ(cut->sizeLine, "      1,500 Kilobytes on disk ");
+            EXPECT_EQ(entrySize(cut->sizeLine, SizeMeasure::OnDisk), SizeSum(1500, false));
+            EXPECT_EQ(entrySize(cut->sizeLine, SizeMeasure::Length), std::nullopt);
+            // A length entry is unchanged, and not a size on disk.
+            const SummaryEntry length = summaryEntryFor(size, 1, path, format);
+            EXPECT_EQ(length.sizeLine, "      1,500 Kilobytes ");
+            EXPECT_EQ(entrySize(length.sizeLine, SizeMeasure::OnDisk), std::nullopt);
+        }
+        const SizeSum huge { SizeSum::kMax, true };
+        EXPECT_EQ(entrySize(summaryEntryFor(huge, 0, "/", format, SizeMeasure::OnDisk).sizeLine,
+                      SizeMeasure::OnDisk),
+            huge);
+        for (const std::string typed : { "      12 Kilobytes on disk", "      12 Kilobytes on  disk ",
+                 "      12 on disk ", "      12 Kilobytes ondisk " })
+            EXPECT_EQ(entrySize(typed, SizeMeasure::OnDisk), std::nullopt) << typed;
+    }
+
 } // namespace
 } // namespace dirvek

@@ -224,5 +224,45 @@ namespace {
         }
     }
 
+    // How a reader that knew lengths alone took a file's title: the first
+    // field of line 1 exactly "Dirvek".
+    bool titleTakenByALengthOnlyReader(const std::string& file)
+    {
+        const std::string line = file.substr(0, file.find('\r'));
+        return line.substr(0, line.find(',')) == "Dirvek";
+    }
+
+    TEST(SummaryFile, AFileOnDiskOpensInThatMeasureAndALengthOnlyReaderRefusesIt)
+    {
+        const std::string onDiskReport = "Dirvek sizes on disk\r\nVersion 1.0.1\r\n\r\n" + kUnitLine
+            + " on disk\r\n\r\nLevel 1 = 12 Kilobytes on disk\r\n";
+        const std::string summary = "/\r\n      12 Kilobytes on disk ";
+        const std::string file = summaryFileText(onDiskReport, summary);
+        const std::optional<OpenedSummary> opened = readSummaryFile(file, "Dirvek");
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->measure, SizeMeasure::OnDisk);
+        EXPECT_EQ(opened->unitIndex, 1);
+        EXPECT_EQ(opened->summaryText, summary);
+        EXPECT_FALSE(titleTakenByALengthOnlyReader(file));
+
+        const std::optional<OpenedSummary> length
+            = readSummaryFile(summaryFileText(kReport, summary), "Dirvek");
+        ASSERT_TRUE(length);
+        EXPECT_EQ(length->measure, SizeMeasure::Length);
+        EXPECT_TRUE(titleTakenByALengthOnlyReader(summaryFileText(kReport, summary)));
+
+        // Only the exact words make a title on disk, and " on disk" names a
+        // unit only in a file on disk.
+        for (const std::string title :
+            { "Dirvek sizes on disk2", "Dirvek  sizes on disk", "dirvek sizes on disk" })
+            EXPECT_EQ(readSummaryFile(title + "\r\n" + kUnitLine + "\r\n" + kSeparator + "\r\nx", "Dirvek"),
+                std::nullopt)
+                << title;
+        const std::optional<OpenedSummary> odd
+            = readSummaryFile("Dirvek\r\n" + kUnitLine + " on disk\r\n" + kSeparator + "\r\nx", "Dirvek");
+        ASSERT_TRUE(odd);
+        EXPECT_EQ(odd->unitIndex, std::nullopt);
+    }
+
 } // namespace
 } // namespace dirvek

@@ -311,5 +311,30 @@ namespace {
         EXPECT_EQ(summaryTotalsReport(summary, drives, 1, NumberFormat {}, kStamp), first);
     }
 
+    TEST(TotalsReport, OnDiskTheTitleUnitAndLevelsSayItAndOnlyEntriesOnDiskCount)
+    {
+        const std::string onDisk
+            = "/\r\n      3,000 Kilobytes on disk \r\n/home\r\n      1,000 Kilobytes on disk \r\n";
+        // Typed in by hand: a length among sizes on disk is left out, as any other line.
+        const std::string summary = onDisk + entry("/home/user", "700");
+        const std::vector<DriveLine> drives { fixedDrive("/", "9 Kilobytes", "5 Kilobytes", "4 Kilobytes") };
+        EXPECT_EQ(summaryTotalsReport(summary, drives, 1, NumberFormat {}, kStamp, SizeMeasure::OnDisk),
+            "Dirvek sizes on disk\r\n"
+            "Version 1.0.1\r\n"
+            "Summary Created 12/13/2026 9:05:07 PM\r\n"
+            "\r\n"
+            "Folder Level Totals in Kilobytes on disk\r\n"
+            "\r\n"
+            "/ (Fixed)\r\n"
+            "    9 Kilobytes\r\n"
+            "    5 Kilobytes used\r\n"
+            "    4 Kilobytes free\r\n"
+            "\r\n"
+            "Level 1 = 3,000 Kilobytes on disk\r\n"
+            "Level 2 = 1,000 Kilobytes on disk\r\n");
+        // And the other way round: the lengths alone, as before sizes on disk were known.
+        EXPECT_EQ(levelTotals(summary), (Totals { { 3, SizeSum(700, false) } }));
+    }
+
 } // namespace
 } // namespace dirvek
