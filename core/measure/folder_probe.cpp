@@ -37,7 +37,9 @@ ProbeOutcome FolderProbe::run(
             const Result<std::uint64_t> used = services.usedSpace(drive.value());
             if (!used)
                 return { Kind::Failed, {}, used.error(), std::nullopt, std::nullopt };
+            // A drive's used space is space on its disk; it stands for both measures.
             measured.bytes = used.value();
+            measured.allocatedBytes = used.value();
         } else {
             Result<Measurement> walked = services.measureFolder(m_currentPath);
             if (!walked)
@@ -52,10 +54,12 @@ ProbeOutcome FolderProbe::run(
         }
         m_cancelledPath.clear();
         m_folderSize = measured.size();
+        m_folderSizeOnDisk = measured.size(SizeMeasure::OnDisk);
     }
 
-    outcome.line = folderSizeLine(m_folderSize, request.unitIndex, m_currentPath, format);
-    m_folderUnits = toUnits(m_folderSize.value, request.unitIndex);
+    const SizeSum& shown = request.measure == SizeMeasure::OnDisk ? m_folderSizeOnDisk : m_folderSize;
+    outcome.line = folderSizeLine(shown, request.unitIndex, m_currentPath, format, request.measure);
+    m_folderUnits = toUnits(shown.value, request.unitIndex);
     m_lastMeasured = m_currentPath;
     return outcome;
 }

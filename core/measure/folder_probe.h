@@ -38,6 +38,9 @@ struct ProbeRequest {
     bool measuring = true; // the "Determine Folder Size During Navigation" box
     int unitIndex = 1;
     ProbeTrigger trigger = ProbeTrigger::User;
+    // The measure the line shows. Both sums come from one measurement, so a
+    // change of measure, as of unit, shows the line again without a walk.
+    SizeMeasure measure = SizeMeasure::Length;
 };
 
 struct ProbeOutcome {
@@ -64,6 +67,8 @@ public:
     const std::string& lastMeasured() const { return m_lastMeasured; }
     // The bytes last measured; 2^64 - 1 for a size past it, which the line says.
     std::uint64_t folderSize() const { return m_folderSize.value; }
+    // The bytes on disk of that measurement.
+    std::uint64_t folderSizeOnDisk() const { return m_folderSizeOnDisk.value; }
     double folderUnits() const { return m_folderUnits; }
 
 private:
@@ -71,6 +76,7 @@ private:
     std::string m_lastMeasured; // the cache key: whose size m_folderSize holds
     std::string m_cancelledPath;
     SizeSum m_folderSize;
+    SizeSum m_folderSizeOnDisk;
     double m_folderUnits = 0;
 };
 

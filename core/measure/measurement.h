@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/units/size_measure.h"
 #include "core/units/size_sum.h"
 
 #include <cstdint>
@@ -22,8 +23,16 @@ struct Measurement {
     // The files below passed 2^64 - 1 bytes (sparse files can): bytes is
     // then 2^64 - 1 and the size is more than that.
     bool moreThanBytes = false;
+    // The space the file system allocated to those files (hard links once,
+    // as for bytes): less than bytes for sparse files, more for many small ones.
+    std::uint64_t allocatedBytes = 0;
+    bool moreThanAllocated = false;
 
     SizeSum size() const { return { bytes, moreThanBytes }; }
+    SizeSum size(SizeMeasure measure) const
+    {
+        return measure == SizeMeasure::OnDisk ? SizeSum { allocatedBytes, moreThanAllocated } : size();
+    }
 };
 
 // One folder below the measured one, in a measurement that also totals the
@@ -39,8 +48,14 @@ struct FolderTotal {
     std::uint64_t bytes = 0;
     std::uint64_t unreadableFolders = 0; // below this folder
     bool moreThanBytes = false; // as in Measurement
+    std::uint64_t allocatedBytes = 0; // as in Measurement
+    bool moreThanAllocated = false;
 
     SizeSum size() const { return { bytes, moreThanBytes }; }
+    SizeSum size(SizeMeasure measure) const
+    {
+        return measure == SizeMeasure::OnDisk ? SizeSum { allocatedBytes, moreThanAllocated } : size();
+    }
 };
 
 // A measurement of a folder with the totals of every folder below it down

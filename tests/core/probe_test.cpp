@@ -51,6 +51,7 @@ public:
             return m;
         }
         m.bytes = sizes.at(path);
+        m.allocatedBytes = m.bytes / 2 + 4096; // sparse files, and a block of its own
         return m;
     }
     bool isDriveRoot(const std::string& path) override { return path == "/"; }
@@ -151,4 +152,21 @@ TEST(FolderProbe, ACancelledMeasurementEmptiesTheLineAndOnlyTheUserMeasuresAgain
     // The user's own selection does.
     EXPECT_EQ(probe.run(at("/data"), fs, kEnglish).line, "1,500 Kilobytes /data");
     EXPECT_EQ(fs.measures, 3);
+}
+
+TEST(FolderProbe, AChangeOfMeasureShowsTheOtherSumOfTheSameMeasurement)
+{
+    FakeServices services;
+    FolderProbe probe;
+    ProbeRequest request = at("/data");
+    EXPECT_EQ(probe.run(request, services, kEnglish).line, "1,500 Kilobytes /data");
+    request.measure = SizeMeasure::OnDisk;
+    EXPECT_EQ(probe.run(request, services, kEnglish).line, "754 Kilobytes on disk /data");
+    EXPECT_EQ(services.measures, 1);
+    EXPECT_EQ(probe.folderSizeOnDisk(), 1536000u / 2 + 4096);
+    // A drive root's used space is on disk already: the same number in both.
+    request.selectedPath = "/";
+    EXPECT_EQ(probe.run(request, services, kEnglish).line, "7,340,032 Kilobytes on disk /");
+    request.measure = SizeMeasure::Length;
+    EXPECT_EQ(probe.run(request, services, kEnglish).line, "7,340,032 Kilobytes /");
 }
