@@ -15,6 +15,7 @@ namespace dirvek::report {
 // and all, until that file system answers or is aborted. The child may stay
 // behind that way; this process never waits on it, so a script or a cron job
 // always gets its status. Where no child can be made, run() runs here.
+// On Windows run() always runs here (guarded_run_win32.cpp says why).
 int runGuarded(const std::function<int()>& run);
 
 } // namespace dirvek::report

@@ -31,6 +31,28 @@ NumberFormat numberFormatFromLocaleData(std::string_view thousandsSeparator, std
     return format;
 }
 
+std::string lconvGroupingFromWindows(std::string_view grouping)
+{
+    std::string sizes;
+    bool repeats = false;
+    while (!grouping.empty()) {
+        const std::size_t end = std::min(grouping.find(';'), grouping.size());
+        const std::string_view size = grouping.substr(0, end);
+        if (size.size() != 1 || size[0] < '0' || size[0] > '9' || repeats)
+            return "";
+        if (size[0] == '0')
+            repeats = true;
+        else
+            sizes.push_back(static_cast<char>(size[0] - '0'));
+        grouping.remove_prefix(end == grouping.size() ? end : end + 1);
+    }
+    if (sizes.empty())
+        return "";
+    if (!repeats)
+        sizes.push_back(CHAR_MAX);
+    return sizes;
+}
+
 NumberFormat numberFormatForLocale(std::string_view name)
 {
     if (const std::optional<NumberFormat> system = systemNumberFormat(name))

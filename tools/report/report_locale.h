@@ -21,14 +21,30 @@ namespace dirvek {
 // {",", {3}}, "," with "\3\2" {",", {3, 2}}, "." with "\3\177" {".", {3, 0}}.
 NumberFormat numberFormatFromLocaleData(std::string_view thousandsSeparator, std::string_view grouping);
 
+// Windows' grouping of digits (LOCALE_SGROUPING: group sizes separated by
+// ";", the rightmost group first; a final 0 repeats the size before it, and
+// without one grouping stops after the last size) in C's lconv bytes, for
+// numberFormatFromLocaleData(): "3;0" is "\3", "3;2;0" "\3\2", "3"
+// "\3\177" (one group, then none), "0" and "" are "" (no grouping), and so
+// is any text that is not such a list.
+std::string lconvGroupingFromWindows(std::string_view grouping);
+
 // The number format of the locale name in the system's locale data; nullopt
-// when the system has no such locale, when name is "" (which would mean the
-// environment's), or when its separator is not ASCII and its character set
-// not UTF-8, since everything dirvek-report writes is UTF-8.
+// when the system has no such locale, or when name is "" (which would mean
+// the environment's).
+// - POSIX systems: the locale as newlocale() finds it; nullopt too when its
+//   separator is not ASCII and its character set not UTF-8, since everything
+//   dirvek-report writes is UTF-8.
+// - Windows: GetLocaleInfoEx()'s LOCALE_STHOUSAND and LOCALE_SGROUPING of
+//   the locale, name given as on POSIX systems ("de_DE.UTF-8@euro" asks for
+//   "de-DE") or as Windows names it ("de-DE"); "C" and "POSIX" are none.
 std::optional<NumberFormat> systemNumberFormat(std::string_view name);
 
 // The locale name whose grouping numbers take when --locale names none:
-// numbersLocale() of LC_ALL, LC_NUMERIC and LANG.
+// numbersLocale() of LC_ALL, LC_NUMERIC and LANG. On Windows, where these
+// are seldom set, the user's locale (GetUserDefaultLocaleName(), as the
+// desktop takes its grouping from the user's settings) when none of the
+// three is set and not empty.
 std::string defaultNumbersLocale();
 
 // systemNumberFormat(name), or numberFormatFromTable(name) where the system

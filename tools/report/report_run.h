@@ -20,13 +20,17 @@ inline constexpr int kExitIncomplete = 2; // folders below could not be read; th
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitInterrupted = 130;
 
-// Set (from a signal handler) to stop the run: the walk in progress is
-// cancelled and nothing is written.
+// Set (from a signal handler, or the console's control handler on Windows)
+// to stop the run: the walk in progress is cancelled and nothing is written.
 extern std::atomic<bool> interrupted;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Makes SIGINT and SIGTERM set interrupted, also when the process was
-// started with them blocked (a pending one then arrives at once).
+// started with them blocked (a pending one then arrives at once). On Windows
+// the interrupts are the console's control events (SetConsoleCtrlHandler):
+// Ctrl+C, also when the parent started the process with it ignored, Ctrl+Break
+// and the console's close, logoff and shutdown, after which the system ends
+// the process itself once the handler has returned.
 void stopOnInterrupt();
 
 // How long the run has after an interrupt to end by itself under
@@ -41,7 +45,10 @@ inline constexpr std::chrono::milliseconds kInterruptGrace { 200 };
 // more is written then; an output file being replaced at that moment keeps
 // its old content and may leave the temporary file beside it. Fails (the
 // error number) only when no pipe or thread can be made; the interrupt then
-// works as under stopOnInterrupt() alone.
+// works as under stopOnInterrupt() alone. On Windows the control handler
+// itself waits and ends the process (TerminateProcess); it fails only when
+// the handler cannot be set, and an interrupt then ends the process as the
+// system ends any console program.
 Result<Done> exitOnInterrupt();
 
 // Where the drives come from: the system's list and space, or a test's.
