@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "tests/support/compiled_locales.h"
 #include "tools/report/report_locale.h"
 #include "tools/report/report_options.h"
 
@@ -42,33 +41,29 @@ namespace {
         EXPECT_EQ(numberFormatFromLocaleData("", "\3").groupSeparator, "");
     }
 
-    TEST(ReportLocale, TheSystemsDataWinAndTheTableStandsInWhereItHasNone)
+    TEST(ReportLocale, WindowsGroupingsAsLocaleData)
     {
-        const test::CompiledLocales compiled { "fr_FR", "en_IN", "de_DE" };
-        if (compiled.missingSources())
-            GTEST_SKIP() << compiled.error();
-        ASSERT_EQ(compiled.error(), "");
-        // French groups by 3 in the system's data; the table knows no French.
-        const NumberFormat french = numberFormatForLocale("fr_FR.UTF-8");
-        EXPECT_EQ(french.grouping, std::vector<int> { 3 });
-        EXPECT_NE(french.groupSeparator, "");
-        EXPECT_EQ(numberFormatFromTable("fr_FR.UTF-8").grouping, std::vector<int> {});
-
-        // Where both know the locale they agree.
-        for (const char* name : { "en_IN.UTF-8", "de_DE.UTF-8" }) {
-            SCOPED_TRACE(name);
-            const std::optional<NumberFormat> system = systemNumberFormat(name);
-            ASSERT_TRUE(system.has_value());
-            EXPECT_EQ(system->groupSeparator, numberFormatFromTable(name).groupSeparator);
-            EXPECT_EQ(system->grouping, numberFormatFromTable(name).grouping);
+        struct Case {
+            const char* windows;
+            const char* formatted; // 1234567890 with ","
+        };
+        const Case cases[] = {
+            { "3;0", "1,234,567,890" },
+            { "3;2;0", "1,23,45,67,890" },
+            { "3", "1234567,890" }, // one group of three, then none
+            { "3;2", "12345,67,890" }, // three, two, then none
+            { "0", "1234567890" },
+            { "", "1234567890" },
+            { "3;0;2", "1234567890" }, // nothing may follow the repeat
+            { "x", "1234567890" },
+            { "12;0", "1234567890" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.windows);
+            EXPECT_EQ(
+                formatCount(1234567890, numberFormatFromLocaleData(",", lconvGroupingFromWindows(c.windows))),
+                c.formatted);
         }
-
-        // No such locale, or none named: the table.
-        EXPECT_FALSE(systemNumberFormat("de_ZZ.UTF-8").has_value());
-        EXPECT_EQ(formatCount(1234567, numberFormatForLocale("de_ZZ.UTF-8")), "1.234.567");
-        EXPECT_FALSE(systemNumberFormat("").has_value());
-        EXPECT_EQ(formatCount(1234567, numberFormatForLocale("")), "1234567");
-        EXPECT_EQ(formatCount(1234567, numberFormatForLocale("C")), "1234567");
     }
 
 } // namespace

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Cross-builds dirvek-report and its tests for Windows with mingw-w64 and runs
+# them under wine, in a wine prefix made for the run. Before the tests it
+# makes their fixtures on the Linux side: a folder tree, with folder names in
+# and outside the ANSI code page, that the Linux dirvek-report measures for
+# the Windows one to match through Z:, and a tree with a folder no one may
+# read. Builds in build-windows/ (DIRVEK_WINDOWS_BUILD to change it) with the
+# mingw preset, beside the tests of scripts/test-windows.sh; the Linux
+# dirvek-report is the one of the test command's build ($DIRVEK_BUILD).
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+dirvek_install_missing g++-mingw-w64-x86-64-posix wine64 wine
+
+windows="${DIRVEK_WINDOWS_BUILD:-$DIRVEK_ROOT/build-windows}"
+dirvek_configure mingw "$windows"
+cmake --build "$windows" -j "$(nproc)" --target dirvek-report tools_report_test tools_report_formats_test \
+    dirvek_report_stuck
+
+dirvek_build --target dirvek-report
+linux_report="$DIRVEK_BUILD/tools/report/dirvek-report"
+
+# A Linux path as Windows programs under wine see it, through drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+fixtures="$windows/report-fixtures"
+chmod -R u+rwx "$fixtures" 2>/dev/null || true
+rm -rf "$fixtures"
+mkdir -p "$fixtures"
+
+# The tree: hard links inside and across folders, links to folders (wine
+# shows them as reparse points, which neither engine enters) including a
+# loop, a sparse file of 5 GiB, hidden names, folder names that Windows-1252
+# holds and does not, and a chain of folders far past 260 characters. No
+# name holds a comma, so the CSV's paths are never quoted.
+tree="$fixtures/tree"
+mkdir -p "$tree"/{linked,others,sparse,links_only,names/.hidden,"names/📁 папка","names/Größe"}
+head -c 1000 /dev/urandom >"$tree/linked/shared"
+ln "$tree/linked/shared" "$tree/linked/same_folder_link"
+ln "$tree/linked/shared" "$tree/others/other_folder_link"
+head -c 777 /dev/urandom >"$tree/others/own"
+truncate -s 5G "$tree/sparse/five_gib"
+ln -s ../linked "$tree/links_only/to_linked"
+ln -s .. "$tree/links_only/up"
+ln -s nowhere "$tree/links_only/dangling"
+head -c 44 /dev/urandom >"$tree/names/.hidden/.dotfile"
+head -c 17 /dev/urandom >"$tree/names/📁 папка/ζ"
+head -c 4321 /dev/urandom >"$tree/names/Größe/Ünïcödé 文件"
+deep="$tree/deep"
+for level in $(seq 1 12); do
+    deep="$deep/a_folder_name_of_thirty_chars"
+    mkdir -p "$deep"
+    head -c "$level" /dev/urandom >"$deep/file"
+done
+
+# The Linux report of the tree, its paths spelled as Windows sees them.
+windows_csv() {
+    local line
+    IFS= read -r line
+    printf '%s\n' "$line"
+    while IFS= read -r line; do
+        printf '%s,%s\n' "$(windows_path "${line%%,*}")" "${line#*,}"
+    done
+}
+windows_summary() {
+    local line
+    while IFS= read -r line; do
+        if [[ "$line" == /* ]]; then
+            printf '%s\r\n' "$(windows_path "${line%$'\r'}")"
+        else
+            printf '%s\n' "$line"
+        fi
+    done
+}
+export DIRVEK_REPORT_TREE DIRVEK_REPORT_TREE_CSV DIRVEK_REPORT_TREE_SUMMARY DIRVEK_REPORT_LOCKED
+"$linux_report" --levels 3 --unit Bytes --format csv "$tree" | windows_csv >"$fixtures/tree.csv"
+"$linux_report" --levels 3 --unit Bytes --locale C "$tree" | windows_summary >"$fixtures/tree.txt"
+DIRVEK_REPORT_TREE="$(windows_path "$tree")"
+DIRVEK_REPORT_TREE_CSV="$(windows_path "$fixtures/tree.csv")"
+DIRVEK_REPORT_TREE_SUMMARY="$(windows_path "$fixtures/tree.txt")"
+
+# A folder no one may read. Root reads any folder; the wine server, which
+# opens the files of every wine process, runs without the two capabilities
+# that let it, so that it is refused as any user is.
+locked="$fixtures/locked_tree"
+mkdir -p "$locked/open" "$locked/locked/below"
+head -c 300 /dev/urandom >"$locked/open/file"
+head -c 5000 /dev/urandom >"$locked/locked/below/file"
+chmod 000 "$locked/locked"
+DIRVEK_REPORT_LOCKED="$(windows_path "$locked")"
+unprivileged=()
+if [ "$(id -u)" -eq 0 ]; then
+    unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search
+                  --inh-caps=-dac_override,-dac_read_search --)
+fi
+if "${unprivileged[@]}" ls "$locked/locked" >/dev/null 2>&1; then
+    echo "cannot make a folder that the tests may not read: $locked/locked" >&2
+    exit 1
+fi
+
+export WINEPREFIX="$windows/wineprefix-report" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# C.UTF-8 gives wine's default locale, English (United States), whose ANSI
+# code page is Windows-1252.
+export LANG=C.UTF-8
+unset DISPLAY LC_ALL LC_NUMERIC
+rm -rf "$WINEPREFIX"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+"${unprivileged[@]}" wineboot -i >/dev/null 2>&1
+"${unprivileged[@]}" wineserver -w
+
+# wine's first process starts services that would keep ctest's output open:
+# start them, and a server that stays, before ctest.
+"${unprivileged[@]}" wineserver -p
+"${unprivileged[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1
+cd "$windows"
+"${unprivileged[@]}" ctest -C wine-report -L tools --output-on-failure -j "$(nproc)" --timeout 300
