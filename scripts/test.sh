@@ -88,7 +88,13 @@ no_gtest() {
     cmake --build "$dir" -j "$(nproc)" --target dirvek-report
 }
 
-windows() { "$DIRVEK_ROOT/scripts/test-windows.sh"; }
+# dirvek-report's Windows tests run also when the others fail.
+windows() {
+    local status=0
+    "$DIRVEK_ROOT/scripts/test-windows.sh" || status=$?
+    "$DIRVEK_ROOT/scripts/test-windows-report.sh"
+    return "$status"
+}
 fuzz() { "$DIRVEK_ROOT/scripts/fuzz.sh" 30; }
 format() { "$DIRVEK_ROOT/scripts/check-format.sh"; }
 package() { DIRVEK_DEB_BUILD="$DIRVEK_BUILD" "$DIRVEK_ROOT/scripts/test-deb.sh"; }
