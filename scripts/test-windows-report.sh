@@ -10,7 +10,9 @@
 # dirvek-report is the one of the test command's build ($DIRVEK_BUILD).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dirvek_install_missing g++-mingw-w64-x86-64-posix wine64 wine
+# groff renders the manual page that the text page beside the program is
+# held against; nsis makes the installer.
+dirvek_install_missing g++-mingw-w64-x86-64-posix wine64 wine groff-base nsis
 
 windows="${DIRVEK_WINDOWS_BUILD:-$DIRVEK_ROOT/build-windows}"
 dirvek_configure mingw "$windows"
