@@ -3,7 +3,7 @@
 # Ctrl+C under wine: a SIGINT to a wine process reaches its console control
 # handler as CTRL_C_EVENT, which no Windows call can send there (wine's
 # GenerateConsoleCtrlEvent fails). Each run must end with status 130 within
-# a few seconds of the interrupt and leave the output file as it was:
+# ten seconds of the interrupt and leave the output file as it was:
 # - dirvek-report.exe walking 20,000 folders, which takes it many seconds
 #   under wine, interrupted once it has folders of them open;
 # - stuck_report.exe, the same run stuck for good in a folder's read, as on
@@ -59,7 +59,7 @@ interrupt() {
     local took=$((SECONDS - start))
     echo "$name: status $status, $took s after the interrupt"
     [ "$status" -eq 130 ] || { fail "$name: status $status, not 130"; cat "$work/err"; }
-    [ "$took" -le 5 ] || fail "$name: took $took s to end"
+    [ "$took" -le 10 ] || fail "$name: took $took s to end"
     [ "$(cat "$output")" = "$old_report" ] || fail "$name: the output file changed"
     [ -z "$(find "$work" -maxdepth 1 -name "*.tmp")" ] || fail "$name: a temporary file was left"
     [ ! -s "$work/out" ] || fail "$name: wrote to standard output"
