@@ -11,8 +11,9 @@
 #                  AddressSanitizer with UBSan, and under ThreadSanitizer,
 #                  built without Qt as on a server
 #   no gtest       dirvek-report alone where GoogleTest is missing too
-#   windows        the core and platform tests cross-built for Windows and
-#                  run under wine (scripts/test-windows.sh)
+#   windows        the core, platform and dirvek-report tests cross-built
+#                  for Windows and run under wine (scripts/test-windows.sh,
+#                  scripts/test-windows-report.sh)
 #   fuzz           the summary file reader fuzzed for 30 seconds
 #                  (scripts/fuzz.sh SECONDS fuzzes it longer)
 #   package        the .deb built, installed, started and removed
@@ -39,11 +40,17 @@ stage() {
     ( set -euo pipefail; "$2" ) >"$log" 2>&1 </dev/null &
     wait $! || status=$?
     local took=$((SECONDS - start))
-    # ctest's own count of the stage's tests, where it ran any.
-    local counts="" line
-    line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
-    if [[ "$line" =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
-        local bad=${BASH_REMATCH[1]} all=${BASH_REMATCH[2]}
+    # ctest's own counts of the stage's tests, summed over every ctest run
+    # in it (the windows stage runs two).
+    local counts="" line bad=0 all=0 runs=0
+    while read -r line; do
+        if [[ "$line" =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+            bad=$((bad + BASH_REMATCH[1]))
+            all=$((all + BASH_REMATCH[2]))
+            runs=$((runs + 1))
+        fi
+    done < <(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" || true)
+    if [ "$runs" -gt 0 ]; then
         passed_tests=$((passed_tests + all - bad))
         failed_tests=$((failed_tests + bad))
         counts=", $((all - bad)) passed, $bad failed"
