@@ -24,4 +24,16 @@ Error systemError(int errorNumber, std::string_view operation, std::string_view 
 Error exceptionError(
     const std::exception_ptr& exception, std::string_view operation, std::string_view path) noexcept;
 
+// Runs body, which returns a Result, and gives what it gave, or the Error
+// that exceptionError() makes of what it threw, worded with operation and path.
+template <typename Body>
+auto withErrorsCaught(std::string_view operation, std::string_view path, Body&& body) -> decltype(body())
+{
+    try {
+        return body();
+    } catch (...) {
+        return exceptionError(std::current_exception(), operation, path);
+    }
+}
+
 } // namespace dirvek::platform
