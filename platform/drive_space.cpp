@@ -3,16 +3,14 @@
 
 #include "platform/space_query.h"
 #include "platform/system_error.h"
-#include "platform/thread_start.h"
+#include "platform/time_limited.h"
 
 #include <cerrno>
-#include <condition_variable>
 #include <exception>
-#include <memory>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 
 namespace dirvek::platform {
 namespace {
@@ -25,14 +23,6 @@ namespace {
 
     std::mutex g_queryMutex;
     SpaceQueryFunction g_query = querySystemSpace;
-
-    struct SpaceAnswer {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        std::optional<Error> error;
-        SpaceFigures figures;
-    };
 
     SpaceQueryFunction currentQuery()
     {
@@ -56,46 +46,33 @@ namespace {
         if (isSilent(drive))
             return silentError(drive);
         // Asking a network drive that has gone away can block for minutes in the
-        // kernel; the query runs on a thread of its own so that we can stop waiting.
-        auto answer = std::make_shared<SpaceAnswer>();
-        startThread([answer, root = drive.root, ask = currentQuery()] {
-            SpaceFigures figures;
-            std::optional<Error> error;
-            try {
-                if (const int number = ask(root, figures); number != 0)
-                    error = spaceQueryError(number, root);
-            } catch (...) {
-                error = exceptionError(std::current_exception(), "reading the space of", root);
-            }
-            std::lock_guard lock(answer->mutex);
-            answer->figures = figures;
-            answer->error = std::move(error);
-            answer->finished = true;
-            answer->done.notify_one();
-        }).detach();
-
-        std::unique_lock lock(answer->mutex);
-        if (!answer->done.wait_for(lock, timeout, [&] { return answer->finished; })) {
+        // kernel; the query runs on a thread of its own so that we can stop
+        // waiting, and not at all when no thread starts.
+        std::optional<Result<DriveSpace>> answer = runWithTimeLimit<Result<DriveSpace>>(
+            [root = drive.root, ask = currentQuery()] {
+                return withErrorsCaught("reading the space of", root, [&]() -> Result<DriveSpace> {
+                    SpaceFigures figures;
+                    if (const int number = ask(root, figures); number != 0)
+                        return spaceQueryError(number, root);
+                    return DriveSpace { figures.total, figures.used, figures.free };
+                });
+            },
+            timeout, {}, {}, WithoutThread::fail);
+        if (!answer) {
             std::lock_guard silentLock(g_silentMutex);
             g_silentDrives.insert(drive.root);
             return silentError(drive);
         }
-        if (answer->error)
-            return *answer->error;
-        return DriveSpace { answer->figures.total, answer->figures.used, answer->figures.free };
+        return std::move(*answer);
     }
 
 } // namespace
 
 Result<DriveSpace> driveSpace(const Drive& drive, std::chrono::milliseconds timeout)
 {
-    try {
-        return askForSpace(drive, timeout);
-    } catch (...) {
-        // A thread that could not start or memory that ran out says nothing
-        // of the drive: it is not remembered as silent.
-        return exceptionError(std::current_exception(), "reading the space of", drive.root);
-    }
+    // A thread that could not start or memory that ran out says nothing of
+    // the drive: it is not remembered as silent.
+    return withErrorsCaught("reading the space of", drive.root, [&] { return askForSpace(drive, timeout); });
 }
 
 Result<Done> checkAnswering(const Drive& drive, std::chrono::milliseconds timeout)

@@ -13,6 +13,16 @@
 
 namespace dirvek::platform {
 
+// What runWithTimeLimit() does when the system starts no thread for its job.
+enum class WithoutThread {
+    // Runs the job on the caller's thread, without a time limit: a system out
+    // of threads must still be able to work.
+    runHere,
+    // Throws what starting the thread threw (std::system_error with EAGAIN),
+    // for a job the caller must never wait on.
+    fail,
+};
+
 // Runs job on a thread of its own and waits until it ends, timeout has
 // passed, or stop() (asked every 50 ms; may be empty) returns true. Gives
 // job's result, or nullopt when the wait gave up. A job the wait gave up on
@@ -20,12 +30,12 @@ namespace dirvek::platform {
 // or the program's end: job must own everything it touches (capture by
 // value). Its result, when it comes after all, is handed to dispose (which
 // may be empty), on the job's thread, so that a handle it opened is closed.
-// When no thread can be started, job runs on the caller's thread, without
-// a time limit: a system out of threads must still be able to work. job
-// must not throw.
+// When no thread can be started, withoutThread says what happens. job must
+// not throw.
 template <typename T>
 std::optional<T> runWithTimeLimit(std::function<T()> job, std::chrono::milliseconds timeout,
-    const std::function<bool()>& stop = {}, std::function<void(T&)> dispose = {})
+    const std::function<bool()>& stop = {}, std::function<void(T&)> dispose = {},
+    WithoutThread withoutThread = WithoutThread::runHere)
 {
     struct Shared {
         std::mutex mutex;
@@ -49,6 +59,8 @@ std::optional<T> runWithTimeLimit(std::function<T()> job, std::chrono::milliseco
     try {
         startThread(std::move(body)).detach();
     } catch (...) {
+        if (withoutThread == WithoutThread::fail)
+            throw;
         return job();
     }
 
