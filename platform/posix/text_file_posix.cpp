@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace dirvek::platform {
 
@@ -29,6 +30,10 @@ namespace {
     public:
         explicit FileHandle(int fd)
             : m_fd(fd)
+        {
+        }
+        FileHandle(FileHandle&& other) noexcept
+            : m_fd(std::exchange(other.m_fd, -1))
         {
         }
         ~FileHandle()
@@ -51,6 +56,27 @@ namespace {
     private:
         int m_fd;
     };
+
+    struct ReadableFile {
+        FileHandle file;
+        struct stat status;
+    };
+
+    // Opens path for reading, with flags besides O_RDONLY, and reads its
+    // status; fails, worded as reading path, when either fails or when path
+    // is a folder.
+    Result<ReadableFile> openForReading(const std::string& path, int flags)
+    {
+        FileHandle file(::open(path.c_str(), O_RDONLY | flags));
+        if (file.fd() < 0)
+            return systemError(errno, "reading", path);
+        struct stat status { };
+        if (::fstat(file.fd(), &status) != 0)
+            return systemError(errno, "reading", path);
+        if (S_ISDIR(status.st_mode))
+            return systemError(EISDIR, "reading", path);
+        return ReadableFile { std::move(file), status };
+    }
 
     // The file a link leads to is the one the user means to replace; renaming
     // over the link itself would turn it into a plain file.
@@ -326,14 +352,11 @@ namespace {
 Result<std::string> readWholeFile(const std::string& path)
 {
     try {
-        FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (file.fd() < 0)
-            return systemError(errno, "reading", path);
-        struct stat status { };
-        if (::fstat(file.fd(), &status) != 0)
-            return systemError(errno, "reading", path);
-        if (S_ISDIR(status.st_mode))
-            return systemError(EISDIR, "reading", path);
+        Result<ReadableFile> opened = openForReading(path, O_CLOEXEC);
+        if (!opened)
+            return opened.error();
+        const FileHandle& file = opened.value().file;
+        const struct stat& status = opened.value().status;
 
         std::string content;
         if (S_ISREG(status.st_mode) && status.st_size > 0)
@@ -369,14 +392,11 @@ Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
 {
     try {
         // Without O_NONBLOCK a FIFO with no writer would hold open() until one comes.
-        FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (file.fd() < 0)
-            return systemError(errno, "reading", path);
-        struct stat status { };
-        if (::fstat(file.fd(), &status) != 0)
-            return systemError(errno, "reading", path);
-        if (S_ISDIR(status.st_mode))
-            return systemError(EISDIR, "reading", path);
+        Result<ReadableFile> opened = openForReading(path, O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (!opened)
+            return opened.error();
+        const FileHandle& file = opened.value().file;
+        const struct stat& status = opened.value().status;
         if (!S_ISREG(status.st_mode))
             return systemError(ENODEV, "reading", path);
         if (static_cast<std::uint64_t>(status.st_size) > largest)
