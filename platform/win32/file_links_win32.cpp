@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/file_links_win32.h"
 
+#include "platform/win32/system_calls_win32.h"
+
 #include <cwchar>
 #include <windows.h>
 
@@ -9,14 +11,15 @@ namespace {
 
     class ScopedFileHandle {
     public:
-        explicit ScopedFileHandle(HANDLE handle)
-            : m_handle(handle)
+        ScopedFileHandle(const SystemCalls& calls, HANDLE handle)
+            : m_calls(calls)
+            , m_handle(handle)
         {
         }
         ~ScopedFileHandle()
         {
             if (m_handle != INVALID_HANDLE_VALUE)
-                ::CloseHandle(m_handle);
+                m_calls.closeHandle(m_handle);
         }
         ScopedFileHandle(const ScopedFileHandle&) = delete;
         ScopedFileHandle& operator=(const ScopedFileHandle&) = delete;
@@ -24,23 +27,16 @@ namespace {
         HANDLE get() const { return m_handle; }
 
     private:
+        const SystemCalls& m_calls;
         HANDLE m_handle;
     };
-
-    // No read or write access is asked for: attributes can be read from a file
-    // another program holds open without sharing, and no sharing rule applies.
-    HANDLE openForAttributes(const std::wstring& path, DWORD extraFlags)
-    {
-        return ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-            FILE_FLAG_OPEN_REPARSE_POINT | extraFlags, nullptr);
-    }
 
 } // namespace
 
 bool volumeHasHardLinks(const std::wstring& folder)
 {
-    const ScopedFileHandle handle(openForAttributes(folder, FILE_FLAG_BACKUP_SEMANTICS));
+    const SystemCalls calls = systemCalls();
+    const ScopedFileHandle handle(calls, calls.openForAttributes(folder.c_str(), FILE_FLAG_BACKUP_SEMANTICS));
     if (handle.get() == INVALID_HANDLE_VALUE)
         return false;
     DWORD flags = 0;
@@ -53,9 +49,10 @@ bool volumeHasHardLinks(const std::wstring& folder)
 
 std::optional<LinkedFile> linkedFile(const std::wstring& path)
 {
-    const ScopedFileHandle handle(openForAttributes(path, 0));
+    const SystemCalls calls = systemCalls();
+    const ScopedFileHandle handle(calls, calls.openForAttributes(path.c_str(), 0));
     BY_HANDLE_FILE_INFORMATION info {};
-    if (handle.get() == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle.get(), &info)
+    if (handle.get() == INVALID_HANDLE_VALUE || !calls.fileInformation(handle.get(), &info)
         || info.nNumberOfLinks <= 1)
         return std::nullopt;
     LinkedFile file;

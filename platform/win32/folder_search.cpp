@@ -31,6 +31,7 @@ namespace {
 } // namespace
 
 FolderSearch::FolderSearch(const std::wstring& folder)
+    : m_calls(systemCalls())
 {
     if (g_fault) {
         if (const unsigned long fault = g_fault(folder); fault != 0) {
@@ -42,8 +43,7 @@ FolderSearch::FolderSearch(const std::wstring& folder)
     if (pattern.empty() || pattern.back() != L'\\')
         pattern += L'\\';
     pattern += L'*';
-    m_handle = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &m_entry, FindExSearchNameMatch, nullptr,
-        FIND_FIRST_EX_LARGE_FETCH);
+    m_handle = m_calls.findFirst(pattern.c_str(), &m_entry);
     if (m_handle == INVALID_HANDLE_VALUE)
         m_error = searchFailure(folder, ::GetLastError());
     else
@@ -53,7 +53,7 @@ FolderSearch::FolderSearch(const std::wstring& folder)
 FolderSearch::~FolderSearch()
 {
     if (m_handle != INVALID_HANDLE_VALUE)
-        ::FindClose(m_handle);
+        m_calls.findClose(m_handle);
 }
 
 bool FolderSearch::next()
@@ -63,7 +63,7 @@ bool FolderSearch::next()
     for (;;) {
         if (m_firstPending) {
             m_firstPending = false;
-        } else if (!::FindNextFileW(m_handle, &m_entry)) {
+        } else if (!m_calls.findNext(m_handle, &m_entry)) {
             const DWORD error = ::GetLastError();
             m_error = error == ERROR_NO_MORE_FILES ? 0 : error;
             return false;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/win32/system_calls_win32.h"
+
 #include <functional>
 #include <string>
 #include <windows.h>
 
 namespace dirvek::platform {
 
-// The entries of one folder, read with FindFirstFileExW: the basic
-// information only (no short names) and the large fetch, so that names,
-// attributes and sizes come in big batches with no call per file. "." and
-// ".." are passed over.
+// The entries of one folder, read through the calls in use (systemCalls()'s
+// findFirst and findNext) when the search starts. "." and ".." are passed over.
 class FolderSearch {
 public:
     // Starts reading folder, a path as systemPath() spells it. error() tells
@@ -31,6 +31,7 @@ public:
     unsigned long error() const { return m_error; }
 
 private:
+    const SystemCalls m_calls;
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW m_entry {};
     bool m_firstPending = false;

@@ -16,7 +16,15 @@ namespace dirvek::test {
 // instead, as a failed allocation inside it would. With hangs, the call never
 // returns, as on a network or FUSE mount that stopped answering: the thread
 // stays blocked until the test process ends.
+// error is errno's number. On Windows the call fails with the Windows error
+// that errnoFromWindows() takes back to it (ENOENT: ERROR_PATH_NOT_FOUND,
+// EIO: ERROR_UNEXP_NET_ERR, ...).
 struct Fault {
+    // Opening a folder (Windows: starting its search, FindFirstFileExW);
+    // reading a folder's entries (Windows: FindNextFileW); learning what a
+    // file is (Windows: opening it to ask its link count, which the size
+    // engine does only for a file that is not empty, on a volume that has
+    // hard links).
     enum class Call { openAt, readEntries, statAt };
     // A constructor rather than an aggregate: GCC 12 at -O3 warns that the
     // name of an aggregate Fault made inside a braced table may be used
@@ -39,9 +47,11 @@ struct Fault {
 };
 
 // Routes the platform layer's system calls through the faults (and an optional hook
-// run before every readEntries) for as long as it lives. Calls that match no
-// fault reach the real system. With hideEntryTypes, every entry read comes
-// back as DT_UNKNOWN, as from file systems that do not fill d_type. Only one
+// run before every readEntries; on Windows before every folder's search starts,
+// which fetches the folder's entries in large batches) for as long as it
+// lives. Calls that match no fault reach the real system. With
+// hideEntryTypes, every entry read comes back as DT_UNKNOWN, as from file
+// systems that do not fill d_type (Windows entries always tell). Only one
 // scope may exist at a time.
 class FaultScope {
 public:

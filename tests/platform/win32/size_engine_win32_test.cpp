@@ -4,8 +4,8 @@
 // Z:), and on trees written here: long paths, hard links, cancel, progress,
 // unreadable and vanishing folders.
 #include "platform/size_engine.h"
-#include "platform/win32/folder_search.h"
 #include "platform/win32/long_path.h"
+#include "tests/platform/fault_injection.h"
 #include "tests/platform/win32/windows_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +20,7 @@ namespace {
 
     using namespace platform;
 
-    // Makes opening some folders fail for as long as it lives.
-    class SearchFault {
-    public:
-        explicit SearchFault(std::function<unsigned long(const std::wstring&)> fault)
-        {
-            setFolderSearchFaultForTesting(std::move(fault));
-        }
-        ~SearchFault() { setFolderSearchFaultForTesting(nullptr); }
-        SearchFault(const SearchFault&) = delete;
-        SearchFault& operator=(const SearchFault&) = delete;
-    };
-
-    bool endsWith(const std::wstring& text, const std::wstring& end)
-    {
-        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-    }
+    using Call = Fault::Call;
 
     TEST(EngineOnLinuxTree, SameTotalAsThePosixEngineWithAnyThreadCount)
     {
@@ -144,10 +129,9 @@ namespace {
         MeasureControl control;
         int opened = 0;
         // Cancelled from inside the walk, after a few folders, so the moment never depends on timing.
-        SearchFault cancelAfterTen([&](const std::wstring&) {
+        FaultScope cancelAfterTen({}, [&] {
             if (++opened == 10)
                 control.cancel = true;
-            return 0ul;
         });
         const auto result = measureFolder(root.path(), &control, EngineOptions { 1 });
         ASSERT_TRUE(result.ok()) << result.error().description;
@@ -166,13 +150,7 @@ namespace {
         writeFile(root / "locked\\file", 5000);
         writeFile(root / "gone\\file", 7000);
         ASSERT_FALSE(HasFatalFailure());
-        SearchFault faults([](const std::wstring& folder) {
-            if (endsWith(folder, L"\\locked"))
-                return static_cast<unsigned long>(ERROR_ACCESS_DENIED);
-            if (endsWith(folder, L"\\gone"))
-                return static_cast<unsigned long>(ERROR_PATH_NOT_FOUND);
-            return 0ul;
-        });
+        FaultScope faults({ { Call::openAt, "locked", EACCES }, { Call::openAt, "gone", ENOENT } });
         const auto result = measureFolderTree(root.path(), 2);
         ASSERT_TRUE(result.ok()) << result.error().description;
         EXPECT_EQ(result->whole.bytes, 300u);
