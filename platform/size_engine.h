@@ -3,28 +3,13 @@
 
 #include "core/measure/measurement.h"
 #include "core/result.h"
+#include "platform/engine/engine_options.h"
 #include "platform/engine/measure_progress.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace dirvek::platform {
-
-struct EngineOptions {
-    // 0: the engine's own choice (12: a cold disk answers faster with many
-    // requests in flight). Fewer run when the open-files limit is low, or
-    // when the system will not start them all.
-    int threads = 0;
-    // False: folders that are mount points of other file systems below the
-    // measured folder are not entered (a folder's size is the size on its own
-    // drive). True: they are walked too.
-    bool crossMounts = false;
-    // A folder whose reading gives no answer for this long (a hung network or
-    // FUSE mount) is given up: it counts as unreadable and the walk ends
-    // without it.
-    std::chrono::milliseconds stallTimeout { 5000 };
-};
 
 // The apparent size (sum of st_size) of all regular files below path. A sum
 // past 2^64 - 1 (sparse files can make one) is never wrapped: bytes is then

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 
 namespace dirvek::platform {
@@ -45,6 +46,10 @@ public:
     }
     const void* subject() const { return m_subject.load(std::memory_order_relaxed); }
 
+    // The watch of the worker running on this thread; null on other threads.
+    static CallWatch* current() { return s_current; }
+    static void setCurrent(CallWatch* watch) { s_current = watch; }
+
 private:
     static constexpr std::uint64_t kBusy = 1;
     static constexpr std::uint64_t kAbandoned = 2;
@@ -53,6 +58,29 @@ private:
     std::atomic<std::uint64_t> m_word { 0 };
     std::atomic<const void*> m_subject { nullptr };
     std::uint64_t m_count = 0; // the worker's own
+    static inline thread_local CallWatch* s_current = nullptr;
 };
+
+// Thrown out of watched() in a worker whose call was given up on while it
+// was under way.
+struct CallAbandoned { };
+
+// Makes call() under the watch of the worker on this thread (none on other
+// threads), for subject, and returns what it returned, with errno as the call
+// left it. Throws CallAbandoned when the watcher gave up on the call
+// meanwhile; what it returned is then dropped.
+template <typename Call> auto watched(const void* subject, Call&& call)
+{
+    CallWatch* const watch = CallWatch::current();
+    if (!watch)
+        return call();
+    watch->enter(subject);
+    auto result = call();
+    const int error = errno;
+    if (!watch->leave())
+        throw CallAbandoned {};
+    errno = error;
+    return result;
+}
 
 } // namespace dirvek::platform
