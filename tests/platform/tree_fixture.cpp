@@ -74,6 +74,11 @@ TempFolder::~TempFolder()
     runProgram({ "rm", "-rf", "--one-file-system", m_path });
 }
 
+std::string TempFolder::operator/(const std::string& name) const
+{
+    return m_path + "/" + name;
+}
+
 ReferenceTotals referenceTotals(const std::string& path)
 {
     ReferenceTotals totals;

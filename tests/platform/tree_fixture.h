@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tests/platform/temp_folder.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,23 +10,6 @@
 #include <vector>
 
 namespace dirvek::test {
-
-// A fresh folder under the system's temporary folder (or under base),
-// removed with all its contents (however deep) when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    explicit TempFolder(const std::string& base);
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 // What an independent walker (find) sees below path: the sum of st_size of
 // regular files with each (device, inode) once, their number, and the number
@@ -44,9 +29,7 @@ inline constexpr std::uint64_t kLargestFile = 9223372036854775807ULL; // 2^63 - 
 // where ext4 stops at 16 TiB); null when neither does.
 std::unique_ptr<TempFolder> folderForLargestFiles();
 
-// Fixture builders; each fails the current test on a system call error.
-void makeFolder(const std::string& path);
-void writeFile(const std::string& path, std::uint64_t size);
+// More fixture builders; each fails the current test on a system call error.
 void makeSparseFile(const std::string& path, std::uint64_t size);
 void makeHardLink(const std::string& target, const std::string& link);
 void makeSymlink(const std::string& target, const std::string& link);

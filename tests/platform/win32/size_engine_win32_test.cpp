@@ -6,6 +6,7 @@
 #include "platform/size_engine.h"
 #include "platform/win32/long_path.h"
 #include "tests/platform/fault_injection.h"
+#include "tests/platform/size_engine_faults.h"
 #include "tests/platform/win32/windows_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,12 @@ namespace {
 
     using namespace platform;
 
+    // A file is opened only to learn its link count; one that cannot be (the
+    // paging file, which the system keeps to itself) counts by its entry.
     using Call = Fault::Call;
+    INSTANTIATE_TEST_SUITE_P(WindowsFaults, EngineFaults,
+        testing::Values(EngineFaultCase { "LinkCountUnknown", { Call::statAt, "b", EACCES }, "", 0, "" }),
+        engineFaultName);
 
     TEST(EngineOnLinuxTree, SameTotalAsThePosixEngineWithAnyThreadCount)
     {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <windows.h>
 
@@ -46,22 +47,35 @@ namespace {
 } // namespace
 
 TempFolder::TempFolder()
+    : TempFolder([] {
+        wchar_t temp[MAX_PATH + 1];
+        const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
+        std::wstring base(temp, length);
+        if (!base.empty() && base.back() == L'\\')
+            base.pop_back();
+        return toUtf8(base);
+    }())
+{
+}
+
+TempFolder::TempFolder(const std::string& base)
 {
     static std::atomic<int> counter { 0 };
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
-    std::wstring base(temp, length);
-    if (!base.empty() && base.back() == L'\\')
-        base.pop_back();
-    const std::wstring folder = base + L"\\dirvek-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-"
-        + std::to_wstring(counter++);
-    m_path = toUtf8(folder);
+    m_path
+        = base + "\\dirvek-test-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++);
     makeFolder(m_path);
 }
 
 TempFolder::~TempFolder()
 {
     removeTree(systemPath(m_path));
+}
+
+std::string TempFolder::operator/(const std::string& name) const
+{
+    std::string path = m_path + "\\" + name;
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(m_path.size()), path.end(), '/', '\\');
+    return path;
 }
 
 void makeFolder(const std::string& path)
