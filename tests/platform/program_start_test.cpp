@@ -206,7 +206,10 @@ namespace {
             makeFolder(tmp / "first");
             makeFolder(tmp / "second");
             for (const std::string& tool : row.installed)
-                putFile(tmp / tool, "#!/bin/sh\necho " + tool + " > '" + tmp.path() + "/DONE'\n", 0755);
+                putFile(tmp / tool,
+                    "#!/bin/sh\necho " + tool + " > '" + tmp.path() + "/DONE.tmp' && /bin/mv '" + tmp.path()
+                        + "/DONE.tmp' '" + tmp.path() + "/DONE'\n",
+                    0755);
             // Neither a shell nor any tool of the machine may be found along the way.
             PathSetting path(tmp / "first" + ":" + tmp / "second");
             EXPECT_EQ(StartSysInfo(platform::systemProgramHost()), row.started);
