@@ -12,7 +12,12 @@ namespace dirvek::platform {
 void throwIfThreadRefused();
 
 // Starts body on a new thread, as std::thread does; every thread the
-// platform layer starts goes through here.
+// platform layer starts goes through here. A thread that its starter
+// detaches must not return before detach() has been called on it:
+// mingw-w64's threads free a thread's record when it is detached after its
+// body has returned, while the ending thread still uses the record; a thread
+// started later is given the same record, and joining it fails or ends the
+// program.
 template <typename Body> std::thread startThread(Body&& body)
 {
     throwIfThreadRefused();

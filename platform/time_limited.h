@@ -42,11 +42,14 @@ std::optional<T> runWithTimeLimit(std::function<T()> job, std::chrono::milliseco
         std::condition_variable done;
         std::optional<T> result;
         bool givenUp = false;
+        bool detached = false;
     };
     auto shared = std::make_shared<Shared>();
     auto body = [shared, job, dispose = std::move(dispose)] {
         T result = job();
         std::unique_lock lock(shared->mutex);
+        // Not before the starter has detached this thread (thread_start.h).
+        shared->done.wait(lock, [&] { return shared->detached; });
         if (shared->givenUp) {
             lock.unlock();
             if (dispose)
@@ -54,7 +57,7 @@ std::optional<T> runWithTimeLimit(std::function<T()> job, std::chrono::milliseco
             return;
         }
         shared->result.emplace(std::move(result));
-        shared->done.notify_one();
+        shared->done.notify_all();
     };
     try {
         startThread(std::move(body)).detach();
@@ -66,6 +69,8 @@ std::optional<T> runWithTimeLimit(std::function<T()> job, std::chrono::milliseco
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(shared->mutex);
+    shared->detached = true;
+    shared->done.notify_all();
     for (;;) {
         const auto tick
             = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));

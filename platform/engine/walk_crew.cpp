@@ -4,6 +4,8 @@
 #include "platform/system_error.h"
 #include "platform/thread_start.h"
 
+#include <algorithm>
+
 namespace dirvek::platform {
 
 namespace {
@@ -121,6 +123,8 @@ void WalkCrew::giveUp(std::size_t worker)
         m_watches[worker] = std::make_unique<CallWatch>();
         --m_activeWorkers;
     }
+    // The worker may be waiting for the detach to end (keepAbandoned()).
+    m_crewChanged.notify_all();
     gaveUpOn(subject);
     if (cancelled())
         return;
@@ -136,8 +140,15 @@ void WalkCrew::giveUp(std::size_t worker)
 
 void WalkCrew::keepAbandoned(std::shared_ptr<void> held)
 {
-    std::lock_guard lock(m_crewMutex);
+    std::unique_lock lock(m_crewMutex);
     m_abandonedHeld.push_back(std::move(held));
+    // Not before the watcher has detached this worker's thread (thread_start.h),
+    // which it does as it moves the worker's watch among the abandoned ones.
+    const CallWatch* const watch = CallWatch::current();
+    m_crewChanged.wait(lock, [&] {
+        return std::any_of(m_abandonedWatches.begin(), m_abandonedWatches.end(),
+            [&](const std::unique_ptr<CallWatch>& abandoned) { return abandoned.get() == watch; });
+    });
 }
 
 void WalkCrew::fail(

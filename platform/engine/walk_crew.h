@@ -48,8 +48,9 @@ protected:
     virtual void stopWork() = 0;
 
     // Keeps what an abandoned worker held until the walker goes, since the
-    // walk may still be reporting it. Only what the walker itself owns may
-    // be touched from an abandoned worker.
+    // walk may still be reporting it, and returns once the worker's thread
+    // is detached. Only what the walker itself owns may be touched from an
+    // abandoned worker.
     void keepAbandoned(std::shared_ptr<void> held);
 
     // Records the walk's first failure; later ones are dropped. Never throws.
