@@ -75,4 +75,9 @@ Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
 // pipe (\\.\pipe\NAME) is written into, never replaced.
 Result<Done> replaceFileAtomically(const std::string& path, std::string_view content);
 
+// As replaceFileAtomically(), with bytes written as they are on every system:
+// for files whose encoding their format fixes (CSV and JSON are UTF-8), which
+// Windows must not put in its code page. On POSIX the two are the same.
+Result<Done> replaceFileWithBytes(const std::string& path, std::string_view bytes);
+
 } // namespace dirvek::platform

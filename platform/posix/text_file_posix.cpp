@@ -442,4 +442,9 @@ Result<Done> replaceFileAtomically(const std::string& path, std::string_view con
     }
 }
 
+Result<Done> replaceFileWithBytes(const std::string& path, std::string_view bytes)
+{
+    return replaceFileAtomically(path, bytes);
+}
+
 } // namespace dirvek::platform

@@ -132,7 +132,7 @@ namespace {
     // A device (NUL, CON) or a named pipe is the reader the user chose: the
     // content goes into it. Asked of the name as given, since the long-path
     // spelling does not name devices. Nothing when path is none of these.
-    std::optional<Result<Done>> writeIntoDevice(const std::string& path, const std::string& bytes)
+    std::optional<Result<Done>> writeIntoDevice(const std::string& path, std::string_view bytes)
     {
         const FileHandle device(::CreateFileW(toWide(path).c_str(), GENERIC_WRITE, shareAll, nullptr,
             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -146,11 +146,8 @@ namespace {
         return Done {};
     }
 
-    Result<Done> replace(const std::string& path, std::string_view content)
+    Result<Done> replace(const std::string& path, std::string_view bytes)
     {
-        // The program's text is UTF-8; the file's is the system's code page,
-        // as every other program of the system reads and writes it.
-        const std::string bytes = toAnsi(toWide(content));
         if (std::optional<Result<Done>> written = writeIntoDevice(path, bytes))
             return std::move(*written);
         const std::wstring given = systemPath(path);
@@ -254,7 +251,18 @@ Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
 Result<Done> replaceFileAtomically(const std::string& path, std::string_view content)
 {
     try {
-        return replace(path, content);
+        // The program's text is UTF-8; the file's is the system's code page,
+        // as every other program of the system reads and writes it.
+        return replace(path, toAnsi(toWide(content)));
+    } catch (...) {
+        return exceptionError(std::current_exception(), "writing", path);
+    }
+}
+
+Result<Done> replaceFileWithBytes(const std::string& path, std::string_view bytes)
+{
+    try {
+        return replace(path, bytes);
     } catch (...) {
         return exceptionError(std::current_exception(), "writing", path);
     }

@@ -68,6 +68,19 @@ namespace {
         }
     }
 
+    TEST(TextFile, BytesAreWrittenAsTheyAreAndReplaceTheOldFile)
+    {
+        TempFolder root;
+        const std::string path = root / "rows.csv";
+        // UTF-8 that the code page lacks: CSV and JSON keep every name exact.
+        for (const std::string& bytes : { std::string("old"), std::string("C:\\\xe6\x96\x87,1\r\n") }) {
+            const auto written = platform::replaceFileWithBytes(path, bytes);
+            ASSERT_TRUE(written.ok()) << written.error().description;
+            EXPECT_EQ(fileBytes(path), bytes);
+            EXPECT_EQ(namesIn(root.path()).size(), 1u);
+        }
+    }
+
     // Files of both builds open: the Linux build's UTF-8 as UTF-8, this one's
     // code page as the code page, whatever the size limit of a text file.
     TEST(TextFile, AFileThatIsUtf8IsReadAsUtf8AndAnyOtherInTheCodePage)
