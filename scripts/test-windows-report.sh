@@ -9,6 +9,7 @@
 # mingw preset, beside the tests of scripts/test-windows.sh; the Linux
 # dirvek-report is the one of the test command's build ($DIRVEK_BUILD).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine-common.sh"
 
 # groff renders the manual page that the text page beside the program is
 # held against; nsis makes the installer.
@@ -22,38 +23,18 @@ cmake --build "$windows" -j "$(nproc)" --target dirvek-report tools_report_test 
 dirvek_build --target dirvek-report
 linux_report="$DIRVEK_BUILD/tools/report/dirvek-report"
 
-# A Linux path as Windows programs under wine see it, through drive Z:.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 fixtures="$windows/report-fixtures"
 chmod -R u+rwx "$fixtures" 2>/dev/null || true
 rm -rf "$fixtures"
 mkdir -p "$fixtures"
 
-# The tree: hard links inside and across folders, links to folders (wine
-# shows them as reparse points, which neither engine enters) including a
-# loop, a sparse file of 5 GiB, hidden names, folder names that Windows-1252
-# holds and does not, and a chain of folders far past 260 characters. No
-# name holds a comma, so the CSV's paths are never quoted.
+# The shared tree, with a folder name that Windows-1252 holds beside the one
+# it does not.
 tree="$fixtures/tree"
-mkdir -p "$tree"/{linked,others,sparse,links_only,names/.hidden,"names/📁 папка","names/Größe"}
-head -c 1000 /dev/urandom >"$tree/linked/shared"
-ln "$tree/linked/shared" "$tree/linked/same_folder_link"
-ln "$tree/linked/shared" "$tree/others/other_folder_link"
-head -c 777 /dev/urandom >"$tree/others/own"
-truncate -s 5G "$tree/sparse/five_gib"
-ln -s ../linked "$tree/links_only/to_linked"
-ln -s .. "$tree/links_only/up"
-ln -s nowhere "$tree/links_only/dangling"
-head -c 44 /dev/urandom >"$tree/names/.hidden/.dotfile"
-head -c 17 /dev/urandom >"$tree/names/📁 папка/ζ"
+windows_test_tree "$tree"
+mkdir -p "$tree/names/Größe"
 head -c 4321 /dev/urandom >"$tree/names/Größe/Ünïcödé 文件"
-deep="$tree/deep"
-for level in $(seq 1 12); do
-    deep="$deep/a_folder_name_of_thirty_chars"
-    mkdir -p "$deep"
-    head -c "$level" /dev/urandom >"$deep/file"
-done
 
 # The Linux report of the tree, its paths spelled as Windows sees them.
 windows_csv() {
@@ -100,13 +81,7 @@ if "${unprivileged[@]}" ls "$locked/locked" >/dev/null 2>&1; then
     exit 1
 fi
 
-export WINEPREFIX="$windows/wineprefix-report" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# C.UTF-8 gives wine's default locale, English (United States), whose ANSI
-# code page is Windows-1252.
-export LANG=C.UTF-8
-unset DISPLAY LC_ALL LC_NUMERIC
-rm -rf "$WINEPREFIX"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+fresh_wine_prefix "$windows/wineprefix-report"
 "${unprivileged[@]}" wineboot -i >/dev/null 2>&1
 "${unprivileged[@]}" wineserver -w
 

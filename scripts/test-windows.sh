@@ -8,6 +8,7 @@
 # Builds in build-windows/ (DIRVEK_WINDOWS_BUILD to change it) with the mingw
 # preset; the POSIX engine is the one of the test command's build ($DIRVEK_BUILD).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine-common.sh"
 
 dirvek_install_missing g++-mingw-w64-x86-64-posix wine64 wine
 
@@ -18,38 +19,18 @@ cmake --build "$windows" -j "$(nproc)"
 dirvek_build --target dirvek-bench
 posix_engine="$DIRVEK_BUILD/bench/dirvek-bench"
 
-# A Linux path as Windows programs under wine see it, through drive Z:.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 fixtures="$windows/fixtures"
 rm -rf "$fixtures"
 mkdir -p "$fixtures"
 
-# The tree: hard links inside and across folders, links to folders (wine
-# shows them as reparse points) including a loop, a sparse file of 5 GiB,
-# hidden and non-ASCII names, and a chain of folders far past 260 characters.
-# Links to files are left out: wine shows them as the files they lead to.
+# The shared tree, with a link leading out of it, an empty file and a
+# non-ASCII file name.
 tree="$fixtures/tree"
-mkdir -p "$tree"/{linked,others,sparse,links_only,names/.hidden,"names/📁 папка"}
-head -c 1000 /dev/urandom >"$tree/linked/shared"
-ln "$tree/linked/shared" "$tree/linked/same_folder_link"
-ln "$tree/linked/shared" "$tree/others/other_folder_link"
-head -c 777 /dev/urandom >"$tree/others/own"
-truncate -s 5G "$tree/sparse/five_gib"
-ln -s ../linked "$tree/links_only/to_linked"
-ln -s .. "$tree/links_only/up"
+windows_test_tree "$tree"
 ln -s /usr "$tree/links_only/outside"
-ln -s nowhere "$tree/links_only/dangling"
 : >"$tree/names/empty"
 head -c 321 /dev/urandom >"$tree/names/Ünïcödé 文件"
-head -c 44 /dev/urandom >"$tree/names/.hidden/.dotfile"
-head -c 17 /dev/urandom >"$tree/names/📁 папка/ζ"
-deep="$tree/deep"
-for level in $(seq 1 12); do
-    deep="$deep/a_folder_name_of_thirty_chars"
-    mkdir -p "$deep"
-    head -c "$level" /dev/urandom >"$deep/file"
-done
 
 measure() { "$posix_engine" "$1" | head -n 1; }
 export DIRVEK_TREE DIRVEK_TREE_BYTES DIRVEK_TREE_FOLDERS=""
@@ -59,13 +40,7 @@ for folder in "$tree"/*/; do
     DIRVEK_TREE_FOLDERS+="$(basename "$folder")=$(measure "$folder") "
 done
 
-export WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# C.UTF-8 gives wine's default locale, English (United States), whose ANSI
-# code page is Windows-1252; the text file tests check that.
-export LANG=C.UTF-8
-unset DISPLAY LC_ALL
-rm -rf "$WINEPREFIX"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+fresh_wine_prefix "$windows/wineprefix"
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
