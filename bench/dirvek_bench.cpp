@@ -134,7 +134,8 @@ int main(int argc, char** argv)
     }
     std::printf("%llu\n", static_cast<unsigned long long>(whole.bytes));
     if (counts) {
-        std::printf("files %llu\nfolders %llu\nunreadable %llu\n",
+        std::printf("bytes on disk %llu\nfiles %llu\nfolders %llu\nunreadable %llu\n",
+            static_cast<unsigned long long>(whole.allocatedBytes),
             static_cast<unsigned long long>(control.progress.files.load()),
             static_cast<unsigned long long>(control.progress.folders.load()),
             static_cast<unsigned long long>(whole.unreadableFolders));

@@ -40,13 +40,16 @@ namespace dirvek::platform {
 // when memory runs out on the way. Nothing is thrown.
 // When control->cancel is set, the walk stops soon and the result has
 // cancelled = true and the bytes counted until then.
-// On Windows: the sizes come with the folder entries (FindFirstFileExW), so a
-// file costs no call of its own; junctions, symbolic links and every other
-// folder that is a reparse point are not entered, and file symbolic links
-// not counted, so the walk never leaves the volume it starts on; paths of
-// any length are read (the \\?\ prefix). A file of several hard links counts
-// once only on volumes that can have them (NTFS), where each file that is not
-// empty is opened once to learn its link count (platform/win32/file_links_win32.h).
+// On Windows: the lengths and allocation sizes come with the folder entries
+// (GetFileInformationByHandleEx, FileFullDirectoryInfo), so a file costs no
+// call of its own; junctions, symbolic links and every other folder that is
+// a reparse point are not entered, and file symbolic links not counted, so
+// the walk never leaves the volume it starts on; paths of any length are
+// read (the \\?\ prefix). A file of several hard links counts once only on
+// volumes that can have them (NTFS), where each file that takes up room is
+// opened once to learn its link count, and one of several links is counted
+// by the length and allocation size it gives itself
+// (platform/win32/file_links_win32.h).
 // There are no pseudo file systems to leave out.
 Result<Measurement> measureFolder(
     const std::string& path, MeasureControl* control = nullptr, const EngineOptions& options = {});

@@ -3,8 +3,9 @@
 # Cross-builds the core, the platform layer and their tests for Windows with
 # mingw-w64 and runs them under wine, in a wine prefix made for the run.
 # Before the tests it makes their fixtures: a folder tree on the Linux side,
-# measured by the POSIX engine (dirvek-bench) for the Windows engine to match
-# through Z:; drives of several types in the prefix; registry values.
+# measured by the POSIX engine (dirvek-bench), with the space allocated to
+# its files counted by find, for the Windows engine to match through Z:;
+# drives of several types in the prefix; registry values.
 # Builds in build-windows/ (DIRVEK_WINDOWS_BUILD to change it) with the mingw
 # preset; the POSIX engine is the one of the test command's build ($DIRVEK_BUILD).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -33,11 +34,18 @@ ln -s /usr "$tree/links_only/outside"
 head -c 321 /dev/urandom >"$tree/names/Ünïcödé 文件"
 
 measure() { "$posix_engine" "$1" | head -n 1; }
-export DIRVEK_TREE DIRVEK_TREE_BYTES DIRVEK_TREE_FOLDERS=""
+# The space allocated to the files below a folder, counted apart from any
+# engine: st_blocks in 512-byte units, a file of several links once.
+allocated() {
+    find "$1" -type f -printf '%b %D:%i\n' | sort -u -k2,2 | awk '{ sum += $1 * 512 } END { printf "%.0f\n", sum }'
+}
+export DIRVEK_TREE DIRVEK_TREE_BYTES DIRVEK_TREE_ALLOCATED DIRVEK_TREE_FOLDERS="" DIRVEK_TREE_FOLDERS_ALLOCATED=""
 DIRVEK_TREE="$(windows_path "$tree")"
 DIRVEK_TREE_BYTES="$(measure "$tree")"
+DIRVEK_TREE_ALLOCATED="$(allocated "$tree")"
 for folder in "$tree"/*/; do
     DIRVEK_TREE_FOLDERS+="$(basename "$folder")=$(measure "$folder") "
+    DIRVEK_TREE_FOLDERS_ALLOCATED+="$(basename "$folder")=$(allocated "$folder") "
 done
 
 fresh_wine_prefix "$windows/wineprefix"

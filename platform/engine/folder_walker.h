@@ -210,10 +210,12 @@ template <typename Backend> Result<Measurement> FolderWalker<Backend>::run()
     if (m_rootAbandoned && !cancelled())
         return systemError(ETIMEDOUT, "reading folder", m_backend.pathOf(*m_root));
 
-    const SizeSum bytes = m_totals.sum();
+    const SizeSums sums = m_totals.sum();
     Measurement result;
-    result.bytes = bytes.value;
-    result.moreThanBytes = bytes.moreThan;
+    result.bytes = sums.bytes.value;
+    result.moreThanBytes = sums.bytes.moreThan;
+    result.allocatedBytes = sums.allocated.value;
+    result.moreThanAllocated = sums.allocated.moreThan;
     result.cancelled = cancelled();
     m_unreadable.report(result);
     return result;
@@ -356,8 +358,8 @@ FolderCounts FolderWalker<Backend>::readEntries(int worker, const Task& task, En
                 reportUnreadable(folder, false, stat.error, "reading folder");
             }
         }
-        counts.bytes += files.bytes;
-        counts.linkedBytes += files.linkedBytes;
+        counts.own += files.own;
+        counts.linked += files.linked;
         counts.files += files.files;
         if (read.error != ErrorCode {} && !Backend::vanished(read.error))
             reportUnreadable(folder, true, read.error, "reading folder");

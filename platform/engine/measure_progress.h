@@ -16,6 +16,7 @@ namespace dirvek::platform {
 class MeasureProgress {
 public:
     SharedSizeSum bytes; // bytes counted so far; at the end, the result's size
+    SharedSizeSum allocated; // as bytes, the space allocated to the files
     std::atomic<std::uint64_t> files { 0 }; // regular files counted, each file of several links once
     std::atomic<std::uint64_t> folders { 0 }; // folders read, the measured one included
 

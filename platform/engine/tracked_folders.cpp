@@ -29,6 +29,9 @@ namespace {
                     const SizeSum bytes = folder->bytes.load();
                     total.bytes = bytes.value;
                     total.moreThanBytes = bytes.moreThan;
+                    const SizeSum allocated = folder->allocated.load();
+                    total.allocatedBytes = allocated.value;
+                    total.moreThanAllocated = allocated.moreThan;
                     total.unreadableFolders = folder->unreadableFolders.load(std::memory_order_relaxed);
                 }
                 out.push_back(std::move(total));

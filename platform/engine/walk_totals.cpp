@@ -14,32 +14,38 @@ bool WalkTotals::countLinkFirstTime(const FileFacts& file, TrackedFolder* total)
     // Each total keeps its own count of the file: which one a link falls in
     // must not depend on which worker met it first.
     for (; total; total = total->parent) {
-        if (m_links.insertFirst(file.device, file.inode, total->id))
+        if (m_links.insertFirst(file.device, file.inode, total->id)) {
             total->bytes.add(file.size);
+            total->allocated.add(file.allocated);
+        }
     }
     return m_links.insertFirst(file.device, file.inode);
 }
 
 void WalkTotals::addFolder(int worker, const FolderCounts& counts, TrackedFolder* total)
 {
-    const SizeSum bytes = counts.bytes + counts.linkedBytes;
-    m_workerSums[static_cast<std::size_t>(worker)].bytes += bytes;
-    m_progress.bytes.add(bytes);
+    SizeSums sums = counts.own;
+    sums += counts.linked;
+    m_workerSums[static_cast<std::size_t>(worker)].sums += sums;
+    m_progress.bytes.add(sums.bytes);
+    m_progress.allocated.add(sums.allocated);
     if (counts.files)
         m_progress.files.fetch_add(counts.files, std::memory_order_relaxed);
     m_progress.folders.fetch_add(1, std::memory_order_relaxed);
-    if (counts.bytes == SizeSum())
+    if (counts.own.empty())
         return;
-    for (; total; total = total->parent)
-        total->bytes.add(counts.bytes);
+    for (; total; total = total->parent) {
+        total->bytes.add(counts.own.bytes);
+        total->allocated.add(counts.own.allocated);
+    }
 }
 
-SizeSum WalkTotals::sum() const
+SizeSums WalkTotals::sum() const
 {
-    SizeSum bytes;
+    SizeSums sums;
     for (const WorkerSum& sum : m_workerSums)
-        bytes += sum.bytes;
-    return bytes;
+        sums += sum.sums;
+    return sums;
 }
 
 } // namespace dirvek::platform

@@ -15,19 +15,39 @@ namespace dirvek::platform {
 // told it.
 struct FileFacts {
     std::uint64_t size = 0; // apparent size in bytes
+    std::uint64_t allocated = 0; // bytes the file system allocated to it
     bool severalLinks = false; // device and inode are then set
     std::uint64_t device = 0; // keys the file over the whole walk with inode
     std::uint64_t inode = 0;
 };
 
+// Both sums a walk keeps: the files' lengths and the space allocated to them.
+struct SizeSums {
+    SizeSum bytes;
+    SizeSum allocated;
+
+    void add(const FileFacts& file)
+    {
+        bytes += file.size;
+        allocated += file.allocated;
+    }
+    SizeSums& operator+=(const SizeSums& other)
+    {
+        bytes += other.bytes;
+        allocated += other.allocated;
+        return *this;
+    }
+    bool empty() const { return bytes == SizeSum() && allocated == SizeSum(); }
+};
+
 // What one folder adds to the totals, counted by the worker that reads it.
-// Linked bytes are kept apart rather than taken from a sum of both, which a
+// Linked sums are kept apart rather than taken from a sum of both, which a
 // sum past 64 bits would make wrong.
 struct FolderCounts {
-    SizeSum bytes; // files of one link
+    SizeSums own; // files of one link
     // Files of several links met for the first time in the walk: the
     // tracked totals have had them one by one, each once within each total.
-    SizeSum linkedBytes;
+    SizeSums linked;
     std::uint64_t files = 0;
 };
 
@@ -48,9 +68,9 @@ public:
         if (file.severalLinks) {
             if (!countLinkFirstTime(file, total))
                 return;
-            counts.linkedBytes += file.size;
+            counts.linked.add(file);
         } else {
-            counts.bytes += file.size;
+            counts.own.add(file);
         }
         ++counts.files;
     }
@@ -60,8 +80,8 @@ public:
     // reached the tracked totals file by file.
     void addFolder(int worker, const FolderCounts& counts, TrackedFolder* total);
 
-    // Once the walk has ended: the measured folder's total.
-    SizeSum sum() const;
+    // Once the walk has ended: the measured folder's totals.
+    SizeSums sum() const;
 
 private:
     // Offers the file to each tracked total and adds it to those that have
@@ -70,7 +90,7 @@ private:
 
     // Each worker adds to its own, on a cache line of its own.
     struct alignas(64) WorkerSum {
-        SizeSum bytes;
+        SizeSums sums;
     };
 
     MeasureProgress& m_progress;

@@ -40,6 +40,13 @@ namespace {
     // reported unreadable.
     constexpr int maxOpenAttempts = 1000;
 
+    // st_blocks counts 512-byte units whatever the file system's block size.
+    std::uint64_t allocatedBytes(const struct stat& info)
+    {
+        const auto blocks = static_cast<std::uint64_t>(info.st_blocks);
+        return blocks > SizeSum::kMax / 512 ? SizeSum::kMax : blocks * 512;
+    }
+
     // The walk's back end on POSIX systems: each folder is opened relative to
     // its parent's handle, its entries read with getdents64 and its files
     // stat'ed relative to its own, all through the system-call table.
@@ -208,7 +215,8 @@ namespace {
                 return { Kind::failed, {}, errno };
             if (S_ISREG(info.st_mode))
                 return { Kind::file,
-                    { static_cast<std::uint64_t>(info.st_size), info.st_nlink > 1, info.st_dev, info.st_ino },
+                    { static_cast<std::uint64_t>(info.st_size), allocatedBytes(info), info.st_nlink > 1,
+                        info.st_dev, info.st_ino },
                     0 };
             if (S_ISDIR(info.st_mode))
                 return { Kind::folder, {}, 0 };

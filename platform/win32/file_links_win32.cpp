@@ -55,10 +55,17 @@ std::optional<LinkedFile> linkedFile(const std::wstring& path)
     if (handle.get() == INVALID_HANDLE_VALUE || !calls.fileInformation(handle.get(), &info)
         || info.nNumberOfLinks <= 1)
         return std::nullopt;
+    // The allocation size is asked apart, for the few files of several links
+    // only: no one call gives it with the volume and the index, and the
+    // entry's may be as old as its length.
+    FILE_STANDARD_INFO standard {};
+    if (!calls.standardInformation(handle.get(), &standard))
+        return std::nullopt;
     LinkedFile file;
     file.volume = info.dwVolumeSerialNumber;
     file.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     file.size = static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    file.allocated = static_cast<std::uint64_t>(standard.AllocationSize.QuadPart);
     return file;
 }
 

@@ -18,12 +18,12 @@ Result<std::vector<std::string>> readSubfolderNames(const std::string& path)
     FolderSearch search(folder);
     std::vector<std::string> names;
     while (search.next()) {
-        const WIN32_FIND_DATAW& entry = search.entry();
+        const FolderEntry& entry = search.entry();
         // Junctions and symbolic links to folders are not listed: the size
         // engine does not follow them.
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            names.push_back(toUtf8(entry.cFileName));
+        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY)
+            && !(entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            names.push_back(toUtf8(entry.name));
     }
     if (search.error() != 0)
         return windowsError(search.error(), names.empty() ? "opening folder" : "reading folder", path);

@@ -16,6 +16,7 @@
 #include <cwchar>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <windows.h>
 
 namespace dirvek::platform {
@@ -30,22 +31,22 @@ namespace {
     // starts on: every folder of it is on this one.
     constexpr std::uint64_t walkedVolume = 1;
 
-    bool isFolder(const WIN32_FIND_DATAW& entry)
+    bool isFolder(const FolderEntry& entry)
     {
-        return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
 
-    bool isReparsePoint(const WIN32_FIND_DATAW& entry)
+    bool isReparsePoint(const FolderEntry& entry)
     {
-        return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        return (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     }
 
     // The walk's back end on Windows: each folder is read by its full path
     // with the \\?\ prefix (so depth is not limited by the 260-character
-    // rule), and its entries carry the files' sizes, so a file costs no call
-    // of its own unless its links must be counted. Junctions, symbolic links
-    // and every other folder that is a reparse point are not entered; file
-    // symbolic links are not counted.
+    // rule), and its entries carry the files' lengths and allocation sizes,
+    // so a file costs no call of its own unless its links must be counted.
+    // Junctions, symbolic links and every other folder that is a reparse
+    // point are not entered; file symbolic links are not counted.
     class WindowsFolders {
     public:
         using Char = wchar_t;
@@ -72,6 +73,7 @@ namespace {
         struct FileEntry {
             const wchar_t* name;
             std::uint64_t size; // as the folder's entry gives it
+            std::uint64_t allocated; // likewise
             bool asksLinks; // to be opened to learn whether it has several links
         };
 
@@ -118,11 +120,11 @@ namespace {
             FolderSearch& search = *folder.state.search;
             wchar_t* const names = entries.buffer.names.get();
             std::size_t used = 0;
-            const auto keep = [&](const wchar_t* name) {
+            const auto keep = [&](std::wstring_view name) {
                 wchar_t* const kept = names + used;
-                const std::size_t length = std::wcslen(name) + 1;
-                std::wmemcpy(kept, name, length);
-                used += length;
+                std::wmemcpy(kept, name.data(), name.size());
+                kept[name.size()] = L'\0';
+                used += name.size() + 1;
                 return kept;
             };
             // The search hands out entries it fetched in large batches: one
@@ -131,22 +133,21 @@ namespace {
                 while (used + MAX_PATH <= nameBufferSize) {
                     if (!search.next())
                         return false;
-                    const WIN32_FIND_DATAW& entry = search.entry();
+                    const FolderEntry& entry = search.entry();
                     if (isFolder(entry)) {
                         if (!isReparsePoint(entry))
-                            entries.folders.push_back(keep(entry.cFileName));
+                            entries.folders.push_back(keep(entry.name));
                         continue;
                     }
                     // A symbolic link (or any other name-surrogate reparse point) is a
                     // name for another file, which is counted where it lives, if below
                     // at all. Other reparse points (deduplicated or cloud files) hold
                     // data of their own.
-                    if (isReparsePoint(entry) && IsReparseTagNameSurrogate(entry.dwReserved0))
+                    if (isReparsePoint(entry) && IsReparseTagNameSurrogate(entry.reparseTag))
                         continue;
-                    const std::uint64_t size
-                        = static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
-                    entries.files.push_back(
-                        { keep(entry.cFileName), size, m_countLinks && size > 0 && !isReparsePoint(entry) });
+                    const bool takesRoom = entry.size > 0 || entry.allocated > 0;
+                    entries.files.push_back({ keep(entry.name), entry.size, entry.allocated,
+                        m_countLinks && takesRoom && !isReparsePoint(entry) });
                 }
                 return true;
             });
@@ -165,9 +166,15 @@ namespace {
                 // for itself, such as the paging file) counts by its entry alone.
                 if (const std::optional<LinkedFile> linked
                     = watched(&folder, [&] { return linkedFile(path); }))
-                    return { Kind::file, { linked->size, true, linked->volume, linked->index }, 0 };
+                    return { Kind::file,
+                        { .size = linked->size,
+                            .allocated = linked->allocated,
+                            .severalLinks = true,
+                            .device = linked->volume,
+                            .inode = linked->index },
+                        0 };
             }
-            return { Kind::file, { file.size, false, 0, 0 }, 0 };
+            return { Kind::file, { .size = file.size, .allocated = file.allocated }, 0 };
         }
 
         void close(Folder& folder) { folder.state = {}; }

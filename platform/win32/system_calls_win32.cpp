@@ -5,20 +5,17 @@ namespace dirvek::platform {
 
 namespace {
 
-    HANDLE realFindFirst(const wchar_t* pattern, WIN32_FIND_DATAW* entry)
+    HANDLE realOpenFolder(const wchar_t* folder)
     {
-        return ::FindFirstFileExW(
-            pattern, FindExInfoBasic, entry, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        return ::CreateFileW(folder, FILE_LIST_DIRECTORY,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     }
 
-    BOOL realFindNext(HANDLE search, WIN32_FIND_DATAW* entry)
+    BOOL realReadFolder(HANDLE folder, bool restart, void* buffer, DWORD bytes)
     {
-        return ::FindNextFileW(search, entry);
-    }
-
-    BOOL realFindClose(HANDLE search)
-    {
-        return ::FindClose(search);
+        return ::GetFileInformationByHandleEx(
+            folder, restart ? FileFullDirectoryRestartInfo : FileFullDirectoryInfo, buffer, bytes);
     }
 
     HANDLE realOpenForAttributes(const wchar_t* path, DWORD flags)
@@ -33,6 +30,11 @@ namespace {
         return ::GetFileInformationByHandle(file, out);
     }
 
+    BOOL realStandardInformation(HANDLE file, FILE_STANDARD_INFO* out)
+    {
+        return ::GetFileInformationByHandleEx(file, FileStandardInfo, out, sizeof *out);
+    }
+
     BOOL realCloseHandle(HANDLE handle)
     {
         return ::CloseHandle(handle);
@@ -44,8 +46,8 @@ namespace {
 
 SystemCalls realSystemCalls()
 {
-    return { realFindFirst, realFindNext, realFindClose, realOpenForAttributes, realFileInformation,
-        realCloseHandle };
+    return { realOpenFolder, realReadFolder, realOpenForAttributes, realFileInformation,
+        realStandardInformation, realCloseHandle };
 }
 
 const SystemCalls& systemCalls()

@@ -10,17 +10,23 @@ namespace dirvek::platform {
 // a file's link count unknown or a call hang, without changing permissions.
 // Each entry behaves like the call it names, with GetLastError() set on failure.
 struct SystemCalls {
-    // FindFirstFileExW of pattern ("FOLDER\*") for the basic information
-    // (no short names) with the large fetch, so that names, attributes and
-    // sizes come in big batches with no call per file.
-    HANDLE (*findFirst)(const wchar_t* pattern, WIN32_FIND_DATAW* entry);
-    BOOL (*findNext)(HANDLE search, WIN32_FIND_DATAW* entry);
-    BOOL (*findClose)(HANDLE search);
+    // CreateFileW of folder for listing it, shared with every other user of
+    // it (FILE_FLAG_BACKUP_SEMANTICS, which opening a folder needs); a path
+    // that is a file may open too, and then fails to be read.
+    HANDLE (*openFolder)(const wchar_t* folder);
+    // GetFileInformationByHandleEx of an open folder's next entries as
+    // FILE_FULL_DIR_INFO records, from its first entry when restart is set:
+    // as many as buffer (8-byte aligned) holds, with the files' lengths,
+    // allocation sizes and attributes, so that no file costs a call of its
+    // own. Fails with ERROR_NO_MORE_FILES past the last entry.
+    BOOL (*readFolder)(HANDLE folder, bool restart, void* buffer, DWORD bytes);
     // CreateFileW of path for its attributes only, which needs no read or
     // write access and so no sharing with whoever holds it open; a link is
     // opened itself. flags adds to FILE_FLAG_OPEN_REPARSE_POINT.
     HANDLE (*openForAttributes)(const wchar_t* path, DWORD flags);
     BOOL (*fileInformation)(HANDLE file, BY_HANDLE_FILE_INFORMATION* out);
+    // GetFileInformationByHandleEx of an open file's FILE_STANDARD_INFO.
+    BOOL (*standardInformation)(HANDLE file, FILE_STANDARD_INFO* out);
     BOOL (*closeHandle)(HANDLE handle);
 };
 

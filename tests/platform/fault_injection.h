@@ -20,8 +20,9 @@ namespace dirvek::test {
 // that errnoFromWindows() takes back to it (ENOENT: ERROR_PATH_NOT_FOUND,
 // EIO: ERROR_UNEXP_NET_ERR, ...).
 struct Fault {
-    // Opening a folder (Windows: starting its search, FindFirstFileExW);
-    // reading a folder's entries (Windows: FindNextFileW); learning what a
+    // Opening a folder (Windows: CreateFileW, whose first read of entries
+    // comes with it); reading a folder's entries (Windows:
+    // GetFileInformationByHandleEx); learning what a
     // file is (Windows: opening it to ask its link count, which the size
     // engine does only for a file that is not empty, on a volume that has
     // hard links).

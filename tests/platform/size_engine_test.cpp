@@ -61,6 +61,19 @@ namespace {
         makeSparseFile(root / "more/three_gib_and_a_byte", 3 * GiB + 1);
     }
 
+    // Where the two measures part most: a sparse file far longer than the
+    // space it takes, a file of a few bytes taking a whole block, and links.
+    void buildLengthAndSpaceApart(const TempFolder& root)
+    {
+        makeFolder(root / "sparse");
+        makeSparseFile(root / "sparse/four_gib", 4 * GiB);
+        writeFile(root / "tiny", 5);
+        makeHardLink(root / "tiny", root / "sparse/tiny_again");
+        makeHardLink(root / "sparse/four_gib", root / "four_gib_again");
+        makeSymlink("tiny", root / "link_to_tiny");
+        makeSymlink("sparse", root / "link_to_sparse");
+    }
+
     void buildOddNames(const TempFolder& root)
     {
         writeFile(root / "empty", 0);
@@ -127,9 +140,11 @@ namespace {
             const auto result = measureFolder(root.path(), &control, EngineOptions { run.threads });
             ASSERT_TRUE(result.ok()) << result.error().description;
             EXPECT_EQ(result->bytes, reference.bytes);
+            EXPECT_EQ(result->allocatedBytes, reference.allocated);
             EXPECT_FALSE(result->cancelled);
             EXPECT_EQ(result->unreadableFolders, 0u);
             EXPECT_EQ(control.progress.bytes.load(), reference.bytes);
+            EXPECT_EQ(control.progress.allocated.load(), reference.allocated);
             EXPECT_EQ(control.progress.files.load(), reference.files);
             EXPECT_EQ(control.progress.folders.load(), reference.folders);
             EXPECT_EQ(control.progress.currentFolder().rfind(root.path(), 0), 0u)
@@ -141,6 +156,7 @@ namespace {
         testing::Values(TreeCase { "HardLinksInsideAndAcrossFolders", buildHardLinks },
             TreeCase { "SymbolicLinksNeverFollowed", buildSymlinks },
             TreeCase { "SparseFilesOfSeveralGiB", buildSparseFiles },
+            TreeCase { "LengthAndSpaceApart", buildLengthAndSpaceApart },
             TreeCase { "EmptyHiddenAndOddlyNamedFiles", buildOddNames },
             TreeCase { "ChainDeeperThanPathMax", buildDeepChain },
             TreeCase { "FolderOf50000Files", buildWideFolder },

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 
 namespace dirvek::test {
 namespace {
@@ -26,7 +27,8 @@ namespace {
     std::string describe(const FolderTotal& total)
     {
         return total.path + " | depth " + std::to_string(total.depth) + (total.opened ? "" : " | not opened")
-            + " | bytes " + std::to_string(total.bytes) + " | unreadable "
+            + " | bytes " + std::to_string(total.bytes) + " | allocated "
+            + std::to_string(total.allocatedBytes) + " | unreadable "
             + std::to_string(total.unreadableFolders);
     }
 
@@ -63,6 +65,7 @@ namespace {
                 const auto alone = measureFolder(total.path, nullptr, EngineOptions { 2 });
                 ASSERT_TRUE(alone.ok()) << alone.error().description;
                 total.bytes = alone->bytes;
+                total.allocatedBytes = alone->allocatedBytes;
                 total.unreadableFolders = alone->unreadableFolders;
             }
             lines.push_back(describe(total));
@@ -124,6 +127,9 @@ namespace {
         makeHardLink(root / "a/shared", root / "at_top");
         writeFile(root / "b/level1/level2/pair", 333);
         makeHardLink(root / "b/level1/level2/pair", root / "c/level1/pair");
+        // Long but taking no space, in both measures once per total.
+        makeSparseFile(root / "a/level1/sparse", 3ULL << 30);
+        makeHardLink(root / "a/level1/sparse", root / "c/level1/level2/sparse_in_c");
     }
 
     void buildLinksToFolders(const TempFolder& root)
@@ -193,10 +199,12 @@ namespace {
                     = measureFolderTree(root.path(), depth, &control, EngineOptions { run.threads });
                 ASSERT_TRUE(tree.ok()) << tree.error().description;
                 EXPECT_EQ(tree->whole.bytes, whole->bytes);
+                EXPECT_EQ(tree->whole.allocatedBytes, whole->allocatedBytes);
                 EXPECT_FALSE(tree->whole.cancelled);
                 EXPECT_EQ(tree->whole.unreadableFolders, 0u);
                 EXPECT_EQ(describe(tree->folders), expected);
                 EXPECT_EQ(control.progress.bytes.load(), whole->bytes);
+                EXPECT_EQ(control.progress.allocated.load(), whole->allocatedBytes);
                 EXPECT_EQ(control.progress.files.load(), wholeControl.progress.files.load());
                 EXPECT_EQ(control.progress.folders.load(), wholeControl.progress.folders.load());
                 EXPECT_EQ(control.progress.currentFolder().rfind(root.path(), 0), 0u);
@@ -345,11 +353,18 @@ namespace {
         ASSERT_TRUE(tree.ok()) << tree.error().description;
         EXPECT_EQ(faults.injected(), 0);
         EXPECT_EQ(tree->whole.bytes, 42u);
+        const auto allocated = [](const std::string& file) {
+            struct stat info { };
+            EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+            return static_cast<std::uint64_t>(info.st_blocks) * 512;
+        };
+        const std::string ram = std::to_string(allocated(root / "a/ram/file"));
+        const std::string a = std::to_string(allocated(root / "a/ram/file") + allocated(root / "a/file"));
         EXPECT_EQ(describe(tree->folders),
             (std::vector<std::string> {
-                root / "a | depth 1 | bytes 42 | unreadable 0",
-                root / "a/proc | depth 2 | bytes 0 | unreadable 0",
-                root / "a/ram | depth 2 | bytes 40 | unreadable 0",
+                root / ("a | depth 1 | bytes 42 | allocated " + a + " | unreadable 0"),
+                root / "a/proc | depth 2 | bytes 0 | allocated 0 | unreadable 0",
+                root / ("a/ram | depth 2 | bytes 40 | allocated " + ram + " | unreadable 0"),
             }));
     }
 

@@ -82,7 +82,7 @@ std::string TempFolder::operator/(const std::string& name) const
 ReferenceTotals referenceTotals(const std::string& path)
 {
     ReferenceTotals totals;
-    const std::string command = "find '" + path + "' -type f -printf '%s %D:%i\\n'";
+    const std::string command = "find '" + path + "' -type f -printf '%s %b %D:%i\\n'";
     FILE* files = ::popen(command.c_str(), "r");
     EXPECT_NE(files, nullptr);
     if (!files)
@@ -90,10 +90,14 @@ ReferenceTotals referenceTotals(const std::string& path)
     std::set<std::string> seen;
     char line[256];
     while (std::fgets(line, sizeof line, files)) {
-        char* key = std::strchr(line, ' ');
-        if (!key || !seen.insert(key).second)
+        char* blocks = nullptr;
+        const std::uint64_t size = std::strtoull(line, &blocks, 10);
+        char* key = nullptr;
+        const std::uint64_t blockCount = std::strtoull(blocks, &key, 10);
+        if (*key != ' ' || !seen.insert(key).second)
             continue;
-        totals.bytes += std::strtoull(line, nullptr, 10);
+        totals.bytes += size;
+        totals.allocated += blockCount * 512; // find's %b counts 512-byte blocks
         ++totals.files;
     }
     ::pclose(files);

@@ -11,11 +11,12 @@
 
 namespace dirvek::test {
 
-// What an independent walker (find) sees below path: the sum of st_size of
-// regular files with each (device, inode) once, their number, and the number
-// of folders including path itself.
+// What an independent walker (find) sees below path: the sums of st_size and
+// of st_blocks in bytes of regular files with each (device, inode) once,
+// their number, and the number of folders including path itself.
 struct ReferenceTotals {
     std::uint64_t bytes = 0;
+    std::uint64_t allocated = 0;
     std::uint64_t files = 0;
     std::uint64_t folders = 0;
 };

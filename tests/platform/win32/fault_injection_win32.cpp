@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The fake Windows calls: faults are matched by the last name of a path (or
-// of a search's pattern), and a folder whose reads are to fail by its
-// search handle.
+// The fake Windows calls: faults are matched by the last name of a path, and
+// a folder whose reads are to fail by its handle.
 #include "tests/platform/fault_calls.h"
 
 #include "platform/win32/system_calls_win32.h"
@@ -21,14 +20,12 @@ namespace {
 
     SystemCalls g_real;
     std::mutex g_handleNamesMutex;
-    std::map<HANDLE, std::string> g_handleNames; // open searches whose reads may fail
+    std::map<HANDLE, std::string> g_handleNames; // open folders whose reads may fail
 
-    // The last name of path, or of a search pattern "FOLDER\*".
+    // The last name of path; a drive root's is empty.
     std::string leafName(const wchar_t* path)
     {
         std::wstring_view name(path);
-        if (name.ends_with(L"\\*"))
-            name.remove_suffix(2);
         const std::size_t separator = name.find_last_of(L"\\/");
         if (separator != std::wstring_view::npos)
             name.remove_prefix(separator + 1);
@@ -40,8 +37,8 @@ namespace {
     {
         switch (error) {
         case ENOENT:
-            // Not ERROR_FILE_NOT_FOUND, which a search of an existing folder
-            // gives for a folder without entries.
+            // Not ERROR_FILE_NOT_FOUND, which the first read of an existing
+            // folder gives for a folder without entries.
             return ERROR_PATH_NOT_FOUND;
         case EACCES:
             return ERROR_ACCESS_DENIED;
@@ -58,31 +55,31 @@ namespace {
         }
     }
 
-    HANDLE fakeFindFirst(const wchar_t* pattern, WIN32_FIND_DATAW* entry)
+    HANDLE fakeOpenFolder(const wchar_t* folder)
     {
         beforeReadEntries();
-        const std::string leaf = leafName(pattern);
+        const std::string leaf = leafName(folder);
         if (const int error = faultFor(Fault::Call::openAt, leaf)) {
             ::SetLastError(windowsError(error));
             return INVALID_HANDLE_VALUE;
         }
-        const HANDLE search = g_real.findFirst(pattern, entry);
-        if (search == INVALID_HANDLE_VALUE)
-            return search;
+        const HANDLE handle = g_real.openFolder(folder);
+        if (handle == INVALID_HANDLE_VALUE)
+            return handle;
         handleOpened();
         if (hasFault(Fault::Call::readEntries, leaf)) {
             std::lock_guard lock(g_handleNamesMutex);
-            g_handleNames[search] = leaf;
+            g_handleNames[handle] = leaf;
         }
-        return search;
+        return handle;
     }
 
-    BOOL fakeFindNext(HANDLE search, WIN32_FIND_DATAW* entry)
+    BOOL fakeReadFolder(HANDLE folder, bool restart, void* buffer, DWORD bytes)
     {
         std::string name;
         {
             std::lock_guard lock(g_handleNamesMutex);
-            if (const auto found = g_handleNames.find(search); found != g_handleNames.end())
+            if (const auto found = g_handleNames.find(folder); found != g_handleNames.end())
                 name = found->second;
         }
         if (!name.empty()) {
@@ -93,18 +90,7 @@ namespace {
         } else {
             countCall();
         }
-        return g_real.findNext(search, entry);
-    }
-
-    BOOL fakeFindClose(HANDLE search)
-    {
-        countCall();
-        handleClosed();
-        {
-            std::lock_guard lock(g_handleNamesMutex);
-            g_handleNames.erase(search);
-        }
-        return g_real.findClose(search);
+        return g_real.readFolder(folder, restart, buffer, bytes);
     }
 
     HANDLE fakeOpenForAttributes(const wchar_t* path, DWORD flags)
@@ -125,10 +111,20 @@ namespace {
         return g_real.fileInformation(file, out);
     }
 
+    BOOL fakeStandardInformation(HANDLE file, FILE_STANDARD_INFO* out)
+    {
+        countCall();
+        return g_real.standardInformation(file, out);
+    }
+
     BOOL fakeCloseHandle(HANDLE handle)
     {
         countCall();
         handleClosed();
+        {
+            std::lock_guard lock(g_handleNamesMutex);
+            g_handleNames.erase(handle);
+        }
         return g_real.closeHandle(handle);
     }
 
@@ -138,11 +134,11 @@ void installFakeCalls()
 {
     g_real = platform::realSystemCalls();
     SystemCalls fake = g_real;
-    fake.findFirst = fakeFindFirst;
-    fake.findNext = fakeFindNext;
-    fake.findClose = fakeFindClose;
+    fake.openFolder = fakeOpenFolder;
+    fake.readFolder = fakeReadFolder;
     fake.openForAttributes = fakeOpenForAttributes;
     fake.fileInformation = fakeFileInformation;
+    fake.standardInformation = fakeStandardInformation;
     fake.closeHandle = fakeCloseHandle;
     platform::replaceSystemCalls(fake);
 }

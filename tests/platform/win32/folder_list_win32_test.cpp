@@ -36,7 +36,7 @@ namespace {
         int reparsePoints = 0;
         FolderSearch search(systemPath(links));
         while (search.next())
-            reparsePoints += (search.entry().dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            reparsePoints += (search.entry().attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         ASSERT_GT(reparsePoints, 0) << "the fixture has no links";
         const auto names = listSubfolders(links);
         ASSERT_TRUE(names.ok()) << names.error().description;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Windows size engine against the POSIX engine on the same tree (built
-// and measured on the Linux side by the test script, reached here through
-// Z:), and on trees written here: long paths, hard links, cancel, progress,
-// unreadable and vanishing folders.
+// and measured on the Linux side by the test script, its allocated space
+// counted there by find, reached here through Z:), and on trees written
+// here: long paths, hard links, cancel, progress, unreadable and vanishing
+// folders.
 #include "platform/size_engine.h"
 #include "platform/win32/long_path.h"
 #include "tests/platform/fault_injection.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <windows.h>
 
 namespace dirvek::test {
@@ -28,42 +30,76 @@ namespace {
         testing::Values(EngineFaultCase { "LinkCountUnknown", { Call::statAt, "b", EACCES }, "", 0, "" }),
         engineFaultName);
 
-    TEST(EngineOnLinuxTree, SameTotalAsThePosixEngineWithAnyThreadCount)
+    // "name=number" words, one for each folder directly in the tree.
+    std::map<std::string, std::uint64_t> folderSetting(const char* name)
+    {
+        std::map<std::string, std::uint64_t> folders;
+        std::istringstream words(fixtureSetting(name));
+        for (std::string word; words >> word;)
+            folders[word.substr(0, word.find('='))] = std::stoull(word.substr(word.find('=') + 1));
+        return folders;
+    }
+
+    // What the file at path says was allocated to it (wine's
+    // GetCompressedFileSizeW gives the length instead).
+    std::uint64_t allocatedTo(const std::string& path)
+    {
+        const HANDLE file = ::CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        FILE_STANDARD_INFO info {};
+        EXPECT_TRUE(file != INVALID_HANDLE_VALUE
+            && ::GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info))
+            << path << ": error " << ::GetLastError();
+        if (file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file);
+        return static_cast<std::uint64_t>(info.AllocationSize.QuadPart);
+    }
+
+    TEST(EngineOnLinuxTree, SameTotalsAsThePosixSideWithAnyThreadCount)
     {
         const std::string tree = fixtureSetting("DIRVEK_TREE");
         const std::uint64_t expected = std::stoull(fixtureSetting("DIRVEK_TREE_BYTES"));
+        // The tree's small files take a block each: a walk that leaves the
+        // allocation out cannot match.
+        const std::uint64_t allocated = std::stoull(fixtureSetting("DIRVEK_TREE_ALLOCATED"));
+        ASSERT_GT(allocated, 0u);
         for (const int threads : { 1, 4, 0 }) {
             SCOPED_TRACE("threads " + std::to_string(threads));
             MeasureControl control;
             const auto result = measureFolder(tree, &control, EngineOptions { threads });
             ASSERT_TRUE(result.ok()) << result.error().description;
             EXPECT_EQ(result->bytes, expected);
+            EXPECT_EQ(result->allocatedBytes, allocated);
             EXPECT_FALSE(result->cancelled);
             EXPECT_EQ(result->unreadableFolders, 0u) << result->firstUnreadableError.description;
             EXPECT_EQ(control.progress.bytes.load(), expected);
+            EXPECT_EQ(control.progress.allocated.load(), allocated);
             EXPECT_EQ(control.progress.currentFolder().rfind(tree, 0), 0u)
                 << control.progress.currentFolder();
         }
     }
 
-    TEST(EngineOnLinuxTree, EachFolderTotalAsThePosixEngineMeasuresThatFolder)
+    TEST(EngineOnLinuxTree, EachFolderTotalAsThePosixSideCountsThatFolder)
     {
-        // "name=bytes" for every folder directly in the tree, each measured alone by the POSIX engine.
-        std::map<std::string, std::uint64_t> expected;
-        std::istringstream words(fixtureSetting("DIRVEK_TREE_FOLDERS"));
-        for (std::string word; words >> word;)
-            expected[word.substr(0, word.find('='))] = std::stoull(word.substr(word.find('=') + 1));
+        // Each folder directly in the tree, measured alone on the Linux side.
+        const std::map<std::string, std::uint64_t> expectedBytes = folderSetting("DIRVEK_TREE_FOLDERS");
+        const std::map<std::string, std::uint64_t> expectedAllocated
+            = folderSetting("DIRVEK_TREE_FOLDERS_ALLOCATED");
 
         const std::string tree = fixtureSetting("DIRVEK_TREE");
         const auto result = measureFolderTree(tree, 1);
         ASSERT_TRUE(result.ok()) << result.error().description;
         EXPECT_EQ(result->whole.bytes, std::stoull(fixtureSetting("DIRVEK_TREE_BYTES")));
-        std::map<std::string, std::uint64_t> measured;
+        EXPECT_EQ(result->whole.allocatedBytes, std::stoull(fixtureSetting("DIRVEK_TREE_ALLOCATED")));
+        std::map<std::string, std::uint64_t> bytes;
+        std::map<std::string, std::uint64_t> allocated;
         for (const FolderTotal& folder : result->folders) {
             EXPECT_TRUE(folder.opened) << folder.path;
-            measured[folder.path.substr(tree.size() + 1)] = folder.bytes;
+            bytes[folder.path.substr(tree.size() + 1)] = folder.bytes;
+            allocated[folder.path.substr(tree.size() + 1)] = folder.allocatedBytes;
         }
-        EXPECT_EQ(measured, expected);
+        EXPECT_EQ(bytes, expectedBytes);
+        EXPECT_EQ(allocated, expectedAllocated);
     }
 
     TEST(Engine, PathsLongerThan260CharactersAreMeasured)
@@ -110,16 +146,23 @@ namespace {
                 systemPath(root / link).c_str(), systemPath(root / "a\\shared").c_str(), nullptr))
                 << link << ": error " << ::GetLastError();
 
+        const std::uint64_t shared = allocatedTo(root / "a\\shared");
+        const std::uint64_t own = allocatedTo(root / "b\\own");
+        ASSERT_GT(shared, 0u);
+
         MeasureControl control;
         const auto result = measureFolderTree(root.path(), 1, &control);
         ASSERT_TRUE(result.ok()) << result.error().description;
         EXPECT_EQ(result->whole.bytes, 1000u + 77u);
+        EXPECT_EQ(result->whole.allocatedBytes, shared + own);
+        EXPECT_EQ(control.progress.allocated.load(), shared + own);
         EXPECT_EQ(control.progress.files.load(), 2u);
-        std::map<std::string, std::uint64_t> totals;
+        using Sizes = std::pair<std::uint64_t, std::uint64_t>; // bytes, allocated
+        std::map<std::string, Sizes> totals;
         for (const FolderTotal& folder : result->folders)
-            totals[folder.path] = folder.bytes;
-        const std::map<std::string, std::uint64_t> expected { { root / "a", 1000 }, { root / "b", 1077 },
-            { root / "c", 1000 } };
+            totals[folder.path] = { folder.bytes, folder.allocatedBytes };
+        const std::map<std::string, Sizes> expected { { root / "a", { 1000, shared } },
+            { root / "b", { 1077, shared + own } }, { root / "c", { 1000, shared } } };
         EXPECT_EQ(totals, expected);
     }
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -26,7 +27,7 @@ namespace {
         std::set<std::string> names;
         platform::FolderSearch search(platform::systemPath(folder));
         while (search.next()) {
-            const std::wstring name = search.entry().cFileName;
+            const std::wstring_view name = search.entry().name;
             names.insert(std::string(name.begin(), name.end())); // the names here are ASCII
         }
         return names;
