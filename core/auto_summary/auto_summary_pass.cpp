@@ -6,7 +6,7 @@
 namespace dirvek {
 
 AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int levels, int unitIndex,
-    const NumberFormat& format, AutoSummaryServices& services,
+    const NumberFormat& format, SizeMeasure measure, AutoSummaryServices& services,
     const std::function<void(const AutoSummaryBaseResult&)>& onBase)
 {
     AutoSummaryOutcome outcome;
@@ -39,30 +39,34 @@ AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int
                 continue;
             break;
         }
-        SizeSum baseBytes = tree->whole.size();
+        AutoSummaryRow baseRow { base.path, tree->whole.size(), tree->whole.size(SizeMeasure::OnDisk),
+            tree->whole.unreadableFolders == 0 };
         if (base.driveRoot) {
+            // The space the drive says is in use, which is already space on the disk.
             const Result<std::uint64_t> used = services.usedSpace(base.drive);
             if (!used) {
                 if (goOn(base, used.error()))
                     continue;
                 break;
             }
-            baseBytes = used.value();
+            baseRow.length = baseRow.onDisk = used.value();
         }
         const double threshold = services.threshold();
 
         AutoSummaryBaseResult result;
         result.base = base;
-        result.rows.push_back({ base.path, baseBytes, tree->whole.unreadableFolders == 0 });
+        result.rows.push_back(baseRow);
         for (const FolderTotal& folder : tree->folders) {
-            if (autoSummaryKeeps(folder, threshold, unitIndex))
-                result.rows.push_back({ folder.path, folder.size(), folder.unreadableFolders == 0 });
+            if (autoSummaryKeeps(folder, threshold, unitIndex, measure))
+                result.rows.push_back({ folder.path, folder.size(), folder.size(SizeMeasure::OnDisk),
+                    folder.unreadableFolders == 0 });
         }
+        const SizeSum baseSize = baseRow.size(measure);
         result.entries
-            = autoSummaryEntries(base.path, baseBytes, tree->folders, threshold, unitIndex, format);
+            = autoSummaryEntries(base.path, baseSize, tree->folders, threshold, unitIndex, format, measure);
         const bool noneBelow = tree->folders.empty();
         result.lastPath = noneBelow ? base.path : tree->folders.back().path;
-        result.lastSize = noneBelow ? baseBytes : tree->folders.back().size();
+        result.lastSize = noneBelow ? baseSize : tree->folders.back().size(measure);
 
         if (outcome.unreadableFolders == 0)
             outcome.firstUnreadable = tree->whole.firstUnreadable;

@@ -50,10 +50,15 @@ public:
 // One folder a pass keeps: the base, or a folder below it above the threshold.
 struct AutoSummaryRow {
     std::string path;
-    SizeSum size;
+    // Its size in both measures (a drive root's used space in both); the
+    // pass's own measure decided whether it was kept.
+    SizeSum length;
+    SizeSum onDisk;
     // False when folders below path could not be read (or path itself, for
-    // a drive root's used space): size then leaves their contents out.
+    // a drive root's used space): its sizes then leave their contents out.
     bool complete = true;
+
+    SizeSum size(SizeMeasure measure) const { return measure == SizeMeasure::OnDisk ? onDisk : length; }
 };
 
 // What one base gave.
@@ -63,8 +68,8 @@ struct AutoSummaryBaseResult {
     // folders kept, in the walk's order.
     std::vector<AutoSummaryRow> rows;
     std::string entries; // the summary entries of rows, as autoSummaryEntries() writes them
-    // The last folder measured, kept or not, and its size: the base itself
-    // when nothing lies below it.
+    // The last folder measured, kept or not, and its size in the pass's
+    // measure: the base itself when nothing lies below it.
     std::string lastPath;
     SizeSum lastSize;
 };
@@ -81,14 +86,14 @@ struct AutoSummaryOutcome {
     std::optional<Error> failure;
 };
 
-// Walks bases in order, each down to levels, sizes in unitIndex written with
-// format. For each base: stopRequested(), enterBase(), measureTree(),
+// Walks bases in order, each down to levels, sizes in measure and unitIndex
+// written with format. For each base: stopRequested(), enterBase(), measureTree(),
 // stopRequested() again, for a drive root usedSpace(), then threshold(). The
 // base's entry is always kept; a folder below it is kept by
 // autoSummaryKeeps(). onBase, when given, is called with each base's result
 // as soon as it is complete.
 AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int levels, int unitIndex,
-    const NumberFormat& format, AutoSummaryServices& services,
+    const NumberFormat& format, SizeMeasure measure, AutoSummaryServices& services,
     const std::function<void(const AutoSummaryBaseResult&)>& onBase = {});
 
 // The drives that have a line in the drive summary list: its first lineCount

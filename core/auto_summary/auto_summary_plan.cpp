@@ -119,23 +119,24 @@ std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector
     return bases;
 }
 
-bool autoSummaryKeeps(const FolderTotal& folder, double threshold, int unitIndex)
+bool autoSummaryKeeps(const FolderTotal& folder, double threshold, int unitIndex, SizeMeasure measure)
 {
-    return folder.opened && toUnits(folder.bytes, unitIndex) > threshold;
+    return folder.opened && toUnits(folder.size(measure).value, unitIndex) > threshold;
 }
 
 std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseBytes,
-    const std::vector<FolderTotal>& folders, double threshold, int unitIndex, const NumberFormat& format)
+    const std::vector<FolderTotal>& folders, double threshold, int unitIndex, const NumberFormat& format,
+    SizeMeasure measure)
 {
-    std::string text = summaryEntryFor(baseBytes, unitIndex, basePath, format).text();
+    std::string text = summaryEntryFor(baseBytes, unitIndex, basePath, format, measure).text();
     // A pass may keep tens of thousands of folders: one allocation, not one per doubling.
     std::size_t estimate = text.size();
     for (const FolderTotal& folder : folders)
         estimate += folder.path.size() + 40;
     text.reserve(estimate);
     for (const FolderTotal& folder : folders) {
-        if (autoSummaryKeeps(folder, threshold, unitIndex))
-            text += summaryEntryFor(folder.size(), unitIndex, folder.path, format).text();
+        if (autoSummaryKeeps(folder, threshold, unitIndex, measure))
+            text += summaryEntryFor(folder.size(measure), unitIndex, folder.path, format, measure).text();
     }
     return text;
 }

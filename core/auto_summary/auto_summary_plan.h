@@ -54,14 +54,16 @@ std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector
     const std::string& selectedPath, const std::string& openFolder);
 
 // Whether a pass keeps a folder below its base: one that could be opened
-// and whose size in the unit, unrounded, is greater than threshold.
-bool autoSummaryKeeps(const FolderTotal& folder, double threshold, int unitIndex);
+// and whose size in measure and the unit, unrounded, is greater than threshold.
+bool autoSummaryKeeps(
+    const FolderTotal& folder, double threshold, int unitIndex, SizeMeasure measure = SizeMeasure::Length);
 
 // The entries a pass appends for one base, as one text, each entry as Add
-// writes it (CR LF after each line): the base folder's entry always, with
-// baseBytes; then, in the order of folders, the entry of every folder that
-// autoSummaryKeeps().
+// writes it in measure (CR LF after each line): the base folder's entry
+// always, with baseBytes; then, in the order of folders, the entry of every
+// folder that autoSummaryKeeps().
 std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseBytes,
-    const std::vector<FolderTotal>& folders, double threshold, int unitIndex, const NumberFormat& format);
+    const std::vector<FolderTotal>& folders, double threshold, int unitIndex, const NumberFormat& format,
+    SizeMeasure measure = SizeMeasure::Length);
 
 } // namespace dirvek

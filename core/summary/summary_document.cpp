@@ -6,6 +6,14 @@
 
 namespace dirvek {
 
+std::string measureChangeQuestion(SizeMeasure to)
+{
+    return std::string(
+               "A summary holds sizes of one kind only, so that its totals add up. Start a new summary, ")
+        + (to == SizeMeasure::OnDisk ? "with the space the files take on the disk?"
+                                     : "with the length of the files?");
+}
+
 void SummaryDocument::changed()
 {
     if (m_listener)
@@ -25,7 +33,7 @@ bool SummaryDocument::hasUnsavedWork() const
 std::string SummaryDocument::totalsReport(
     int unitIndex, const NumberFormat& format, const ReportStamp& stamp) const
 {
-    return summaryTotalsReport(m_text, m_driveLines, unitIndex, format, stamp);
+    return summaryTotalsReport(m_text, m_driveLines, unitIndex, format, stamp, m_measure);
 }
 
 std::string SummaryDocument::fileDialogFolder() const
@@ -56,13 +64,25 @@ void SummaryDocument::clear()
     changed();
 }
 
-void SummaryDocument::open(std::string crLfText, std::string path)
+void SummaryDocument::open(std::string crLfText, std::string path, SizeMeasure measure)
 {
     m_text = std::move(crLfText);
     m_name = std::move(path);
     m_lastFile = m_name;
     m_summaryChanged = false;
+    m_measure = measure;
     changed();
+}
+
+void SummaryDocument::setMeasure(SizeMeasure measure)
+{
+    if (measure == m_measure)
+        return;
+    m_measure = measure;
+    if (measureChangeStartsAnew())
+        clear(); // tells the listener
+    else
+        changed();
 }
 
 void SummaryDocument::saved(std::string path)
@@ -108,7 +128,7 @@ bool SummaryDocument::answerRepeat(bool yes)
 bool SummaryDocument::finishAdd(std::string_view refreshedLine)
 {
     const std::optional<SummaryEntry> entry = cutSummaryEntry(std::string(refreshedLine));
-    if (!entry)
+    if (!entry || !entrySize(entry->sizeLine, m_measure))
         return false;
     m_text += entry->text();
     m_lastAdded = refreshedLine;

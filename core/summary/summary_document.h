@@ -4,6 +4,7 @@
 #include "core/drives/drive_line.h"
 #include "core/summary/command_state.h"
 #include "core/totals/totals_report.h"
+#include "core/units/size_measure.h"
 
 #include <functional>
 #include <string>
@@ -24,6 +25,10 @@ inline constexpr std::string_view kRepeatQuestion
 inline constexpr std::string_view kMeasuringOffMessage
     = "Folder sizes are measured only while \"Determine Folder Size During Navigation\" is ticked. "
       "Tick it to add the selected folder to the summary.";
+
+// Asked, with Yes and No, before a change of measure starts a new summary
+// (see SummaryDocument::measureChangeStartsAnew()).
+std::string measureChangeQuestion(SizeMeasure to);
 
 // What the UI does next in an Add.
 enum class AddStep {
@@ -64,13 +69,22 @@ public:
     // The drive lines, one per drive of the drive list, in its order; fewer
     // when the list could not be read to its end.
     const std::vector<DriveLine>& driveLines() const { return m_driveLines; }
+    // What the summary's sizes count: the files' lengths (at start) or the
+    // space they take on the disk. It belongs to the summary, as the title of
+    // its file says, so that its entries are all of one measure and their
+    // totals mean something; the folder size line follows it.
+    SizeMeasure measure() const { return m_measure; }
+    // Whether a change of measure has to start a new summary: the summary
+    // holds text or has a file, which were in the other measure.
+    bool measureChangeStartsAnew() const { return !m_text.empty() || isNamed(); }
 
     // Which summary commands are enabled.
     CommandState commandState() const;
     // True when closing or replacing the summary would lose work the user
     // may want: the question about saving is asked first.
     bool hasUnsavedWork() const;
-    // The totals report of the summary and the drive lines, in the unit of index unitIndex.
+    // The totals report of the summary and the drive lines, in the unit of
+    // index unitIndex and the summary's measure.
     std::string totalsReport(int unitIndex, const NumberFormat& format, const ReportStamp& stamp) const;
 
     // Where the Open and Save As dialogs start: the folder of the document's
@@ -89,8 +103,13 @@ public:
     // any question. strLastAdded and blnSkipRepeatPrompt are kept.
     void clear();
 
-    // The document is now the file at path, which held crLfText.
-    void open(std::string crLfText, std::string path);
+    // The document is now the file at path, which held crLfText in measure.
+    void open(std::string crLfText, std::string path, SizeMeasure measure = SizeMeasure::Length);
+
+    // The summary counts in measure from now on. When measureChangeStartsAnew()
+    // and measure is another, it is first cleared as by clear(): the caller
+    // has asked the user and settled the unsaved work.
+    void setMeasure(SizeMeasure measure);
 
     // Save or Save As has written the document to path: it takes that name
     // and its changed flag clears. A write that fails never gets here: the
@@ -135,6 +154,7 @@ private:
     std::string m_lastAdded;
     bool m_skipRepeatPrompt = false;
     std::vector<DriveLine> m_driveLines;
+    SizeMeasure m_measure = SizeMeasure::Length;
     Listener m_listener;
 };
 

@@ -225,8 +225,9 @@ namespace {
         FakeServices services;
         c.setUp(services);
         std::string shown; // what onBase saw, base by base
-        const AutoSummaryOutcome outcome = runAutoSummary(c.bases, c.levels, kBytes, kEnglish, services,
-            [&shown](const AutoSummaryBaseResult& base) { shown += base.entries; });
+        const AutoSummaryOutcome outcome
+            = runAutoSummary(c.bases, c.levels, kBytes, kEnglish, SizeMeasure::Length, services,
+                [&shown](const AutoSummaryBaseResult& base) { shown += base.entries; });
 
         EXPECT_EQ(services.log, c.log);
         std::vector<Row> rows;
@@ -235,9 +236,9 @@ namespace {
             // The entries are those of the rows, the base's first.
             std::string baseEntries;
             for (const AutoSummaryRow& row : base.rows) {
-                EXPECT_FALSE(row.size.moreThan);
-                rows.push_back({ row.path, row.size.value, row.complete });
-                baseEntries += summaryEntryFor(row.size, kBytes, row.path, kEnglish).text();
+                EXPECT_FALSE(row.length.moreThan);
+                rows.push_back({ row.path, row.length.value, row.complete });
+                baseEntries += summaryEntryFor(row.length, kBytes, row.path, kEnglish).text();
             }
             EXPECT_EQ(base.entries, baseEntries);
             entries += baseEntries;
@@ -254,6 +255,47 @@ namespace {
 
     INSTANTIATE_TEST_SUITE_P(Cases, AutoSummaryPass, testing::ValuesIn(kCases),
         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+    FolderTotal folderTotal(const std::string& path, std::uint64_t length, std::uint64_t onDisk)
+    {
+        FolderTotal folder;
+        folder.path = path;
+        folder.bytes = length;
+        folder.allocatedBytes = onDisk;
+        return folder;
+    }
+
+    // On disk, the threshold and the entries go by the space taken; the rows
+    // keep both sizes, and a drive root's used space stands for both.
+    TEST(AutoSummaryPassOnDisk, KeepsAndWritesBySpaceTakenAndRowsHoldBothSizes)
+    {
+        FakeServices services;
+        services.thresholds = { 1000 };
+        TreeMeasurement measured = tree(
+            5'000'000'000, { folderTotal("/m/sparse", 5'000'000'000, 0), folderTotal("/m/small", 10, 8192) });
+        measured.whole.allocatedBytes = 12'288;
+        services.trees.emplace("/m", measured);
+        services.trees.emplace("/d", tree(0, {}));
+        services.used.emplace("/d", 777'000);
+        const AutoSummaryOutcome outcome = runAutoSummary(
+            { folderBase("/m", "/"), rootBase("/d") }, 1, kBytes, kEnglish, SizeMeasure::OnDisk, services);
+
+        ASSERT_EQ(outcome.bases.size(), 2u);
+        const std::vector<AutoSummaryRow>& rows = outcome.bases[0].rows;
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].path, "/m/small");
+        EXPECT_EQ(rows[0].length, SizeSum(5'000'000'000));
+        EXPECT_EQ(rows[0].onDisk, SizeSum(12'288));
+        EXPECT_EQ(rows[1].size(SizeMeasure::Length), SizeSum(10));
+        EXPECT_EQ(rows[1].size(SizeMeasure::OnDisk), SizeSum(8192));
+        EXPECT_EQ(outcome.bases[1].rows.at(0).length, SizeSum(777'000));
+        EXPECT_EQ(outcome.bases[1].rows.at(0).onDisk, SizeSum(777'000));
+        EXPECT_EQ(outcome.entries,
+            "/m\r\n      12,288 Bytes on disk \r\n/m/small\r\n      8,192 Bytes on disk \r\n"
+            "/d\r\n      777,000 Bytes on disk \r\n");
+        EXPECT_EQ(outcome.bases[0].lastPath, "/m/small");
+        EXPECT_EQ(outcome.bases[0].lastSize, SizeSum(8192));
+    }
 
     TEST(AutoSummaryDrives, OnlyListedDrivesTakePartAndOnlyThoseWalkedHaveLines)
     {

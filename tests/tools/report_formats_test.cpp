@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace dirvek {
 namespace {
 
@@ -21,23 +23,51 @@ namespace {
     TEST(ReportFormats, CsvQuotesOnlyWhatNeedsIt)
     {
         const std::vector<ReportRow> rows {
-            { "/srv", 1572864, false },
-            { "/srv/a,b", 1048575 },
-            { "/srv/say \"hi\"", 0 },
-            { "/srv/two\nlines", 524288, false },
+            { "/srv", 1572864, 1576960, false },
+            { "/srv/a,b", 1048575, 1048576 },
+            { "/srv/say \"hi\"", 0, 0 },
+            { "/srv/two\nlines", 524288, 0, false },
         };
-        EXPECT_EQ(reportCsv(rows, 2),
-            "path,level,bytes,Megabytes,complete\r\n"
-            "/srv,2,1572864,2,false\r\n"
-            "\"/srv/a,b\",3,1048575,1,true\r\n"
-            "\"/srv/say \"\"hi\"\"\",3,0,0,true\r\n"
-            "\"/srv/two\nlines\",3,524288,1,false\r\n");
+        EXPECT_EQ(reportCsv(rows, 2, SizeMeasure::Length),
+            "path,level,bytes,Megabytes,complete,bytes_on_disk\r\n"
+            "/srv,2,1572864,2,false,1576960\r\n"
+            "\"/srv/a,b\",3,1048575,1,true,1048576\r\n"
+            "\"/srv/say \"\"hi\"\"\",3,0,0,true,0\r\n"
+            "\"/srv/two\nlines\",3,524288,1,false,0\r\n");
+    }
+
+    // Both byte counts on every row whichever measure was chosen; the size in
+    // the unit, and its column's name, follow the measure.
+    TEST(ReportFormats, BothMeasuresOnEveryRowAndTheUnitColumnInTheChosenOne)
+    {
+        const std::vector<ReportRow> rows {
+            { "/srv", 5368709120, 4096 }, // a sparse file
+            { "/srv/small", 5, 4096 },
+        };
+        EXPECT_EQ(reportCsv(rows, 1, SizeMeasure::OnDisk),
+            "path,level,bytes,Kilobytes on disk,complete,bytes_on_disk\r\n"
+            "/srv,2,5368709120,4,true,4096\r\n"
+            "/srv/small,3,5,4,true,4096\r\n");
+        EXPECT_EQ(reportCsv(rows, 1, SizeMeasure::Length),
+            "path,level,bytes,Kilobytes,complete,bytes_on_disk\r\n"
+            "/srv,2,5368709120,5242880,true,4096\r\n"
+            "/srv/small,3,5,0,true,4096\r\n");
+        for (const auto& [measure, name, size] : { std::tuple { SizeMeasure::OnDisk, "disk", "4" },
+                 { SizeMeasure::Length, "length", "5242880" } }) {
+            SCOPED_TRACE(name);
+            const JsonValue doc = parsed(reportJson(rows, 1, measure, { { 2, 4 } }));
+            EXPECT_EQ(doc["measure"].text, name);
+            const JsonValue& first = doc["entries"][0];
+            EXPECT_EQ(first["bytes"].text, "5368709120");
+            EXPECT_EQ(first["bytes_on_disk"].text, "4096");
+            EXPECT_EQ(first["size"].text, size);
+        }
     }
 
     TEST(ReportFormats, JsonEscapesAndListsLevelTotals)
     {
-        const std::vector<ReportRow> rows { { "/srv", 2048, false }, { "/srv/q\"\\\t", 1024 } };
-        const JsonValue doc = parsed(reportJson(rows, 1, { { 2, 2 }, { 3, 1 } }));
+        const std::vector<ReportRow> rows { { "/srv", 2048, 4096, false }, { "/srv/q\"\\\t", 1024, 0 } };
+        const JsonValue doc = parsed(reportJson(rows, 1, SizeMeasure::Length, { { 2, 2 }, { 3, 1 } }));
         EXPECT_EQ(doc["unit"].text, "Kilobytes");
         ASSERT_EQ(doc["entries"].items.size(), 2u);
         const JsonValue& first = doc["entries"][0];
@@ -59,7 +89,7 @@ namespace {
         EXPECT_EQ(doc["levelTotals"][1]["level"].text, "3");
         EXPECT_EQ(doc["levelTotals"][1]["size"].text, "1");
 
-        const JsonValue empty = parsed(reportJson({}, 0, {}));
+        const JsonValue empty = parsed(reportJson({}, 0, SizeMeasure::Length, {}));
         EXPECT_EQ(empty["unit"].text, "Bytes");
         EXPECT_EQ(empty["entries"].kind, JsonValue::Kind::Array);
         EXPECT_TRUE(empty["entries"].items.empty());
@@ -71,23 +101,26 @@ namespace {
     TEST(ReportFormats, SizesPast64BitsSayMoreThan)
     {
         const std::vector<ReportRow> rows {
-            { "/srv", 18446744073709551615ULL, true, true },
-            { "/srv/a", 18446744073709551614ULL, false },
+            { "/srv", { 18446744073709551615ULL, true }, { 18446744073709551615ULL, true }, true },
+            { "/srv/a", 18446744073709551614ULL, 4096, false },
         };
-        EXPECT_EQ(reportCsv(rows, 1),
-            "path,level,bytes,Kilobytes,complete\r\n"
-            "/srv,2,more than 18446744073709551615,more than 18014398509481983,true\r\n"
-            "/srv/a,3,18446744073709551614,18014398509481984,false\r\n");
-        const JsonValue doc = parsed(
-            reportJson(rows, 1, { { 2, { 18446744073709551615ULL, true } }, { 3, 18014398509481984ULL } }));
+        EXPECT_EQ(reportCsv(rows, 1, SizeMeasure::Length),
+            "path,level,bytes,Kilobytes,complete,bytes_on_disk\r\n"
+            "/srv,2,more than 18446744073709551615,more than 18014398509481983,true,"
+            "more than 18446744073709551615\r\n"
+            "/srv/a,3,18446744073709551614,18014398509481984,false,4096\r\n");
+        const JsonValue doc = parsed(reportJson(rows, 1, SizeMeasure::Length,
+            { { 2, { 18446744073709551615ULL, true } }, { 3, 18014398509481984ULL } }));
         const JsonValue& past = doc["entries"][0];
         EXPECT_EQ(past["bytes"].text, "18446744073709551615");
         EXPECT_EQ(past["size"].text, "18014398509481983");
         EXPECT_TRUE(past["more_than"].boolean);
+        EXPECT_TRUE(past["more_than_on_disk"].boolean);
         const JsonValue& below = doc["entries"][1];
         EXPECT_EQ(below["bytes"].text, "18446744073709551614");
         EXPECT_EQ(below["size"].text, "18014398509481984");
         EXPECT_FALSE(below.has("more_than"));
+        EXPECT_FALSE(below.has("more_than_on_disk"));
         EXPECT_EQ(doc["levelTotals"][0]["size"].text, "18446744073709551615");
         EXPECT_TRUE(doc["levelTotals"][0]["more_than"].boolean);
         EXPECT_EQ(doc["levelTotals"][1]["size"].text, "18014398509481984");
@@ -138,7 +171,8 @@ namespace {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const JsonValue entry = parsed(reportJson({ { c.path, 0 } }, 0, {}))["entries"][0];
+            const JsonValue entry
+                = parsed(reportJson({ { c.path, 0, 0 } }, 0, SizeMeasure::Length, {}))["entries"][0];
             EXPECT_EQ(entry["path"].text, c.shown);
             if (c.bytes)
                 EXPECT_EQ(entry["path_bytes"].text, c.bytes);

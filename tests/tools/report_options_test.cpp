@@ -29,6 +29,7 @@ namespace {
         EXPECT_TRUE(parsed->locale.empty());
         EXPECT_EQ(parsed->stallTimeout, std::chrono::seconds(5));
         EXPECT_FALSE(parsed->crossMounts);
+        EXPECT_EQ(parsed->measure, SizeMeasure::Length);
         EXPECT_EQ(parsed->folders, std::vector<std::string> { "/srv" });
     }
 
@@ -39,10 +40,10 @@ namespace {
             const std::vector<std::string_view> arguments = withEquals
                 ? words({ "--levels=3", "--threshold=1.5e2", "--unit=Gigabytes", "--scope=drive",
                     "--output=w.txt", "--format=json", "--locale=de_DE", "--timeout=2.5", "--cross-mounts",
-                    "/a", "/b" })
+                    "--size=disk", "/a", "/b" })
                 : words({ "--levels", "3", "--threshold", "1.5e2", "--unit", "Gigabytes", "--scope", "drive",
                     "--output", "w.txt", "--format", "json", "--locale", "de_DE", "--timeout", "2.5",
-                    "--cross-mounts", "/a", "/b" });
+                    "--cross-mounts", "--size", "disk", "/a", "/b" });
             const Result<ReportOptions> parsed = parseReportOptions(arguments);
             ASSERT_TRUE(parsed.ok()) << parsed.error().description;
             EXPECT_EQ(parsed->levels, 3);
@@ -54,6 +55,7 @@ namespace {
             EXPECT_EQ(parsed->locale, "de_DE");
             EXPECT_EQ(parsed->stallTimeout, std::chrono::milliseconds(2500));
             EXPECT_TRUE(parsed->crossMounts);
+            EXPECT_EQ(parsed->measure, SizeMeasure::OnDisk);
             EXPECT_EQ(parsed->folders, (std::vector<std::string> { "/a", "/b" }));
         }
     }
@@ -181,6 +183,8 @@ namespace {
             { "value on cross-mounts", words({ "--cross-mounts=yes", "/a" }), "--cross-mounts=yes" },
             { "unknown scope", words({ "--scope", "disk", "/a" }), "disk" },
             { "unknown format", words({ "--format", "xml", "/a" }), "xml" },
+            { "unknown size", words({ "--size", "blocks", "/a" }), "blocks" },
+            { "size in another case", words({ "--size", "Disk", "/a" }), "Disk" },
             { "empty output", words({ "--output=", "/a" }), "--output" },
             { "value on a flag", words({ "--help=yes" }), "--help=yes" },
         };

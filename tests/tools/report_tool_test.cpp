@@ -164,20 +164,64 @@ namespace {
         EXPECT_EQ(report["entries"].items.size(), folders.size()) << json.out;
         for (const std::string& folder : folders) {
             SCOPED_TRACE(folder);
-            const std::uint64_t bytes = platform::measureFolder(folder)->bytes;
+            const ReferenceTotals reference = referenceTotals(folder);
+            const std::uint64_t bytes = reference.bytes;
             const std::string level = std::to_string(std::count(folder.begin(), folder.end(), '/') + 1);
             const std::string size = std::to_string(wholeUnits(bytes, 1));
             EXPECT_NE(csv.out.find("\r\n" + folder + "," + level + "," + std::to_string(bytes) + "," + size
-                          + ",true\r\n"),
+                          + ",true," + std::to_string(reference.allocated) + "\r\n"),
                 std::string::npos)
                 << csv.out;
             const JsonValue& entry = entryFor(report, folder);
             EXPECT_EQ(entry["level"].text, level);
             EXPECT_EQ(entry["bytes"].text, std::to_string(bytes));
+            EXPECT_EQ(entry["bytes_on_disk"].text, std::to_string(reference.allocated));
             EXPECT_EQ(entry["size"].text, size);
             EXPECT_TRUE(entry["complete"].boolean);
         }
         EXPECT_EQ(csv.out.find("/empty"), std::string::npos) << csv.out;
+    }
+
+    // With a sparse file the two measures part by gigabytes: the summary says
+    // it counts space on disk, opens in that measure and keeps and sizes its
+    // folders by it; both byte counts stay in the rows.
+    TEST_F(ReportTool, SizeDiskCountsTheSpaceTakenAndSaysSo)
+    {
+        makeSparseFile(base() + "/b/sparse", 3ULL << 30);
+        const std::string file = m_tree / "disk.txt";
+        const ToolRun run = runReport({ "--size", "disk", "--levels", "2", "--unit", "Megabytes",
+            "--threshold", "1", "--locale", "C", "--output", file, base() });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = platform::readWholeFile(file).value();
+        EXPECT_TRUE(text.starts_with("Dirvek sizes on disk\r\n")) << text;
+        const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
+        ASSERT_TRUE(opened.has_value()) << text;
+        EXPECT_EQ(opened->measure, SizeMeasure::OnDisk);
+        const Result<TreeMeasurement> tree = platform::measureFolderTree(base(), 2);
+        ASSERT_TRUE(tree.ok());
+        EXPECT_EQ(opened->summaryText,
+            autoSummaryEntries(base(), tree->whole.size(SizeMeasure::OnDisk), tree->folders, 1, 2,
+                NumberFormat { "", {} }, SizeMeasure::OnDisk));
+        EXPECT_EQ(opened->summaryText.find("/b\r\n"), std::string::npos) << "b takes no megabyte on disk";
+
+        const ToolRun lengthRun
+            = runReport({ "--size", "length", "--format", "csv", "--unit", "Megabytes", base() });
+        const ToolRun diskRun
+            = runReport({ "--size", "disk", "--format", "csv", "--unit", "Megabytes", base() });
+        ASSERT_EQ(lengthRun.status, 0) << lengthRun.err;
+        ASSERT_EQ(diskRun.status, 0) << diskRun.err;
+        const ReferenceTotals reference = referenceTotals(base());
+        const std::string path = base();
+        const std::string level = std::to_string(std::count(path.begin(), path.end(), '/') + 1);
+        const std::string both = level + "," + std::to_string(reference.bytes) + ",";
+        EXPECT_TRUE(lengthRun.out.starts_with("path,level,bytes,Megabytes,complete,bytes_on_disk\r\n" + base()
+            + "," + both + std::to_string(wholeUnits(reference.bytes, 2)) + ",true,"
+            + std::to_string(reference.allocated) + "\r\n"))
+            << lengthRun.out;
+        EXPECT_TRUE(diskRun.out.starts_with("path,level,bytes,Megabytes on disk,complete,bytes_on_disk\r\n"
+            + base() + "," + both + std::to_string(wholeUnits(reference.allocated, 2)) + ",true,"
+            + std::to_string(reference.allocated) + "\r\n"))
+            << diskRun.out;
     }
 
     TEST_F(ReportTool, AFolderThatCannotBeOpenedIsNamedAndTheOthersReported)
@@ -250,7 +294,7 @@ namespace {
         const std::string below = std::to_string(std::count(path.begin(), path.end(), '/') + 2);
         for (const std::string& row : { base() + "," + level + ",10200,10200,false",
                  base() + "/a," + below + ",8000,8000,true", base() + "/b," + below + ",1500,1500,false" })
-            EXPECT_NE(csv.out.find("\r\n" + row + "\r\n"), std::string::npos) << row << "\n" << csv.out;
+            EXPECT_NE(csv.out.find("\r\n" + row + ","), std::string::npos) << row << "\n" << csv.out;
         const JsonValue report = parsed(json.out);
         for (const auto& [folder, bytes, complete] : { std::tuple { base(), 10200, false },
                  std::tuple { base() + "/a", 8000, true }, std::tuple { base() + "/b", 1500, false } }) {
@@ -338,7 +382,9 @@ namespace {
     {
         const ToolRun run = runReport({ "--output", "-", "--format", "csv", base() });
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_TRUE(run.out.starts_with("path,level,bytes,Kilobytes,complete\r\n" + base() + ",")) << run.out;
+        EXPECT_TRUE(
+            run.out.starts_with("path,level,bytes,Kilobytes,complete,bytes_on_disk\r\n" + base() + ","))
+            << run.out;
         EXPECT_NE(::access((m_tree / "-").c_str(), F_OK), 0);
     }
 
@@ -500,11 +546,11 @@ namespace {
         ASSERT_EQ(csv.status, 0) << csv.err;
         for (const std::string& row : { base + "," + level, base + "/a," + below }) {
             EXPECT_NE(csv.out.find("\r\n" + row
-                          + ",more than 18446744073709551615,more than 18446744073709551615,true\r\n"),
+                          + ",more than 18446744073709551615,more than 18446744073709551615,true,"),
                 std::string::npos)
                 << csv.out;
         }
-        EXPECT_NE(csv.out.find("\r\n" + base + "/b," + below + ",3000,3000,true\r\n"), std::string::npos)
+        EXPECT_NE(csv.out.find("\r\n" + base + "/b," + below + ",3000,3000,true,"), std::string::npos)
             << csv.out;
 
         const ToolRun json = runReport({ "--levels", "1", "--unit", "Bytes", "--format", "json", base });

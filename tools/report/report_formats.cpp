@@ -128,31 +128,39 @@ namespace {
 
 } // namespace
 
-std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex)
+std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex, SizeMeasure measure)
 {
-    std::string out = "path,level,bytes," + std::string(unitAt(unitIndex).name) + ",complete\r\n";
+    std::string out = "path,level,bytes," + std::string(unitAt(unitIndex).name)
+        + (measure == SizeMeasure::OnDisk ? " on disk" : "") + ",complete,bytes_on_disk\r\n";
     for (const ReportRow& row : rows) {
-        out += csvField(row.path) + ',' + std::to_string(folderLevel(row.path)) + ',' + csvNumber(row.size())
-            + ',' + csvNumber(shownUnits(row.size(), unitIndex)) + ',' + (row.complete ? "true" : "false")
-            + "\r\n";
+        out += csvField(row.path) + ',' + std::to_string(folderLevel(row.path)) + ',' + csvNumber(row.length)
+            + ',' + csvNumber(shownUnits(row.size(measure), unitIndex)) + ','
+            + (row.complete ? "true" : "false") + ',' + csvNumber(row.onDisk) + "\r\n";
     }
     return out;
 }
 
-std::string reportJson(
-    const std::vector<ReportRow>& rows, int unitIndex, const std::map<std::size_t, SizeSum>& levelTotals)
+std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex, SizeMeasure measure,
+    const std::map<std::size_t, SizeSum>& levelTotals)
 {
-    std::string out = "{\"unit\": " + jsonString(unitAt(unitIndex).name) + ", \"entries\": [";
+    const bool onDisk = measure == SizeMeasure::OnDisk;
+    std::string out = "{\"unit\": " + jsonString(unitAt(unitIndex).name) + ", \"measure\": \""
+        + (onDisk ? "disk" : "length") + "\", \"entries\": [";
     const char* separator = "";
     for (const ReportRow& row : rows) {
         out += separator;
         out += "\n  {\"path\": " + jsonString(row.path);
         if (!isUtf8(row.path))
             out += ", \"path_bytes\": \"" + base64(row.path) + '"';
-        out += ", \"level\": " + std::to_string(folderLevel(row.path))
-            + ", \"bytes\": " + std::to_string(row.bytes)
-            + ", \"size\": " + std::to_string(shownUnits(row.size(), unitIndex).value) + ", \"complete\": "
-            + (row.complete ? "true" : "false") + (row.moreThanBytes ? ", \"more_than\": true}" : "}");
+        out += ", \"level\": " + std::to_string(folderLevel(row.path)) + ", \"bytes\": "
+            + std::to_string(row.length.value) + ", \"bytes_on_disk\": " + std::to_string(row.onDisk.value)
+            + ", \"size\": " + std::to_string(shownUnits(row.size(measure), unitIndex).value)
+            + ", \"complete\": " + (row.complete ? "true" : "false");
+        if (row.length.moreThan)
+            out += ", \"more_than\": true";
+        if (row.onDisk.moreThan)
+            out += ", \"more_than_on_disk\": true";
+        out += '}';
         separator = ",";
     }
     out += "], \"levelTotals\": [";

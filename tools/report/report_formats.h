@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/units/number_format.h"
+#include "core/units/size_measure.h"
 #include "core/units/size_sum.h"
 
 #include <cstdint>
@@ -15,42 +16,46 @@ namespace dirvek {
 // One entry of an Auto Summary pass, as the csv and json outputs list it.
 struct ReportRow {
     std::string path;
-    std::uint64_t bytes = 0;
+    SizeSum length; // the files' lengths
+    SizeSum onDisk; // the space allocated to them
     // False when folders below path could not be read (or path itself, for a
-    // drive root's used space): bytes then leaves their contents out.
+    // drive root's used space): the sizes then leave their contents out.
     bool complete = true;
-    // The files below passed 2^64 - 1 bytes: bytes is then 2^64 - 1 and the
-    // size is more than that.
-    bool moreThanBytes = false;
 
-    SizeSum size() const { return { bytes, moreThanBytes }; }
+    SizeSum size(SizeMeasure measure) const { return measure == SizeMeasure::OnDisk ? onDisk : length; }
 };
 
-// RFC 4180 text: the header row "path,level,bytes,UNIT,complete" (UNIT the
-// unit's name), then one row per entry: path, level (folderLevel()), bytes, the size in the
-// unit rounded as the desktop shows it (shownUnits(), digits only), and
-// "true" or "false" for complete. A size past 64 bits has "more than "
-// before both its numbers ("more than 18446744073709551615"), so that no
-// script takes the number for the size. A field holding a comma, a double
-// quote, CR or LF is quoted, its quotes doubled. Every row ends with CR LF.
-// Paths are written as bytes, unchanged.
-std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex);
+// RFC 4180 text: the header row "path,level,bytes,UNIT,complete,bytes_on_disk"
+// (UNIT the unit's name, followed by " on disk" when measure is OnDisk),
+// then one row per entry: path, level (folderLevel()), the files' length in
+// bytes, the size in measure and the unit rounded as the desktop shows it
+// (shownUnits(), digits only), "true" or "false" for complete, and the space
+// the files take on the disk in bytes. Both byte counts are always there,
+// whatever the measure; the new one comes last so that columns read by
+// position keep their place. A size past 64 bits has "more than " before its
+// number ("more than 18446744073709551615"), so that no script takes the
+// number for the size. A field holding a comma, a double quote, CR or LF is
+// quoted, its quotes doubled. Every row ends with CR LF. Paths are written as
+// bytes, unchanged.
+std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex, SizeMeasure measure);
 
-// A JSON object: {"unit": name, "entries": [{"path", "level", "bytes",
-// "size", "complete"}...], "levelTotals": [{"level", "size"}...]}, the
-// entries as in reportCsv() (complete as true or false), the level totals in
-// increasing level as given (sizes in the unit). An entry or level total
-// past 64 bits has its numbers as 64 bits hold them and one more field,
-// "more_than": true, last: the size is more than those numbers; no other
-// has the field. The text is always UTF-8:
+// A JSON object: {"unit": name, "measure": "length" or "disk", "entries":
+// [{"path", "level", "bytes", "bytes_on_disk", "size", "complete"}...],
+// "levelTotals": [{"level", "size"}...]}, the entries as in reportCsv()
+// (complete as true or false), the level totals (in measure) in increasing
+// level as given (sizes in the unit). A number past 64 bits is written as 64
+// bits hold it and followed by a field that says the size is more: "more_than":
+// true for "bytes", "more_than_on_disk": true for "bytes_on_disk", and for
+// "size" the one of its measure; for a level total "more_than": true. No other
+// has these fields. The text is always UTF-8:
 // strings escape '"', '\\' and control characters as JSON requires, and a
 // path that is not valid UTF-8 (RFC 3629: no overlong forms, surrogates or
 // code points past U+10FFFF) has each byte that starts no valid sequence
 // written as U+FFFD in "path", and its exact bytes in one more field,
 // "path_bytes", in base64 (RFC 4648, with padding) right after "path". A
 // valid path has no "path_bytes". Ends with a line feed.
-std::string reportJson(
-    const std::vector<ReportRow>& rows, int unitIndex, const std::map<std::size_t, SizeSum>& levelTotals);
+std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex, SizeMeasure measure,
+    const std::map<std::size_t, SizeSum>& levelTotals);
 
 // What dirvek-report tells on standard error when its walks could not read
 // count folders (count > 0), the first at firstPath (shown through

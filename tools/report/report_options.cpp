@@ -54,7 +54,8 @@ namespace {
 std::string reportUsageLine()
 {
     return "usage: dirvek-report [--levels 1|2|3] [--threshold N] "
-           "[--unit Bytes|Kilobytes|Megabytes|Gigabytes|Terabytes] [--scope folder|drive|all] "
+           "[--unit Bytes|Kilobytes|Megabytes|Gigabytes|Terabytes] [--size length|disk] "
+           "[--scope folder|drive|all] "
            "[--output FILE|-] [--format summary|csv|json] [--locale NAME] [--timeout SECONDS] "
            "[--cross-mounts] [-h|--help] [--version] [FOLDER...]";
 }
@@ -90,8 +91,9 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
         std::string_view value;
         if (equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
-        } else if (name == "--levels" || name == "--threshold" || name == "--unit" || name == "--scope"
-            || name == "--output" || name == "--format" || name == "--locale" || name == "--timeout") {
+        } else if (name == "--levels" || name == "--threshold" || name == "--unit" || name == "--size"
+            || name == "--scope" || name == "--output" || name == "--format" || name == "--locale"
+            || name == "--timeout") {
             if (i + 1 >= arguments.size())
                 return optionError("option " + std::string(name) + " needs a value");
             value = arguments[++i];
@@ -113,6 +115,13 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
             if (!unit)
                 return optionError("unknown unit \"" + std::string(value) + "\"");
             options.unitIndex = *unit;
+        } else if (name == "--size") {
+            if (value == "length")
+                options.measure = SizeMeasure::Length;
+            else if (value == "disk")
+                options.measure = SizeMeasure::OnDisk;
+            else
+                return optionError("unknown size \"" + std::string(value) + "\"");
         } else if (name == "--scope") {
             if (value == "folder")
                 options.scope = AutoScope::CurrentFolder;

@@ -4,6 +4,7 @@
 #include "core/auto_summary/auto_summary_plan.h"
 #include "core/result.h"
 #include "core/units/number_format.h"
+#include "core/units/size_measure.h"
 #include "core/units/units.h"
 
 #include <chrono>
@@ -22,6 +23,9 @@ struct ReportOptions {
     int levels = 1; // 1 to 3
     double threshold = 0; // in the unit, 0 or more
     int unitIndex = kStartUnit; // index in kUnits: Kilobytes unless given
+    // The files' length unless given, so that the summary files open in the
+    // desktop as they always have.
+    SizeMeasure measure = SizeMeasure::Length;
     AutoScope scope = AutoScope::CurrentFolder;
     std::string output; // empty: standard output ("--output -" too)
     ReportFormat format = ReportFormat::Summary;
@@ -43,8 +47,8 @@ std::string reportUsageLine();
 // description that names the offending argument) on an unknown option, a
 // missing or invalid value, no folder with scope folder or drive, or a folder
 // with scope all. Valid values: levels 1, 2 or 3; a unit, scope or format of
-// the listed names, units in any case ("megabytes"), scopes and formats
-// exactly; a threshold that is a plain number of 0 or more (see
+// the listed names, units in any case ("megabytes"), scopes, formats and
+// sizes ("length", "disk") exactly; a threshold that is a plain number of 0 or more (see
 // plainNumber()); a timeout that is a plain number of seconds above 0 and at
 // most 86400, rounded up to whole milliseconds; an output that is not empty.
 // With --help or --version nothing else is checked.

@@ -41,9 +41,10 @@ namespace {
     // thread of its own so that the signal handler only stores a flag.
     class ProgressWatch {
     public:
-        ProgressWatch(platform::MeasureControl& control, const NumberFormat& format)
+        ProgressWatch(platform::MeasureControl& control, const NumberFormat& format, SizeMeasure measure)
             : m_control(control)
             , m_format(format)
+            , m_measure(measure)
             , m_terminal(errorIsTerminal())
             , m_thread([this] { watch(); })
         {
@@ -85,15 +86,17 @@ namespace {
                     ++start; // never half a character
                 folder = "..." + folder.substr(start);
             }
-            const SizeSum bytes = progress.bytes.load();
+            const bool onDisk = m_measure == SizeMeasure::OnDisk;
+            const SizeSum bytes = onDisk ? progress.allocated.load() : progress.bytes.load();
             writeError(std::string(kEraseLine) + formatCount(progress.folders.load(), m_format) + " folders, "
                 + formatCount(progress.files.load(), m_format) + " files, "
-                + (bytes.moreThan ? "more than " : "") + formatCount(bytes.value, m_format) + " bytes  "
-                + folder);
+                + (bytes.moreThan ? "more than " : "") + formatCount(bytes.value, m_format) + " bytes"
+                + (onDisk ? " on disk  " : "  ") + folder);
         }
 
         platform::MeasureControl& m_control;
         const NumberFormat& m_format;
+        const SizeMeasure m_measure;
         const bool m_terminal;
         std::mutex m_mutex;
         std::condition_variable m_wake;
@@ -213,7 +216,7 @@ namespace {
             const std::string& path, int levels, const std::vector<std::string>& leftOut) override
         {
             platform::MeasureControl control;
-            ProgressWatch watch(control, m_format);
+            ProgressWatch watch(control, m_format, m_options.measure);
             return platform::measureFolderTree(path, levels, &control, m_engine, leftOut);
         }
         Result<std::uint64_t> usedSpace(const Drive& drive) override
@@ -291,7 +294,7 @@ int runReport(const ReportOptions& options, const DriveSource& source)
 
     ReportPassServices services(options, source, format);
     const AutoSummaryOutcome outcome
-        = runAutoSummary(bases, options.levels, options.unitIndex, format, services);
+        = runAutoSummary(bases, options.levels, options.unitIndex, format, options.measure, services);
     if (outcome.cancelled)
         return kExitInterrupted;
     if (services.failed())
@@ -306,7 +309,7 @@ int runReport(const ReportOptions& options, const DriveSource& source)
     std::vector<ReportRow> rows;
     for (const AutoSummaryBaseResult& base : outcome.bases) {
         for (const AutoSummaryRow& row : base.rows)
-            rows.push_back({ row.path, row.size.value, row.complete, row.size.moreThan });
+            rows.push_back({ row.path, row.length, row.onDisk, row.complete });
     }
     const std::uint64_t unreadableCount = outcome.unreadableFolders;
     const std::string& firstUnreadable = outcome.firstUnreadable;
@@ -316,8 +319,8 @@ int runReport(const ReportOptions& options, const DriveSource& source)
     std::string output;
     switch (options.format) {
     case ReportFormat::Summary: {
-        std::string report
-            = summaryTotalsReport(summaryText, reportDrives, options.unitIndex, format, stampNow());
+        std::string report = summaryTotalsReport(
+            summaryText, reportDrives, options.unitIndex, format, stampNow(), options.measure);
         // The file must not pass for a complete one once it is apart from the
         // run's messages; Open reads no line of the report but the unit line.
         if (unreadableCount > 0)
@@ -326,10 +329,11 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         break;
     }
     case ReportFormat::Csv:
-        output = reportCsv(rows, options.unitIndex);
+        output = reportCsv(rows, options.unitIndex, options.measure);
         break;
     case ReportFormat::Json:
-        output = reportJson(rows, options.unitIndex, levelTotals(summaryText));
+        output
+            = reportJson(rows, options.unitIndex, options.measure, levelTotals(summaryText, options.measure));
         break;
     }
     if (interrupted.load())

@@ -76,8 +76,9 @@ Result<Done> autoSummary(CommandContext& context)
 
     WindowPassServices services(context, *dialog);
     // Each base's entries show as soon as its walk ends, and stay when a later one fails.
+    const SizeMeasure measure = context.document.measure();
     const AutoSummaryOutcome outcome = runAutoSummary(
-        bases, intAutoLevels, intSizeType, format, services, [&](const AutoSummaryBaseResult& base) {
+        bases, intAutoLevels, intSizeType, format, measure, services, [&](const AutoSummaryBaseResult& base) {
             context.document.appendEntries(base.entries);
             view.showSummaryEnd();
         });
@@ -90,7 +91,7 @@ Result<Done> autoSummary(CommandContext& context)
         // The folder size line ends on the last folder measured, as it does
         // when each folder is measured on its own.
         const AutoSummaryBaseResult& last = outcome.bases.back();
-        view.showFolderSizeLine(folderSizeLine(last.lastSize, intSizeType, last.lastPath, format));
+        view.showFolderSizeLine(folderSizeLine(last.lastSize, intSizeType, last.lastPath, format, measure));
     }
     if (outcome.unreadableFolders > 0)
         dialogs().message(

@@ -220,11 +220,13 @@ namespace {
         const ToolRun json = runReport({ "--levels", "3", "--unit", "Bytes", "--format", "json", tree });
         ASSERT_EQ(json.status, 0u) << json.err;
         const JsonValue report = parsed(json.out);
-        std::vector<std::vector<std::string>> fromJson { { "path", "level", "bytes", "Bytes", "complete" } };
+        std::vector<std::vector<std::string>> fromJson { { "path", "level", "bytes", "Bytes", "complete",
+            "bytes_on_disk" } };
         for (const JsonValue& entry : report["entries"].items) {
             EXPECT_FALSE(entry.has("path_bytes")) << entry["path"].text;
-            fromJson.push_back({ entry["path"].text, entry["level"].text, entry["bytes"].text,
-                entry["size"].text, entry["complete"].boolean ? "true" : "false" });
+            fromJson.push_back(
+                { entry["path"].text, entry["level"].text, entry["bytes"].text, entry["size"].text,
+                    entry["complete"].boolean ? "true" : "false", entry["bytes_on_disk"].text });
         }
         EXPECT_EQ(fromJson, csvRows(linuxCsv));
     }
