@@ -331,6 +331,31 @@ private slots:
         QCOMPARE(w.ui->txtDirectory->text(), past + " " + q(w.path("data/b")));
     }
 
+    // A sparse folder long in length but taking no space: on disk it falls
+    // under the threshold, and every entry and the line say "on disk".
+    void onDiskTheThresholdAndTheEntriesGoByTheSpaceTaken()
+    {
+        LoadedWindow w;
+        w.ui->mnuSummarySizeOnDisk->trigger();
+        FakeTreeEngine engine;
+        engine.result.whole.bytes = 10'737'418'240;
+        engine.result.whole.allocatedBytes = 16'384;
+        FolderTotal sparse;
+        sparse.path = w.path("data/a");
+        sparse.bytes = 10'737'418'240;
+        FolderTotal small;
+        small.path = w.path("data/b");
+        small.bytes = 10;
+        small.allocatedBytes = 8'192;
+        engine.result.folders = { sparse, small };
+        w.main->measurementRunner().setTreeEngine(engine);
+        answerTheDialog({ 1, 1, "4", true });
+        w.ui->cmdSummarizeDrive->click();
+        QCOMPARE(w.ui->txtSummary->toPlainText(),
+            entry(w.path("data"), "16 Kilobytes on disk") + entry(w.path("data/b"), "8 Kilobytes on disk"));
+        QCOMPARE(w.ui->txtDirectory->text(), "8 Kilobytes on disk " + q(w.path("data/b")));
+    }
+
     void withMeasuringOffNothingIsAppendedAndTheUserIsTold()
     {
         LoadedWindow w;

@@ -95,6 +95,8 @@ MainControls::MainControls(QWidget& window)
     mnuSummaryAuto = control<QAction>(window, "mnuSummaryAuto");
     mnuSummaryTotals = control<QAction>(window, "mnuSummaryTotals");
     mnuSummaryClear = control<QAction>(window, "mnuSummaryClear");
+    mnuSummarySize = control<QAction>(window, "mnuSummarySize");
+    mnuSummarySizeOnDisk = control<QAction>(window, "mnuSummarySizeOnDisk");
     mnuHelpReadme = control<QAction>(window, "mnuHelpReadme");
     mnuHelpAbout = control<QAction>(window, "mnuHelpAbout");
 }

@@ -56,6 +56,20 @@ void clearSummary(CommandContext& context)
     context.document.clear();
 }
 
+void chooseMeasure(CommandContext& context, SizeMeasure measure)
+{
+    SummaryDocument& document = context.document;
+    if (measure == document.measure())
+        return;
+    if (document.measureChangeStartsAnew()) {
+        if (!dialogs().askYesNo(toQt(measureChangeQuestion(measure)), Dialogs::Icon::Question, false))
+            return;
+        if (!settleUnsavedWork(context))
+            return;
+    }
+    document.setMeasure(measure);
+}
+
 void newSummary(CommandContext& context)
 {
     if (settleUnsavedWork(context))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/units/size_measure.h"
+
 namespace dirvek::ui {
 
 struct CommandContext;
@@ -18,6 +20,13 @@ void clearSummary(CommandContext& context);
 // (see settleUnsavedWork); Cancel, or a save that is cancelled or fails,
 // leaves the summary as it was.
 void newSummary(CommandContext& context);
+
+// Size and Size on Disk: the summary counts in measure from now on. When it
+// holds text or has a file, that was in the other measure: the user is asked
+// whether to start a new summary, and unsaved work is settled first (see
+// settleUnsavedWork); a No or a Cancel leaves the summary and its measure as
+// they were.
+void chooseMeasure(CommandContext& context, SizeMeasure measure);
 
 // Summary Totals: builds the totals report and shows it modal.
 void showSummaryTotals(CommandContext& context);

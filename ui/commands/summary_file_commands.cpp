@@ -172,7 +172,8 @@ void openSummary(CommandContext& context)
     document.clear();
     if (opened->unitIndex)
         context.view.chooseUnit(*opened->unitIndex);
-    document.open(std::move(opened->summaryText), path);
+    // The summary takes the file's measure too; the folder size line follows.
+    document.open(std::move(opened->summaryText), path, opened->measure);
     opened.reset();
     // Said before a Save could store the box's stand-in characters for good.
     if (damaged)

@@ -149,10 +149,11 @@ std::optional<Error> MeasurementRunner::runOnWorker(
         progress = &window;
         hold.letThrough(&window);
         QObject::connect(&window, &frmMeasureProgress::cancelRequested, [&] { control.cancel = true; });
-        window.showProgress(control.progress);
+        window.showProgress(control.progress, m_measure);
         centreOver(&window, m_owner);
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &window, [&] { window.showProgress(control.progress); });
+        QObject::connect(
+            &poll, &QTimer::timeout, &window, [&] { window.showProgress(control.progress, m_measure); });
         poll.start(kPollMilliseconds);
         // The hourglass stays over the main window; the Cancel button needs a pointer.
         QApplication::setOverrideCursor(Qt::ArrowCursor);

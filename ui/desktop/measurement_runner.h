@@ -40,6 +40,9 @@ public:
     void setEngine(Engine engine) { m_engine = std::move(engine); }
     void setTreeEngine(TreeEngine engine) { m_treeEngine = std::move(engine); }
 
+    // The measure the progress window counts in: the summary's.
+    void setMeasure(SizeMeasure measure) { m_measure = measure; }
+
     // The first click of a double click may start a long measurement. A
     // double click on watched that arrives while the measurement holds the
     // window's input is handed to onDoubleClick (with its position in
@@ -56,6 +59,7 @@ private:
     QWidget* m_owner;
     Engine m_engine;
     TreeEngine m_treeEngine;
+    SizeMeasure m_measure = SizeMeasure::Length;
     std::optional<QPoint> m_heldDoubleClick; // of the last run
     QPointer<QWidget> m_watched;
     std::function<void(QPoint)> m_onDoubleClick;

@@ -113,6 +113,17 @@ void frmMain::bindCommands()
     for (const auto& [entry, command] : commands)
         connect(entry, &QAction::triggered, this, [this, command = command] { run(command); });
     connect(mnuSummaryAuto, &QAction::triggered, this, &frmMain::runAutoSummary);
+    for (const auto& [choice, measure] : { std::pair { mnuSummarySize, SizeMeasure::Length },
+             { mnuSummarySizeOnDisk, SizeMeasure::OnDisk } }) {
+        connect(choice, &QAction::triggered, this, [this, measure = measure] {
+            whileRunning([this, measure] {
+                CommandContext here = context();
+                chooseMeasure(here, measure);
+            });
+            // A choice the user took back stays unchecked.
+            showMeasure();
+        });
+    }
 }
 
 void frmMain::whileRunning(const std::function<void()>& work)
@@ -233,7 +244,7 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
     whileRunning([&] {
         BusyPointer hourglass;
         const ProbeRequest request { dirListing->list(dirListing->listIndex()), chkFolderSize->isChecked(),
-            intSizeType, trigger };
+            intSizeType, trigger, m_document.measure() };
         const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
         kind = outcome.kind;
         if (outcome.kind == ProbeOutcome::Kind::Failed) {
@@ -320,6 +331,21 @@ void frmMain::showDocument()
         cboDrive->lineEdit()->setCursorPosition(0);
     }
     UpdateCommandState();
+    if (m_document.measure() != m_shownMeasure)
+        showMeasure();
+}
+
+void frmMain::showMeasure()
+{
+    const SizeMeasure measure = m_document.measure();
+    (measure == SizeMeasure::OnDisk ? mnuSummarySizeOnDisk : mnuSummarySize)->setChecked(true);
+    if (measure == m_shownMeasure)
+        return;
+    m_shownMeasure = measure;
+    m_runner->setMeasure(measure);
+    // From the measurement already made, as for a change of unit.
+    if (!m_loading)
+        ShowFolderSize(ProbeTrigger::Program);
 }
 
 void frmMain::UpdateCommandState()

@@ -121,6 +121,9 @@ private:
     std::optional<Error> fillDriveLines();
     void selectCurrentDriveLine();
     void showMeasurementNote(const Measurement& measurement, const std::string& path);
+    // Checks the summary's measure in the menu and, when it changed, shows
+    // the folder size line in it.
+    void showMeasure();
     void reportError(const Error& error);
 
     // Toolbar buttons by their number, 1 to 7; separators included.
@@ -136,6 +139,7 @@ private:
     frmAutoSum* m_autoSum = nullptr;
     QWidget* m_client = nullptr;
     std::optional<Measurement> m_lineMeasurement;
+    SizeMeasure m_shownMeasure = SizeMeasure::Length;
     // What the summary box and the drive summary list show of the document,
     // so that a change is shown once and the user's own typing is not set back.
     std::string m_shownText;

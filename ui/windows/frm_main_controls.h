@@ -60,6 +60,9 @@ struct frmMainControls {
     QAction* mnuSummaryAuto = nullptr;
     QAction* mnuSummaryTotals = nullptr;
     QAction* mnuSummaryClear = nullptr;
+    // What sizes count, one of the two always checked.
+    QAction* mnuSummarySize = nullptr;
+    QAction* mnuSummarySizeOnDisk = nullptr;
     QAction* mnuHelpReadme = nullptr;
     QAction* mnuHelpAbout = nullptr;
 };

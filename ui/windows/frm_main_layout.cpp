@@ -12,6 +12,7 @@
 #include "ui/widgets/twips.h"
 #include "ui/widgets/wrapping_check_box.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
@@ -219,6 +220,17 @@ void frmMain::createMenus()
     mnuSummaryAuto = entry(summary, "mnuSummaryAuto", QStringLiteral("A&uto Summary"));
     mnuSummaryTotals = entry(summary, "mnuSummaryTotals", QStringLiteral("Summary &Totals"));
     mnuSummaryClear = entry(summary, "mnuSummaryClear", QStringLiteral("&Clear Summary"));
+    // The two measures as a pair of choices, so the menu always shows which
+    // one the sizes are in; the window's own layout stays as it is.
+    summary->addSeparator()->setObjectName(QStringLiteral("mnuSummaryBar0"));
+    mnuSummarySize = entry(summary, "mnuSummarySize", QStringLiteral("&Size"));
+    mnuSummarySizeOnDisk = entry(summary, "mnuSummarySizeOnDisk", QStringLiteral("Size on &Disk"));
+    auto* measures = new QActionGroup(summary);
+    for (QAction* choice : { mnuSummarySize, mnuSummarySizeOnDisk }) {
+        choice->setCheckable(true);
+        measures->addAction(choice);
+    }
+    mnuSummarySize->setChecked(true);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));

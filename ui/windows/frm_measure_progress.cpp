@@ -41,17 +41,17 @@ frmMeasureProgress::frmMeasureProgress(QWidget* owner)
     setFixedSize(480, sizeHint().height());
 }
 
-void frmMeasureProgress::showProgress(const platform::MeasureProgress& progress)
+void frmMeasureProgress::showProgress(const platform::MeasureProgress& progress, SizeMeasure measure)
 {
+    const SizeSum size = measure == SizeMeasure::OnDisk ? progress.allocated.load() : progress.bytes.load();
     const NumberFormat format = numberFormat();
     const std::string folder = shownPath(progress.currentFolder());
     lblFolder->setFullText(QStringLiteral("Reading ") + QString::fromStdString(folder));
     lblFolder->setToolTip(QString::fromStdString(folder));
-    lblCounts->setText(
-        QStringLiteral("%1 folders, %2 files, %3 so far")
-            .arg(QString::fromStdString(formatCount(progress.folders.load(), format)),
-                QString::fromStdString(formatCount(progress.files.load(), format)),
-                QString::fromStdString(formatSize(progress.bytes.load(), intSizeType, format))));
+    lblCounts->setText(QStringLiteral("%1 folders, %2 files, %3 so far")
+                           .arg(QString::fromStdString(formatCount(progress.folders.load(), format)),
+                               QString::fromStdString(formatCount(progress.files.load(), format)),
+                               QString::fromStdString(formatSize(size, intSizeType, format, measure))));
 }
 
 void frmMeasureProgress::reject()

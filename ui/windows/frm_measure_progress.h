@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/units/size_measure.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -22,7 +24,8 @@ class frmMeasureProgress : public QDialog {
 public:
     explicit frmMeasureProgress(QWidget* owner);
 
-    void showProgress(const platform::MeasureProgress& progress);
+    // The counts so far, the size in the unit in force and in measure.
+    void showProgress(const platform::MeasureProgress& progress, SizeMeasure measure);
 
     QPushButton* cmdCancel = nullptr;
     ElidedLabel* lblFolder = nullptr;
