@@ -2,6 +2,7 @@
 #include "core/summary/summary_entry.h"
 
 #include "core/text/display_text.h"
+#include "core/text/line_ends.h"
 #include "core/units/size_text.h"
 #include "core/units/units.h"
 
@@ -112,6 +113,24 @@ std::optional<SizeSum> entrySize(std::string_view sizeLine, SizeMeasure measure)
         }
     }
     return size;
+}
+
+std::vector<ReadEntry> readEntries(std::string_view summaryText, SizeMeasure measure)
+{
+    // splitLines() takes text after the last line end as one more line, just
+    // as reading the text followed by one CR LF would.
+    const std::vector<std::string_view> lines = splitLines(summaryText);
+    std::vector<ReadEntry> entries;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::optional<SizeSum> size = entrySize(lines[i], measure);
+        if (!size)
+            continue;
+        const std::string_view path = lines[i - 1];
+        if (path.empty() || entrySize(path, SizeMeasure::Length) || entrySize(path, SizeMeasure::OnDisk))
+            continue;
+        entries.push_back({ path, *size });
+    }
+    return entries;
 }
 
 } // namespace dirvek

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dirvek {
 
@@ -59,5 +60,19 @@ SummaryEntry summaryEntryFor(const SizeSum& bytes, int unitIndex, const std::str
 // last blank ("      1,500 Kilobytes on disk "); a line reads as a size only
 // in its own measure.
 std::optional<SizeSum> entrySize(std::string_view sizeLine, SizeMeasure measure = SizeMeasure::Length);
+
+// One entry as read back from a summary text.
+struct ReadEntry {
+    std::string_view path; // a line of the text read
+    SizeSum size; // in the unit the entry was written in
+};
+
+// The entries of summaryText in measure, in order: every line in the size
+// form of that measure (entrySize()) whose line before it is neither empty
+// nor a size line of either measure, that line being its path. Each size
+// line finds its own path rather than lines being taken two by two, so that
+// one typed line cannot shift every later entry out of step; every other
+// line is passed over. Text after the last line end is one more line.
+std::vector<ReadEntry> readEntries(std::string_view summaryText, SizeMeasure measure);
 
 } // namespace dirvek

@@ -49,22 +49,9 @@ std::size_t folderLevel(std::string_view path)
 
 std::map<std::size_t, SizeSum> levelTotals(std::string_view summaryText, SizeMeasure measure)
 {
-    // splitLines() takes text after the last line end as one more line, just
-    // as reading the text followed by one CR LF would.
-    const std::vector<std::string_view> lines = splitLines(summaryText);
-
-    // Each size line finds its own path rather than lines being taken two by
-    // two, so that one typed line cannot shift every later entry out of step.
     std::map<std::size_t, SizeSum> totals;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::optional<SizeSum> size = entrySize(lines[i], measure);
-        if (!size)
-            continue;
-        const std::string_view path = lines[i - 1];
-        if (path.empty() || entrySize(path, SizeMeasure::Length) || entrySize(path, SizeMeasure::OnDisk))
-            continue;
-        totals[folderLevel(path)] += *size;
-    }
+    for (const ReadEntry& entry : readEntries(summaryText, measure))
+        totals[folderLevel(entry.path)] += entry.size;
     return totals;
 }
 

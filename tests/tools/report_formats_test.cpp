@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/support/json_reader.h"
+#include "core/text/json_reader.h"
 #include "tools/report/report_formats.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +9,11 @@
 namespace dirvek {
 namespace {
 
-    using test::JsonValue;
-
     // The document json holds; a test that gets none fails, saying why.
     JsonValue parsed(const std::string& json)
     {
         std::string error;
-        std::optional<JsonValue> document = test::readJson(json, &error);
+        std::optional<JsonValue> document = readJson(json, &error);
         EXPECT_TRUE(document.has_value()) << error << "\n" << json;
         return document.value_or(JsonValue {});
     }

@@ -8,7 +8,7 @@
 #include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "tests/platform/tree_fixture.h"
-#include "tests/support/json_reader.h"
+#include "core/text/json_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/win32/long_path.h"
 #include "platform/win32/wide_text.h"
 #include "tests/platform/win32/windows_fixture.h"
-#include "tests/support/json_reader.h"
+#include "core/text/json_reader.h"
 #include "tools/report/report_locale.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-namespace dirvek::test {
+namespace dirvek {
 namespace {
 
     class Reader {
@@ -288,10 +288,8 @@ namespace {
 
 const JsonValue& JsonValue::operator[](std::string_view key) const
 {
-    for (const auto& [name, value] : members) {
-        if (name == key)
-            return value;
-    }
+    if (const JsonValue* found = member(key))
+        return *found;
     throw std::out_of_range("no member \"" + std::string(key) + "\"");
 }
 
@@ -304,11 +302,16 @@ const JsonValue& JsonValue::operator[](std::size_t index) const
 
 bool JsonValue::has(std::string_view key) const
 {
-    for (const auto& member : members) {
-        if (member.first == key)
-            return true;
+    return member(key) != nullptr;
+}
+
+const JsonValue* JsonValue::member(std::string_view key) const
+{
+    for (const auto& [name, value] : members) {
+        if (name == key)
+            return &value;
     }
-    return false;
+    return nullptr;
 }
 
 std::optional<JsonValue> readJson(std::string_view text, std::string* error)
@@ -322,4 +325,4 @@ std::optional<JsonValue> readJson(std::string_view text, std::string* error)
     }
 }
 
-} // namespace dirvek::test
+} // namespace dirvek

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reader that JSON output is checked with: a check is only as strict as
 // it, so it must refuse what strict parsers refuse.
-#include "tests/support/json_reader.h"
+#include "core/text/json_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace dirvek::test {
+namespace dirvek {
 
-// A JSON value as read back from what a program wrote.
+// A JSON value, as dirvek-report writes them and a comparison reads them back.
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
@@ -26,6 +26,8 @@ struct JsonValue {
     const JsonValue& operator[](std::string_view key) const;
     const JsonValue& operator[](std::size_t index) const;
     bool has(std::string_view key) const;
+    // The member named key; null when there is none.
+    const JsonValue* member(std::string_view key) const;
 };
 
 // Reads text as one JSON document (RFC 8259), as strictly as a strict parser
@@ -35,4 +37,4 @@ struct JsonValue {
 // then *error, when given, says what and at which byte.
 std::optional<JsonValue> readJson(std::string_view text, std::string* error = nullptr);
 
-} // namespace dirvek::test
+} // namespace dirvek

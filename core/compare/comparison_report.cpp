@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#include "core/compare/comparison_report.h"
+
+#include "core/text/display_text.h"
+#include "core/units/size_text.h"
+#include "core/units/units.h"
+
+#include <algorithm>
+
+namespace dirvek {
+namespace {
+
+    constexpr std::string_view kCrLf = "\r\n";
+
+    SizeSum shownIn(const SummaryComparison& comparison, const SizeSum& size, int shownUnit)
+    {
+        return shownUnit == comparison.unitIndex
+            ? size
+            : shownUnits(unitsInBytes(size, comparison.unitIndex), shownUnit);
+    }
+
+} // namespace
+
+int comparisonShownUnit(const SummaryComparison& comparison, int unitIndex)
+{
+    return std::max(comparison.unitIndex, std::clamp(unitIndex, 0, static_cast<int>(kUnits.size()) - 1));
+}
+
+std::string comparedSize(
+    const SummaryComparison& comparison, const SizeSum& size, int shownUnit, const NumberFormat& format)
+{
+    return formatUnits(shownIn(comparison, size, shownUnit), shownUnit, format, comparison.measure);
+}
+
+std::string comparedChange(
+    const SummaryComparison& comparison, const SizeChange& change, int shownUnit, const NumberFormat& format)
+{
+    const SizeSum amount = shownIn(comparison, change.amount, shownUnit);
+    const std::string text = formatUnits(amount, shownUnit, format, comparison.measure);
+    if (amount.value == 0 && !amount.moreThan)
+        return text;
+    return (change.shrank ? "-" : "+") + text;
+}
+
+std::string_view statusWord(FolderChange::Status status)
+{
+    switch (status) {
+    case FolderChange::Status::Compared:
+        return "";
+    case FolderChange::Status::Appeared:
+        return "new";
+    case FolderChange::Status::Disappeared:
+        return "gone";
+    }
+    return "";
+}
+
+std::string comparisonUnitLine(const SummaryComparison& comparison, int unitIndex)
+{
+    const int shown = comparisonShownUnit(comparison, unitIndex);
+    std::string unit(unitAt(shown).name);
+    if (comparison.measure == SizeMeasure::OnDisk)
+        unit += " " + std::string(kOnDiskWords);
+    if (shown == unitIndex)
+        return "Sizes in " + unit + ".";
+    return "Sizes in whole " + unit + ", as precise as the summaries are.";
+}
+
+std::string comparisonText(const SummaryComparison& comparison, std::string_view earlierName,
+    std::string_view laterName, int unitIndex, const NumberFormat& format)
+{
+    const int shown = comparisonShownUnit(comparison, unitIndex);
+    std::string text = "Dirvek comparison";
+    if (comparison.measure == SizeMeasure::OnDisk)
+        text += " of sizes on disk";
+    text += kCrLf;
+    text += "Earlier: " + shownPath(earlierName) + std::string(kCrLf);
+    text += "Later: " + shownPath(laterName) + std::string(kCrLf);
+    text += comparisonUnitLine(comparison, unitIndex) + std::string(kCrLf) + std::string(kCrLf);
+    for (const LevelChange& level : comparison.levels) {
+        text += "Level " + std::to_string(level.level) + ": "
+            + comparedSize(comparison, level.earlier, shown, format) + " -> "
+            + comparedSize(comparison, level.later, shown, format) + ", "
+            + comparedChange(comparison, level.change, shown, format) + std::string(kCrLf);
+    }
+    text += kCrLf;
+    for (const FolderChange& folder : comparison.changes) {
+        text += comparedChange(comparison, folder.change, shown, format) + "  " + shownPath(folder.path);
+        if (const std::string_view word = statusWord(folder.status); !word.empty())
+            text += " (" + std::string(word) + ")";
+        text += kCrLf;
+    }
+    return text;
+}
+
+std::string comparisonTable(const SummaryComparison& comparison, const std::vector<std::size_t>& order,
+    int unitIndex, const NumberFormat& format, std::string_view lineEnd)
+{
+    const int shown = comparisonShownUnit(comparison, unitIndex);
+    std::string table = "Folder\tEarlier\tNow\tChange" + std::string(lineEnd);
+    for (const std::size_t index : order) {
+        const FolderChange& folder = comparison.changes.at(index);
+        table += shownPath(folder.path) + '\t';
+        if (folder.status != FolderChange::Status::Appeared)
+            table += comparedSize(comparison, folder.earlier, shown, format);
+        table += '\t';
+        if (folder.status != FolderChange::Status::Disappeared)
+            table += comparedSize(comparison, folder.later, shown, format);
+        table += '\t' + comparedChange(comparison, folder.change, shown, format) + std::string(lineEnd);
+    }
+    return table;
+}
+
+} // namespace dirvek

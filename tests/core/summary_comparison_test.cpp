@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "core/compare/comparison_report.h"
+#include "core/compare/summary_comparison.h"
+#include "core/file/summary_file.h"
+#include "core/summary/summary_entry.h"
+#include "core/units/units.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dirvek {
+namespace {
+
+    const NumberFormat kEnglish { ",", { 3 } };
+    constexpr int kBytes = 0;
+    constexpr int kKilobytes = 1;
+    constexpr int kMegabytes = 2;
+
+    std::string entries(const std::vector<std::pair<std::string, std::uint64_t>>& sizes, int unit,
+        SizeMeasure measure = SizeMeasure::Length)
+    {
+        std::string text;
+        for (const auto& [path, units] : sizes)
+            text += SummaryEntry { path,
+                "      " + std::to_string(units) + " " + std::string(unitAt(unit).name)
+                    + (measure == SizeMeasure::OnDisk ? " on disk " : " ") }
+                        .text();
+        return text;
+    }
+
+    // One line per folder, so that a mismatch names it.
+    std::vector<std::string> described(const SummaryComparison& comparison)
+    {
+        std::vector<std::string> lines;
+        for (const FolderChange& folder : comparison.changes) {
+            lines.push_back(folder.path + " " + std::to_string(folder.earlier.value) + " -> "
+                + std::to_string(folder.later.value) + " " + (folder.change.shrank ? "-" : "+")
+                + std::to_string(folder.change.amount.value) + " " + std::string(statusWord(folder.status)));
+        }
+        return lines;
+    }
+
+    // A tree grown here, shrunk there, a folder added, one removed and one
+    // renamed: exactly those changes, largest growth first.
+    TEST(SummaryComparison, GrownShrunkAddedRemovedAndRenamedFoldersInOrderOfGrowth)
+    {
+        const ComparedSummary earlier
+            = comparedSummaryOf(entries({ { "/srv", 1000 }, { "/srv/grown", 100 }, { "/srv/shrunk", 500 },
+                                            { "/srv/same", 50 }, { "/srv/removed", 70 }, { "/srv/old", 30 } },
+                                    kKilobytes),
+                kKilobytes, SizeMeasure::Length);
+        const ComparedSummary later
+            = comparedSummaryOf(entries({ { "/srv", 1300 }, { "/srv/grown", 600 }, { "/srv/shrunk", 200 },
+                                            { "/srv/same", 50 }, { "/srv/added", 40 }, { "/srv/new", 30 } },
+                                    kKilobytes),
+                kKilobytes, SizeMeasure::Length);
+        const Result<SummaryComparison> comparison = compareSummaries(earlier, later);
+        ASSERT_TRUE(comparison.ok()) << comparison.error().description;
+        EXPECT_EQ(described(*comparison),
+            (std::vector<std::string> {
+                "/srv/grown 100 -> 600 +500 ",
+                "/srv 1000 -> 1300 +300 ",
+                "/srv/added 0 -> 40 +40 new",
+                "/srv/new 0 -> 30 +30 new",
+                "/srv/same 50 -> 50 +0 ",
+                "/srv/old 30 -> 0 -30 gone",
+                "/srv/removed 70 -> 0 -70 gone",
+                "/srv/shrunk 500 -> 200 -300 ",
+            }));
+        ASSERT_EQ(comparison->levels.size(), 2u);
+        EXPECT_EQ(comparison->levels[1].level, 3u);
+        EXPECT_EQ(comparison->levels[1].earlier, SizeSum(750));
+        EXPECT_EQ(comparison->levels[1].later, SizeSum(920));
+        EXPECT_EQ(comparison->levels[1].change, (SizeChange { false, 170 }));
+
+        EXPECT_EQ(comparisonText(*comparison, "monday.txt", "tuesday.txt", kKilobytes, kEnglish),
+            "Dirvek comparison\r\nEarlier: monday.txt\r\nLater: tuesday.txt\r\nSizes in Kilobytes.\r\n\r\n"
+            "Level 2: 1,000 Kilobytes -> 1,300 Kilobytes, +300 Kilobytes\r\n"
+            "Level 3: 750 Kilobytes -> 920 Kilobytes, +170 Kilobytes\r\n\r\n"
+            "+500 Kilobytes  /srv/grown\r\n+300 Kilobytes  /srv\r\n+40 Kilobytes  /srv/added (new)\r\n"
+            "+30 Kilobytes  /srv/new (new)\r\n0 Kilobytes  /srv/same\r\n-30 Kilobytes  /srv/old (gone)\r\n"
+            "-70 Kilobytes  /srv/removed (gone)\r\n-300 Kilobytes  /srv/shrunk\r\n");
+    }
+
+    // Sizes written in whole units are compared in the coarser unit, and the
+    // text says so rather than pretending to bytes.
+    TEST(SummaryComparison, ComparedAtTheCoarserUnitsPrecision)
+    {
+        ComparedSummary exact; // as dirvek-report's CSV gives it
+        exact.entries = { { "/a", 1'572'864 }, { "/b", 1'048'575 }, { "/c", 2'097'151 } };
+        const ComparedSummary inMegabytes = comparedSummaryOf(
+            entries({ { "/a", 1 }, { "/b", 1 }, { "/c", 2 } }, kMegabytes), kMegabytes, SizeMeasure::Length);
+        const Result<SummaryComparison> comparison = compareSummaries(inMegabytes, exact);
+        ASSERT_TRUE(comparison.ok());
+        EXPECT_EQ(comparison->unitIndex, kMegabytes);
+        // 1.5 MB shows as 2, 1,048,575 bytes as 1, 2,097,151 as 2.
+        EXPECT_EQ(described(*comparison),
+            (std::vector<std::string> { "/a 1 -> 2 +1 ", "/b 1 -> 1 +0 ", "/c 2 -> 2 +0 " }));
+        EXPECT_EQ(comparisonUnitLine(*comparison, kKilobytes),
+            "Sizes in whole Megabytes, as precise as the summaries are.");
+        EXPECT_EQ(comparisonUnitLine(*comparison, 3), "Sizes in Gigabytes.");
+        const int shown = comparisonShownUnit(*comparison, kBytes);
+        EXPECT_EQ(shown, kMegabytes);
+        EXPECT_EQ(
+            comparedChange(*comparison, comparison->changes[0].change, shown, kEnglish), "+1 Megabytes");
+    }
+
+    TEST(SummaryComparison, SummariesOfTheTwoMeasuresAreRefused)
+    {
+        const ComparedSummary length
+            = comparedSummaryOf(entries({ { "/a", 1 } }, kKilobytes), kKilobytes, SizeMeasure::Length);
+        const ComparedSummary onDisk = comparedSummaryOf(
+            entries({ { "/a", 1 } }, kKilobytes, SizeMeasure::OnDisk), kKilobytes, SizeMeasure::OnDisk);
+        ASSERT_EQ(onDisk.entries.size(), 1u);
+        for (const auto& [earlier, later] : { std::pair { length, onDisk }, std::pair { onDisk, length } }) {
+            const Result<SummaryComparison> comparison = compareSummaries(earlier, later);
+            ASSERT_FALSE(comparison.ok());
+            EXPECT_EQ(comparison.error().description, kMixedMeasuresMessage);
+        }
+        const Result<SummaryComparison> same = compareSummaries(onDisk, onDisk);
+        ASSERT_TRUE(same.ok());
+        EXPECT_EQ(
+            comparedChange(*same, same->changes[0].change, kKilobytes, kEnglish), "0 Kilobytes on disk");
+    }
+
+    // Read as the totals report reads a summary: typed lines passed over,
+    // entries of the other measure too, a folder listed twice by its last size.
+    TEST(ComparedSummaryReading, SummaryTextTakesItsEntriesAsTheTotalsDo)
+    {
+        const std::string text = "notes typed by hand\r\n" + entries({ { "/a", 5 } }, kKilobytes)
+            + "\r\n      7 Kilobytes \r\n" // a size with no path
+            + entries({ { "/b", 6 } }, kKilobytes, SizeMeasure::OnDisk) + entries({ { "/a", 9 } }, kKilobytes)
+            + "/c\r\n      1,2,3 Kilobytes "; // the last line needs no line end
+        const ComparedSummary summary = comparedSummaryOf(text, kKilobytes, SizeMeasure::Length);
+        EXPECT_EQ(summary.entries, (std::vector<ComparedSummary::Entry> { { "/a", 9 }, { "/c", 123 } }));
+    }
+
+    TEST(ComparedSummaryReading, EachKindOfFileAndItsMeasure)
+    {
+        struct Case {
+            const char* name;
+            std::string file;
+            std::vector<ComparedSummary::Entry> entries;
+            int unitIndex;
+            SizeMeasure measure;
+        };
+        const std::string report
+            = "Dirvek sizes on disk\r\nVersion 1\r\n\r\nFolder Level Totals in Megabytes on "
+              "disk\r\n\r\n"
+            + std::string(kSeparatorLine) + "\r\n"
+            + entries({ { "/a", 3 } }, kMegabytes, SizeMeasure::OnDisk);
+        const Case cases[] = {
+            { "summary file on disk", report, { { "/a", 3 } }, kMegabytes, SizeMeasure::OnDisk },
+            { "csv",
+                "path,level,bytes,Kilobytes,complete,bytes_on_disk\r\n/a,2,100,0,true,4096\r\n\"/"
+                "a,\"\"b\"\"\",2,7,0,false,0\r\n",
+                { { "/a", 100 }, { "/a,\"b\"", 7 } }, kBytes, SizeMeasure::Length },
+            { "csv on disk",
+                "path,level,bytes,Kilobytes on disk,complete,bytes_on_disk\r\n/a,2,100,4,true,4096\r\n",
+                { { "/a", 4096 } }, kBytes, SizeMeasure::OnDisk },
+            { "csv from before sizes on disk",
+                "path,level,bytes,Kilobytes,complete\r\n/a,2,more than 5,0,true\r\n",
+                { { "/a", { 5, true } } }, kBytes, SizeMeasure::Length },
+            { "json",
+                "{\"unit\": \"Bytes\", \"measure\": \"disk\", \"entries\": [{\"path\": \"/a\", \"level\": 2, "
+                "\"bytes\": 5, \"bytes_on_disk\": 4096, \"size\": 4096, \"complete\": true}, {\"path\": "
+                "\"\xEF\xBF\xBD\", \"path_bytes\": \"/w==\", \"level\": 1, \"bytes\": 1, \"bytes_on_disk\": "
+                "0, "
+                "\"size\": 0, \"complete\": true}], \"levelTotals\": []}\n",
+                { { "/a", 4096 }, { "\xFF", 0 } }, kBytes, SizeMeasure::OnDisk },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Result<ComparedSummary> summary = readComparedFile(c.file, "Dirvek");
+            ASSERT_TRUE(summary.ok()) << summary.error().description;
+            EXPECT_EQ(summary->entries, c.entries);
+            EXPECT_EQ(summary->unitIndex, c.unitIndex);
+            EXPECT_EQ(summary->measure, c.measure);
+        }
+    }
+
+    TEST(ComparedSummaryReading, AnythingElseIsRefusedWithOneMessage)
+    {
+        const std::string refused[] = {
+            "",
+            "hello\r\n",
+            "Dirvek\r\nFolder Level Totals in Furlongs\r\n" + std::string(kSeparatorLine) + "\r\n/a\r\n",
+            "path,level,bytes,Kilobytes,complete\r\n/a,2,12x,0,true\r\n",
+            "path,level,bytes,Kilobytes,complete\r\n/a,2,12,0\r\n",
+            "path,level,bytes,Kilobytes on disk,complete\r\n/a,2,12,0,true\r\n", // no bytes on disk
+            "path,level,bytes,Kilobytes,complete\r\n\"/a,2,12,0,true\r\n",
+            "{\"entries\": [{\"path\": \"/a\"}]}",
+            "{\"entries\": [{\"path\": \"/a\", \"bytes\": -1}]}",
+            "{\"entries\": [{\"path\": \"/a\", \"path_bytes\": \"%%%%\", \"bytes\": 1}]}",
+            "{\"entries\": []",
+        };
+        for (const std::string& file : refused) {
+            SCOPED_TRACE(file);
+            const Result<ComparedSummary> summary = readComparedFile(file, "Dirvek");
+            ASSERT_FALSE(summary.ok());
+            EXPECT_EQ(summary.error().description, kNotComparableMessage);
+        }
+    }
+
+} // namespace
+} // namespace dirvek
