@@ -47,6 +47,15 @@ SizeSum unitsInBytes(const SizeSum& size, int unitIndex)
     return { size.value * divisor, size.moreThan };
 }
 
+bool anyFolderGrewBy(const SummaryComparison& comparison, double limit, int unitIndex)
+{
+    const double limitBytes = limit * static_cast<double>(unitAt(unitIndex).divisor);
+    return std::any_of(comparison.changes.begin(), comparison.changes.end(), [&](const FolderChange& folder) {
+        const SizeSum bytes = unitsInBytes(folder.change.amount, comparison.unitIndex);
+        return !folder.change.shrank && (bytes.moreThan || static_cast<double>(bytes.value) > limitBytes);
+    });
+}
+
 Result<SummaryComparison> compareSummaries(const ComparedSummary& earlier, const ComparedSummary& later)
 {
     if (earlier.measure != later.measure)

@@ -72,6 +72,10 @@ inline constexpr std::string_view kMixedMeasuresMessage
 // written. Fails with kMixedMeasuresMessage (code 0) when their measures differ.
 Result<SummaryComparison> compareSummaries(const ComparedSummary& earlier, const ComparedSummary& later);
 
+// Whether a folder of the comparison grew by more than limit units of the
+// unit at unitIndex (a growth past 64 bits always does).
+bool anyFolderGrewBy(const SummaryComparison& comparison, double limit, int unitIndex);
+
 // size (whole units of unitIndex) in bytes, exactly, more than 2^64 - 1 past it.
 SizeSum unitsInBytes(const SizeSum& size, int unitIndex);
 

@@ -60,6 +60,17 @@ namespace {
         }
     }
 
+    TEST(ReportOptions, TwoFilesAreComparedWithNoFolder)
+    {
+        const Result<ReportOptions> parsed = parseReportOptions(
+            words({ "--compare", "mon.csv", "--with=tue.csv", "--fail-on-growth", "1.5" }));
+        ASSERT_TRUE(parsed.ok()) << parsed.error().description;
+        EXPECT_EQ(parsed->compare, "mon.csv");
+        EXPECT_EQ(parsed->compareWith, "tue.csv");
+        EXPECT_EQ(parsed->failOnGrowth, 1.5);
+        EXPECT_TRUE(parsed->folders.empty());
+    }
+
     TEST(ReportOptions, ThresholdAndTimeoutArePlainNumbers)
     {
         struct Case {
@@ -184,6 +195,12 @@ namespace {
             { "unknown scope", words({ "--scope", "disk", "/a" }), "disk" },
             { "unknown format", words({ "--format", "xml", "/a" }), "xml" },
             { "unknown size", words({ "--size", "blocks", "/a" }), "blocks" },
+            { "with and no compare", words({ "--with", "b.txt" }), "--with needs --compare" },
+            { "growth and no compare", words({ "--fail-on-growth", "5", "/a" }), "--fail-on-growth needs" },
+            { "with and a folder", words({ "--compare", "a.txt", "--with", "b.txt", "/a" }), "no folder" },
+            { "growth not a number", words({ "--compare", "a.txt", "--fail-on-growth", "5MB", "/a" }),
+                "5MB" },
+            { "empty compare", words({ "--compare=", "/a" }), "--compare" },
             { "size in another case", words({ "--size", "Disk", "/a" }), "Disk" },
             { "empty output", words({ "--output=", "/a" }), "--output" },
             { "value on a flag", words({ "--help=yes" }), "--help=yes" },

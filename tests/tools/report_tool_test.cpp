@@ -3,18 +3,19 @@
 // its output read back with the core's readers and checked against the engine.
 #include "core/auto_summary/auto_summary_plan.h"
 #include "core/file/summary_file.h"
+#include "core/text/json_reader.h"
 #include "core/totals/totals_report.h"
 #include "core/units/units.h"
 #include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "tests/platform/tree_fixture.h"
-#include "core/text/json_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <linux/capability.h>
 #include <sstream>
 #include <sys/prctl.h>
@@ -222,6 +223,75 @@ namespace {
             + base() + "," + both + std::to_string(wholeUnits(reference.allocated, 2)) + ",true,"
             + std::to_string(reference.allocated) + "\r\n"))
             << diskRun.out;
+    }
+
+    // Measured, then one folder grown, one shrunk, one added, one removed and
+    // one renamed: exactly those changes, from two files and against the tree.
+    TEST_F(ReportTool, CompareTellsWhatGrewShrankAppearedAndWent)
+    {
+        for (const char* folder : { "/gone", "/old" })
+            makeFolder(base() + folder);
+        writeFile(base() + "/gone/f", 900);
+        writeFile(base() + "/old/f", 300);
+        const std::string monday = m_tree / "monday.csv";
+        const std::string summary = m_tree / "monday.txt";
+        ASSERT_EQ(runReport({ "--format", "csv", "--output", monday, base() }).status, 0);
+        ASSERT_EQ(
+            runReport({ "--unit", "Kilobytes", "--locale", "C", "--output", summary, base() }).status, 0);
+
+        writeFile(base() + "/a/one", 9000); // a: 8,000 bytes to 14,000
+        writeFile(base() + "/b/three", 500); // b: 1,500 to 500
+        std::filesystem::remove_all(base() + "/gone");
+        std::filesystem::rename(base() + "/old", base() + "/renamed");
+        makeFolder(base() + "/added");
+        writeFile(base() + "/added/f", 2000);
+        const std::string tuesday = m_tree / "tuesday.csv";
+        ASSERT_EQ(runReport({ "--format", "csv", "--output", tuesday, base() }).status, 0);
+
+        const std::string path = base();
+        const std::string top = std::to_string(std::count(path.begin(), path.end(), '/') + 1);
+        const std::string below = std::to_string(std::count(path.begin(), path.end(), '/') + 2);
+        const std::string expected
+            = "path,level,status,earlier_bytes,later_bytes,change_bytes,compared_in\r\n" + base() + "," + top
+            + ",grew,11400,17500,6100,Bytes\r\n" // the base folder
+            + base() + "/a," + below + ",grew,8000,14000,6000,Bytes\r\n" //
+            + base() + "/added," + below + ",new,0,2000,2000,Bytes\r\n" //
+            + base() + "/renamed," + below + ",new,0,300,300,Bytes\r\n" //
+            + base() + "/old," + below + ",gone,300,0,-300,Bytes\r\n" //
+            + base() + "/gone," + below + ",gone,900,0,-900,Bytes\r\n" //
+            + base() + "/b," + below + ",shrank,1500,500,-1000,Bytes\r\n";
+        const ToolRun files = runReport({ "--compare", monday, "--with", tuesday, "--format", "csv" });
+        EXPECT_EQ(files.status, 0) << files.err;
+        EXPECT_EQ(files.out, expected);
+        const ToolRun live = runReport({ "--compare", monday, "--format", "csv", base() });
+        EXPECT_EQ(live.status, 0) << live.err;
+        EXPECT_EQ(live.out, expected);
+
+        // A summary in Kilobytes is compared in whole Kilobytes.
+        const ToolRun text = runReport({ "--compare", summary, "--unit", "Bytes", "--locale", "C", base() });
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find("\r\nSizes in whole Kilobytes, as precise as the summaries are.\r\n"),
+            std::string::npos)
+            << text.out;
+        EXPECT_NE(text.out.find("\r\n+6 Kilobytes  " + base() + "/a\r\n"), std::string::npos) << text.out;
+
+        // The growth of a, 6,000 bytes, is past 5,999 and not past 6,100.
+        struct Limit {
+            const char* size;
+            int status;
+        };
+        for (const Limit limit : { Limit { "5999", 3 }, Limit { "6100", 0 } }) {
+            SCOPED_TRACE(limit.size);
+            const ToolRun run = runReport({ "--compare", monday, "--with", tuesday, "--unit", "Bytes",
+                "--fail-on-growth", limit.size, "--output", m_tree / "changes.txt" });
+            EXPECT_EQ(run.status, limit.status) << run.err;
+        }
+
+        // Sizes of the other measure are never compared with these.
+        const ToolRun mixed = runReport({ "--compare", monday, "--size", "disk", base() });
+        EXPECT_EQ(mixed.status, 1);
+        EXPECT_NE(mixed.err.find("count sizes differently"), std::string::npos) << mixed.err;
+        EXPECT_TRUE(mixed.out.empty());
     }
 
     TEST_F(ReportTool, AFolderThatCannotBeOpenedIsNamedAndTheOthersReported)

@@ -174,6 +174,86 @@ std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex, SizeMe
     return out + "]}\n";
 }
 
+namespace {
+
+    std::string statusOf(const FolderChange& folder)
+    {
+        switch (folder.status) {
+        case FolderChange::Status::Appeared:
+            return "new";
+        case FolderChange::Status::Disappeared:
+            return "gone";
+        case FolderChange::Status::Compared:
+            break;
+        }
+        if (folder.change.amount == SizeSum())
+            return "same size";
+        return folder.change.shrank ? "shrank" : "grew";
+    }
+
+    // A change in bytes: digits, "-" before a shrink; "unknown" (CSV) or
+    // "null" (JSON) when a size was past 64 bits.
+    std::string changeBytes(
+        const SummaryComparison& comparison, const SizeChange& change, const char* unknown)
+    {
+        const SizeSum bytes = unitsInBytes(change.amount, comparison.unitIndex);
+        if (bytes.moreThan)
+            return unknown;
+        return (change.shrank && bytes.value > 0 ? "-" : "") + std::to_string(bytes.value);
+    }
+
+    std::string jsonSizes(const SummaryComparison& comparison, const SizeSum& earlier, const SizeSum& later,
+        const SizeChange& change)
+    {
+        const SizeSum earlierBytes = unitsInBytes(earlier, comparison.unitIndex);
+        const SizeSum laterBytes = unitsInBytes(later, comparison.unitIndex);
+        return ", \"earlier_bytes\": " + std::to_string(earlierBytes.value)
+            + ", \"later_bytes\": " + std::to_string(laterBytes.value)
+            + ", \"change_bytes\": " + changeBytes(comparison, change, "null")
+            + (earlierBytes.moreThan || laterBytes.moreThan ? ", \"more_than\": true}" : "}");
+    }
+
+} // namespace
+
+std::string comparisonCsv(const SummaryComparison& comparison)
+{
+    const std::string unit(unitAt(comparison.unitIndex).name);
+    std::string out = "path,level,status,earlier_bytes,later_bytes,change_bytes,compared_in\r\n";
+    for (const FolderChange& folder : comparison.changes) {
+        out += csvField(folder.path) + ',' + std::to_string(folderLevel(folder.path)) + ',' + statusOf(folder)
+            + ',' + csvNumber(unitsInBytes(folder.earlier, comparison.unitIndex)) + ','
+            + csvNumber(unitsInBytes(folder.later, comparison.unitIndex)) + ','
+            + changeBytes(comparison, folder.change, "unknown") + ',' + unit + "\r\n";
+    }
+    return out;
+}
+
+std::string comparisonJson(const SummaryComparison& comparison)
+{
+    std::string out = std::string("{\"measure\": \"")
+        + (comparison.measure == SizeMeasure::OnDisk ? "disk" : "length")
+        + "\", \"compared_in\": " + jsonString(unitAt(comparison.unitIndex).name) + ", \"changes\": [";
+    const char* separator = "";
+    for (const FolderChange& folder : comparison.changes) {
+        out += separator;
+        out += "\n  {\"path\": " + jsonString(folder.path);
+        if (!isUtf8(folder.path))
+            out += ", \"path_bytes\": \"" + base64(folder.path) + '"';
+        out += ", \"level\": " + std::to_string(folderLevel(folder.path)) + ", \"status\": \""
+            + statusOf(folder) + '"' + jsonSizes(comparison, folder.earlier, folder.later, folder.change);
+        separator = ",";
+    }
+    out += "], \"levelTotals\": [";
+    separator = "";
+    for (const LevelChange& level : comparison.levels) {
+        out += separator;
+        out += "\n  {\"level\": " + std::to_string(level.level)
+            + jsonSizes(comparison, level.earlier, level.later, level.change);
+        separator = ",";
+    }
+    return out + "]}\n";
+}
+
 std::string reportUnreadableNote(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
 {
     if (count == 1)

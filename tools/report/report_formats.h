@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/compare/summary_comparison.h"
 #include "core/units/number_format.h"
 #include "core/units/size_measure.h"
 #include "core/units/size_sum.h"
@@ -56,6 +57,25 @@ std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex, SizeMea
 // valid path has no "path_bytes". Ends with a line feed.
 std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex, SizeMeasure measure,
     const std::map<std::size_t, SizeSum>& levelTotals);
+
+// A comparison (see core/compare/summary_comparison.h) for scripts, in bytes
+// (the comparison's whole units times the unit's size, so as precise as the
+// summaries were). RFC 4180 text: the header row
+// "path,level,status,earlier_bytes,later_bytes,change_bytes,compared_in",
+// then one row per folder in the comparison's order: status "same size",
+// "grew", "shrank", "new" or "gone"; the missing size of a new or gone folder
+// 0; the change with "-" before a shrink; compared_in the unit whose
+// precision the sizes have. A size past 64 bits reads "more than N", and the
+// change then "unknown". Fields quoted as reportCsv() quotes them.
+std::string comparisonCsv(const SummaryComparison& comparison);
+
+// The same as a JSON object: {"measure": "length" or "disk", "compared_in":
+// unit name, "changes": [{"path", "level", "status", "earlier_bytes",
+// "later_bytes", "change_bytes"}...], "levelTotals": [{"level",
+// "earlier_bytes", "later_bytes", "change_bytes"}...]}, the change a signed
+// number, null when a size is past 64 bits (which then has "more_than": true
+// last); paths as reportJson() writes them. Ends with a line feed.
+std::string comparisonJson(const SummaryComparison& comparison);
 
 // What dirvek-report tells on standard error when its walks could not read
 // count folders (count > 0), the first at firstPath (shown through

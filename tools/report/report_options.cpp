@@ -57,7 +57,8 @@ std::string reportUsageLine()
            "[--unit Bytes|Kilobytes|Megabytes|Gigabytes|Terabytes] [--size length|disk] "
            "[--scope folder|drive|all] "
            "[--output FILE|-] [--format summary|csv|json] [--locale NAME] [--timeout SECONDS] "
-           "[--cross-mounts] [-h|--help] [--version] [FOLDER...]";
+           "[--cross-mounts] [--compare EARLIER [--with LATER] [--fail-on-growth N]] [-h|--help] [--version] "
+           "[FOLDER...]";
 }
 
 Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& arguments)
@@ -93,7 +94,7 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
             value = argument.substr(equals + 1);
         } else if (name == "--levels" || name == "--threshold" || name == "--unit" || name == "--size"
             || name == "--scope" || name == "--output" || name == "--format" || name == "--locale"
-            || name == "--timeout") {
+            || name == "--timeout" || name == "--compare" || name == "--with" || name == "--fail-on-growth") {
             if (i + 1 >= arguments.size())
                 return optionError("option " + std::string(name) + " needs a value");
             value = arguments[++i];
@@ -144,6 +145,15 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
                 options.format = ReportFormat::Json;
             else
                 return optionError("unknown format \"" + std::string(value) + "\"");
+        } else if (name == "--compare" || name == "--with") {
+            if (value.empty())
+                return optionError(std::string(name) + " needs a file name");
+            (name == "--compare" ? options.compare : options.compareWith) = value;
+        } else if (name == "--fail-on-growth") {
+            options.failOnGrowth = plainNumber(value);
+            if (!options.failOnGrowth)
+                return optionError(
+                    "--fail-on-growth must be a plain number, not \"" + std::string(value) + "\"");
         } else if (name == "--locale") {
             options.locale = value;
         } else if (name == "--timeout") {
@@ -159,6 +169,15 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
     }
     if (options.help || options.version)
         return options;
+    if (options.compare.empty() && !options.compareWith.empty())
+        return optionError("--with needs --compare");
+    if (options.compare.empty() && options.failOnGrowth)
+        return optionError("--fail-on-growth needs --compare");
+    if (!options.compareWith.empty()) {
+        if (!options.folders.empty())
+            return optionError("--with compares two files and takes no folder");
+        return options;
+    }
     if (options.scope == AutoScope::AllDrives && !options.folders.empty())
         return optionError("--scope all takes no folder");
     if (options.scope != AutoScope::AllDrives && options.folders.empty())

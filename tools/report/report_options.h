@@ -33,6 +33,12 @@ struct ReportOptions {
     // How long a folder may give no answer before the walk gives it up.
     std::chrono::milliseconds stallTimeout { 5000 };
     bool crossMounts = false; // walk into file systems mounted below the folders
+    // A summary, CSV or JSON to compare with: what changed since, instead of the report.
+    std::string compare;
+    // With compare: the later file, compared with no walk; no folder is then given.
+    std::string compareWith;
+    // With compare: a growth (in the unit) past which the run ends with kExitGrowth.
+    std::optional<double> failOnGrowth;
     bool help = false;
     bool version = false;
     std::vector<std::string> folders; // in the order given
@@ -49,8 +55,10 @@ std::string reportUsageLine();
 // with scope all. Valid values: levels 1, 2 or 3; a unit, scope or format of
 // the listed names, units in any case ("megabytes"), scopes, formats and
 // sizes ("length", "disk") exactly; a threshold that is a plain number of 0 or more (see
-// plainNumber()); a timeout that is a plain number of seconds above 0 and at
-// most 86400, rounded up to whole milliseconds; an output that is not empty.
+// plainNumber()), and so a growth for --fail-on-growth; a timeout that is a plain number of seconds above 0
+// and at most 86400, rounded up to whole milliseconds; an output that is not empty;
+// --compare and --with file names that are not empty. --with and
+// --fail-on-growth need --compare, and --with takes no folder.
 // With --help or --version nothing else is checked.
 Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& arguments);
 

@@ -3,6 +3,8 @@
 
 #include "core/auto_summary/auto_summary_pass.h"
 #include "core/auto_summary/auto_summary_plan.h"
+#include "core/compare/compared_summary.h"
+#include "core/compare/comparison_report.h"
 #include "core/drives/drive_line.h"
 #include "core/file/summary_file.h"
 #include "core/text/display_text.h"
@@ -10,6 +12,7 @@
 #include "core/units/units.h"
 #include "platform/folder_list.h"
 #include "platform/size_engine.h"
+#include "platform/text_file.h"
 #include "platform/volumes.h"
 #include "tools/report/report_formats.h"
 #include "tools/report/report_locale.h"
@@ -254,10 +257,90 @@ DriveSource systemDrives()
         [](const Drive& drive) { return platform::driveSpace(drive); } };
 }
 
+namespace {
+
+    // Reports of 100,000 folders and more in JSON pass the desktop's limit for summary files.
+    constexpr std::uint64_t kLargestComparedFile = 256 * 1024 * 1024;
+
+    Result<ComparedSummary> readCompared(const std::string& path)
+    {
+        const Result<std::string> text = platform::readTextFile(path, kLargestComparedFile);
+        if (!text)
+            return text.error();
+        Result<ComparedSummary> summary = readComparedFile(text.value(), "Dirvek");
+        if (!summary)
+            return Error { 0, path + ": " + summary.error().description };
+        return summary;
+    }
+
+    // Writes what changed from earlier to later; the exit status.
+    int writeComparison(const ReportOptions& options, const ComparedSummary& earlier,
+        const ComparedSummary& later, std::string_view laterName, const NumberFormat& format)
+    {
+        const Result<SummaryComparison> comparison = compareSummaries(earlier, later);
+        if (!comparison) {
+            complain(comparison.error().description);
+            return kExitFolderFailed;
+        }
+        std::string output;
+        switch (options.format) {
+        case ReportFormat::Summary:
+            output = comparisonText(*comparison, options.compare, laterName, options.unitIndex, format);
+            break;
+        case ReportFormat::Csv:
+            output = comparisonCsv(*comparison);
+            break;
+        case ReportFormat::Json:
+            output = comparisonJson(*comparison);
+            break;
+        }
+        if (interrupted.load())
+            return kExitInterrupted;
+        if (const Result<Done> written = writeReport(options.output, output, options.format); !written) {
+            complain(written.error().description);
+            return kExitFolderFailed;
+        }
+        if (options.failOnGrowth && anyFolderGrewBy(*comparison, *options.failOnGrowth, options.unitIndex))
+            return kExitGrowth;
+        return kExitOk;
+    }
+
+    // --compare EARLIER --with LATER: two files, no walk.
+    int compareFiles(const ReportOptions& options, const NumberFormat& format)
+    {
+        const Result<ComparedSummary> earlier = readCompared(options.compare);
+        const Result<ComparedSummary> later = earlier ? readCompared(options.compareWith) : earlier;
+        if (!later) {
+            complain(later.error().description);
+            return kExitFolderFailed;
+        }
+        return writeComparison(options, *earlier, *later, options.compareWith, format);
+    }
+
+} // namespace
+
 int runReport(const ReportOptions& options, const DriveSource& source)
 {
     const NumberFormat format
         = numberFormatForLocale(options.locale.empty() ? defaultNumbersLocale() : options.locale);
+    if (!options.compareWith.empty())
+        return compareFiles(options, format);
+    // Read before the walk, which may take long, so that a wrong file fails at once.
+    std::optional<ComparedSummary> earlier;
+    if (!options.compare.empty()) {
+        Result<ComparedSummary> read = readCompared(options.compare);
+        if (!read) {
+            complain(read.error().description);
+            return kExitFolderFailed;
+        }
+        if (read->measure != options.measure) {
+            complain(std::string(kMixedMeasuresMessage) + " (--size "
+                + (read->measure == SizeMeasure::OnDisk ? "disk" : "length") + " matches " + options.compare
+                + ")");
+            return kExitFolderFailed;
+        }
+        earlier = std::move(read).value();
+    }
 
     const Result<std::vector<Drive>> listed = source.list();
     if (!listed) {
@@ -315,6 +398,25 @@ int runReport(const ReportOptions& options, const DriveSource& source)
     const std::string& firstUnreadable = outcome.firstUnreadable;
     // The drive blocks of the drives holding the bases, in the list's order.
     const std::vector<DriveLine> reportDrives = walkedDriveLines(outcome, drives, driveLines.lines);
+
+    if (earlier) {
+        ComparedSummary now;
+        now.measure = options.measure;
+        for (const ReportRow& row : rows)
+            now.entries.push_back({ row.path, row.size(options.measure) });
+        const ReportStamp stamp = stampNow();
+        const int compared
+            = writeComparison(options, *earlier, now, "measured " + stamp.date + " " + stamp.time, format);
+        if (compared == kExitFolderFailed || compared == kExitInterrupted)
+            return compared;
+        if (unreadableCount > 0)
+            writeError(reportUnreadableNote(unreadableCount, firstUnreadable, format) + "\n");
+        // A folder that could not be opened first, then the growth a cron job
+        // waits for, then folders left out below.
+        if (status == kExitFolderFailed || compared == kExitGrowth)
+            return status == kExitFolderFailed ? status : compared;
+        return unreadableCount > 0 ? kExitIncomplete : kExitOk;
+    }
 
     std::string output;
     switch (options.format) {

@@ -19,6 +19,8 @@ inline constexpr int kExitFolderFailed = 1; // a given folder could not be opene
 inline constexpr int kExitIncomplete = 2; // folders below could not be read; the report was written
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitInterrupted = 130;
+// With --compare and --fail-on-growth: a folder grew by more than the size given.
+inline constexpr int kExitGrowth = 3;
 
 // Set (from a signal handler, or the console's control handler on Windows)
 // to stop the run: the walk in progress is cancelled and nothing is written.
