@@ -82,7 +82,7 @@ namespace {
                     if (value.has(name))
                         fail("member \"" + name + "\" twice");
                     expect(':');
-                    value.members.emplace_back(std::move(name), read(depth + 1));
+                    value.members.push_back({ std::move(name), read(depth + 1) });
                 } while (take(','));
                 expect('}');
             } else if (take('[')) {

@@ -10,6 +10,8 @@
 
 namespace dirvek {
 
+struct JsonMember;
+
 // A JSON value, as dirvek-report writes them and a comparison reads them back.
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -19,7 +21,7 @@ struct JsonValue {
     // string's text in UTF-8, its escapes decoded.
     std::string text;
     std::vector<JsonValue> items; // an array's
-    std::vector<std::pair<std::string, JsonValue>> members; // an object's, in order
+    std::vector<JsonMember> members; // an object's, in order
 
     // The member named key, or the item at index; throw std::out_of_range
     // when there is none (a test then fails, naming it).
@@ -28,6 +30,13 @@ struct JsonValue {
     bool has(std::string_view key) const;
     // The member named key; null when there is none.
     const JsonValue* member(std::string_view key) const;
+};
+
+// One member of an object. Apart from JsonValue rather than a std::pair,
+// which may not hold a type still being defined.
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 // Reads text as one JSON document (RFC 8259), as strictly as a strict parser

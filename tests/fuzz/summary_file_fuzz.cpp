@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// libFuzzer target for reading summary files: the fuzz preset (clang) builds
-// it, never the normal build; scripts/fuzz.sh runs it.
+// libFuzzer target for reading summary files, and comparing them: the fuzz
+// preset (clang) builds it, never the normal build; scripts/fuzz.sh runs it.
+#include "core/compare/summary_comparison.h"
 #include "core/file/summary_file.h"
 #include "core/units/units.h"
 
@@ -51,5 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         + std::string(dirvek::kUnitLinePrefix) + "Megabytes\r\n\r\nLevel 1 = 3 Megabytes\r\n";
     const auto back = dirvek::readSummaryFile(dirvek::summaryFileText(report, summary), "Dirvek");
     check(back && back->summaryText == summary && back->unitIndex == 2);
+
+    // The same bytes as a file to compare, and as a summary text, with
+    // themselves and with each other: whatever they hold, every folder is in
+    // the comparison once, and one compared with itself has not changed.
+    if (const auto file = dirvek::readComparedFile(input, "Dirvek")) {
+        const auto same = dirvek::compareSummaries(*file, *file);
+        check(same && same->changes.size() == file->entries.size());
+        for (const dirvek::FolderChange& folder : same->changes)
+            check(folder.status == dirvek::FolderChange::Status::Compared && folder.change.amount.value == 0);
+    }
+    const dirvek::ComparedSummary typed = dirvek::comparedSummaryOf(summary, 2, dirvek::SizeMeasure::Length);
+    const dirvek::ComparedSummary inBytes
+        = dirvek::comparedSummaryOf(summary, 0, dirvek::SizeMeasure::Length);
+    const auto across = dirvek::compareSummaries(inBytes, typed);
+    check(across && across->unitIndex == 2 && across->changes.size() == typed.entries.size());
     return 0;
 }
