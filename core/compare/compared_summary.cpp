@@ -18,22 +18,41 @@ namespace {
         return { 0, std::string(kNotComparableMessage) };
     }
 
-    // Keeps each folder once: a later listing replaces the size of an earlier one.
+    // Keeps each folder once: a later listing replaces the size of an
+    // earlier one. The folders are found again only once all are read, by
+    // views of their paths where they stay, rather than a copy of each.
     class EntryList {
     public:
-        void add(std::string path, const SizeSum& size)
+        void add(std::string path, const SizeSum& size) { m_entries.push_back({ std::move(path), size }); }
+        std::vector<ComparedSummary::Entry> take()
         {
-            const auto [where, added] = m_index.try_emplace(path, m_entries.size());
-            if (added)
-                m_entries.push_back({ std::move(path), size });
-            else
-                m_entries[where->second].size = size;
+            std::unordered_map<std::string_view, std::size_t> first;
+            first.reserve(m_entries.size());
+            std::vector<bool> repeated(m_entries.size());
+            bool anyRepeated = false;
+            for (std::size_t i = 0; i < m_entries.size(); ++i) {
+                const auto [where, added] = first.try_emplace(m_entries[i].path, i);
+                if (!added) {
+                    m_entries[where->second].size = m_entries[i].size;
+                    repeated[i] = anyRepeated = true;
+                }
+            }
+            if (anyRepeated) {
+                std::size_t kept = 0;
+                for (std::size_t i = 0; i < m_entries.size(); ++i) {
+                    if (repeated[i])
+                        continue;
+                    if (kept != i) // a string moved onto itself would be emptied
+                        m_entries[kept] = std::move(m_entries[i]);
+                    ++kept;
+                }
+                m_entries.resize(kept);
+            }
+            return std::move(m_entries);
         }
-        std::vector<ComparedSummary::Entry> take() { return std::move(m_entries); }
 
     private:
         std::vector<ComparedSummary::Entry> m_entries;
-        std::unordered_map<std::string, std::size_t> m_index;
     };
 
     // A byte count as dirvek-report writes it: digits, "more than " before

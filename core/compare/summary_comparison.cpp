@@ -66,6 +66,7 @@ Result<SummaryComparison> compareSummaries(const ComparedSummary& earlier, const
     const int unit = comparison.unitIndex;
 
     std::unordered_map<std::string_view, const ComparedSummary::Entry*> before;
+    before.reserve(earlier.entries.size());
     for (const ComparedSummary::Entry& entry : earlier.entries)
         before.emplace(entry.path, &entry);
     comparison.changes.reserve(later.entries.size() + earlier.entries.size());
