@@ -205,6 +205,7 @@ private slots:
             { &CommandState::mnuEditCopyTotal, m.mnuEditCopyTotal },
             { &CommandState::mnuEditCopyAll, m.mnuEditCopyAll },
             { &CommandState::mnuSummaryTotals, m.mnuSummaryTotals },
+            { &CommandState::mnuSummaryTotals, m.mnuSummaryCompare },
             { &CommandState::mnuSummaryClear, m.mnuSummaryClear },
             { &CommandState::cmdTotal, m.cmdTotal },
             { &CommandState::cmdClearSummary, m.cmdClearSummary },

@@ -94,6 +94,7 @@ MainControls::MainControls(QWidget& window)
     mnuSummaryAdd = control<QAction>(window, "mnuSummaryAdd");
     mnuSummaryAuto = control<QAction>(window, "mnuSummaryAuto");
     mnuSummaryTotals = control<QAction>(window, "mnuSummaryTotals");
+    mnuSummaryCompare = control<QAction>(window, "mnuSummaryCompare");
     mnuSummaryClear = control<QAction>(window, "mnuSummaryClear");
     mnuSummarySize = control<QAction>(window, "mnuSummarySize");
     mnuSummarySizeOnDisk = control<QAction>(window, "mnuSummarySizeOnDisk");

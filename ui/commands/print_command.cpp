@@ -62,10 +62,13 @@ QPrinter& sharedPrinter()
 
 void printSummary(CommandContext& context)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The printout is the summary file's text: the report, the separator line and the summary.
-    const std::string text = summaryFileText(freshTotalsReport(context.document), context.document.text());
+    printText(summaryFileText(freshTotalsReport(context.document), context.document.text()));
+}
 
+void printText(const std::string& text)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QtPrintSurface surface(sharedPrinter());
     Result<Done> printed = surface.begin();
     if (printed) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
+
 class QPrinter;
 
 namespace dirvek::ui {
@@ -19,6 +21,11 @@ QPrinter& sharedPrinter();
 // printing."; a line that fails is reported in the error box and the
 // printout goes on.
 void printSummary(CommandContext& context);
+
+// Prints text (lines ended with CR LF) with the program's page layout on the
+// shared printer: its first lines head every page. Failures are told as
+// printSummary() tells them, and a failed printer is made afresh.
+void printText(const std::string& text);
 
 // Printer Setup: the printer dialog; a cancel or a failure is not reported.
 void printerSetup(CommandContext& context);

@@ -88,19 +88,17 @@ namespace {
         return saveAs(context);
     }
 
-    // The file message, with a further line that says why where the reason is
-    // one the user could not guess.
-    void showFileProblem(const Error& error)
-    {
-        QString text = toQt(kFileProblemMessage);
-        if (error.code == EFBIG)
-            text += QStringLiteral("\r\n") + toQt(kFileTooLargeReason);
-        else if (error.code == ENODEV || error.code == EISDIR)
-            text += QStringLiteral("\r\n") + toQt(kNotAFileReason);
-        dialogs().message(text, Dialogs::Icon::None);
-    }
-
 } // namespace
+
+void showFileProblem(const Error& error)
+{
+    QString text = toQt(kFileProblemMessage);
+    if (error.code == EFBIG)
+        text += QStringLiteral("\r\n") + toQt(kFileTooLargeReason);
+    else if (error.code == ENODEV || error.code == EISDIR)
+        text += QStringLiteral("\r\n") + toQt(kNotAFileReason);
+    dialogs().message(text, Dialogs::Icon::None);
+}
 
 void saveSummary(CommandContext& context)
 {

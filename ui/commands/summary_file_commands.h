@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/result.h"
+
 namespace dirvek::ui {
 
 struct CommandContext;
@@ -31,5 +33,10 @@ void openSummary(CommandContext& context);
 // unsaved work, No, or Yes and the save succeeded. False on Cancel or when
 // the save was cancelled or failed.
 bool settleUnsavedWork(CommandContext& context);
+
+// Tells that a file chosen to be read could not be, with a further line that
+// says why where the reason is one the user could not guess (too large, not
+// a file).
+void showFileProblem(const Error& error);
 
 } // namespace dirvek::ui

@@ -7,6 +7,7 @@
 #include "ui/app_state.h"
 #include "ui/commands/auto_summary_command.h"
 #include "ui/commands/clipboard_commands.h"
+#include "ui/commands/compare_command.h"
 #include "ui/commands/help_commands.h"
 #include "ui/commands/print_command.h"
 #include "ui/commands/summary_commands.h"
@@ -106,6 +107,7 @@ void frmMain::bindCommands()
         { mnuEditCopyAll, copyAll },
         { mnuSummaryAdd, addToSummary },
         { mnuSummaryTotals, showSummaryTotals },
+        { mnuSummaryCompare, compareWithSavedSummary },
         { mnuSummaryClear, clearSummary },
         { mnuHelpReadme, showReadMe },
         { mnuHelpAbout, showAbout },
@@ -365,6 +367,9 @@ void frmMain::UpdateCommandState()
     mnuEditCopyTotal->setEnabled(state.mnuEditCopyTotal);
     mnuEditCopyAll->setEnabled(state.mnuEditCopyAll);
     mnuSummaryTotals->setEnabled(state.mnuSummaryTotals);
+    // A comparison, as the totals, is of the summary's folders: nothing to
+    // compare while it is empty.
+    mnuSummaryCompare->setEnabled(state.mnuSummaryTotals);
     mnuSummaryClear->setEnabled(state.mnuSummaryClear);
     cmdTotal->setEnabled(state.cmdTotal);
     cmdClearSummary->setEnabled(state.cmdClearSummary);

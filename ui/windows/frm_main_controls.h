@@ -59,6 +59,7 @@ struct frmMainControls {
     QAction* mnuSummaryAdd = nullptr;
     QAction* mnuSummaryAuto = nullptr;
     QAction* mnuSummaryTotals = nullptr;
+    QAction* mnuSummaryCompare = nullptr;
     QAction* mnuSummaryClear = nullptr;
     // What sizes count, one of the two always checked.
     QAction* mnuSummarySize = nullptr;
