@@ -262,6 +262,18 @@ namespace {
     // Reports of 100,000 folders and more in JSON pass the desktop's limit for summary files.
     constexpr std::uint64_t kLargestComparedFile = 256 * 1024 * 1024;
 
+    // Writes output where options say, unless the run was interrupted; the exit status.
+    int writeOutput(const ReportOptions& options, const std::string& output)
+    {
+        if (interrupted.load())
+            return kExitInterrupted;
+        if (const Result<Done> written = writeReport(options.output, output, options.format); !written) {
+            complain(written.error().description);
+            return kExitFolderFailed;
+        }
+        return kExitOk;
+    }
+
     Result<ComparedSummary> readCompared(const std::string& path)
     {
         const Result<std::string> text = platform::readTextFile(path, kLargestComparedFile);
@@ -294,12 +306,8 @@ namespace {
             output = comparisonJson(*comparison);
             break;
         }
-        if (interrupted.load())
-            return kExitInterrupted;
-        if (const Result<Done> written = writeReport(options.output, output, options.format); !written) {
-            complain(written.error().description);
-            return kExitFolderFailed;
-        }
+        if (const int written = writeOutput(options, output); written != kExitOk)
+            return written;
         if (options.failOnGrowth && anyFolderGrewBy(*comparison, *options.failOnGrowth, options.unitIndex))
             return kExitGrowth;
         return kExitOk;
@@ -438,13 +446,8 @@ int runReport(const ReportOptions& options, const DriveSource& source)
             = reportJson(rows, options.unitIndex, options.measure, levelTotals(summaryText, options.measure));
         break;
     }
-    if (interrupted.load())
-        return kExitInterrupted;
-
-    if (const Result<Done> written = writeReport(options.output, output, options.format); !written) {
-        complain(written.error().description);
-        return kExitFolderFailed;
-    }
+    if (const int written = writeOutput(options, output); written != kExitOk)
+        return written;
 
     if (unreadableCount > 0) {
         writeError(reportUnreadableNote(unreadableCount, firstUnreadable, format) + "\n");
