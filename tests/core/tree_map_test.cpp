@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "core/map/tree_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace dirvek {
+namespace {
+
+    const MapRect kArea { 0, 0, 1000, 800 };
+
+    MapFolder folder(const std::string& path, std::uint64_t size, std::vector<MapFolder> children = {})
+    {
+        return { path, size, false, std::move(children) };
+    }
+
+    MapFolder withSubfolders(std::size_t count, const std::function<std::uint64_t(std::size_t)>& size)
+    {
+        MapFolder root = folder("/r", 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            root.children.push_back(folder("/r/f" + std::to_string(i), size(i)));
+            root.size += root.children.back().size;
+        }
+        return root;
+    }
+
+    struct TreeCase {
+        const char* name;
+        std::function<MapFolder()> build;
+    };
+
+    void PrintTo(const TreeCase& item, std::ostream* out)
+    {
+        *out << item.name;
+    }
+
+    class TreeMapAreas : public testing::TestWithParam<TreeCase> { };
+
+    // Every rectangle of the top level has the area of its size, within a
+    // pixel, lies inside the map, and together they fill it.
+    TEST_P(TreeMapAreas, InProportionToTheSizesWithinAPixel)
+    {
+        const MapFolder root = GetParam().build();
+        const std::vector<MapTile> tiles = layoutTreeMap(root, kArea, 1);
+        if (root.size == 0) {
+            EXPECT_TRUE(tiles.empty());
+            return;
+        }
+        const double scale = kArea.area() / static_cast<double>(root.size);
+        double covered = 0;
+        for (const MapTile& tile : tiles) {
+            ASSERT_EQ(tile.depth, 1);
+            EXPECT_NEAR(tile.rect.area(), static_cast<double>(tile.size) * scale, 1.0);
+            EXPECT_GE(tile.rect.x, -1e-6);
+            EXPECT_GE(tile.rect.y, -1e-6);
+            EXPECT_LE(tile.rect.x + tile.rect.width, kArea.width + 1e-6);
+            EXPECT_LE(tile.rect.y + tile.rect.height, kArea.height + 1e-6);
+            covered += tile.rect.area();
+        }
+        EXPECT_NEAR(covered, kArea.area(), 1.0);
+        // Nothing below a pixel is drawn alone; what is merged is still there.
+        for (const MapTile& tile : tiles) {
+            if (tile.kind == MapTile::Kind::Folder) {
+                EXPECT_GE(tile.rect.area(), 1.0 - 1e-9) << tile.folder->path;
+            }
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Trees, TreeMapAreas,
+        testing::Values(TreeCase { "OneBigFolder",
+                            [] {
+                                return withSubfolders(
+                                    5, [](std::size_t i) { return i == 0 ? 1'000'000'000 : 3 + i; });
+                            } },
+            TreeCase { "ManyEqual", [] { return withSubfolders(1000, [](std::size_t) { return 4096; }); } },
+            TreeCase { "HundredThousandSubfolders",
+                [] {
+                    std::mt19937_64 random(7);
+                    return withSubfolders(100'000, [&](std::size_t) { return random() % 100'000'000; });
+                } },
+            TreeCase { "EmptyFoldersAmongOthers",
+                [] { return withSubfolders(10, [](std::size_t i) { return i % 2 ? 0 : 1000 * i + 1; }); } },
+            TreeCase { "ZeroBytes", [] { return withSubfolders(20, [](std::size_t) { return 0; }); } },
+            TreeCase { "FilesOnly", [] { return folder("/r", 12345); } }),
+        [](const testing::TestParamInfo<TreeCase>& info) { return info.param.name; });
+
+    // Squares, not slivers: equal folders lay out close to squares.
+    TEST(TreeMap, EqualFoldersAreNearlySquare)
+    {
+        for (const MapTile& tile :
+            layoutTreeMap(withSubfolders(100, [](std::size_t) { return 7; }), kArea, 1)) {
+            const double ratio
+                = std::max(tile.rect.width / tile.rect.height, tile.rect.height / tile.rect.width);
+            EXPECT_LE(ratio, 2.0);
+        }
+    }
+
+    // Below a folder, down to the depth asked: its folders inside its
+    // rectangle and its own files as one rectangle, each in proportion.
+    TEST(TreeMap, FoldersNestInsideTheirParentWithTheirOwnFiles)
+    {
+        const MapFolder root = folder("/r", 1000,
+            { folder("/r/a", 600,
+                  { folder("/r/a/x", 300, { folder("/r/a/x/deep", 100) }), folder("/r/a/y", 100) }),
+                folder("/r/b", 400) });
+        for (const int maxDepth : { 1, 2, 3 }) {
+            SCOPED_TRACE(maxDepth);
+            const std::vector<MapTile> tiles = layoutTreeMap(root, kArea, maxDepth, 2.0);
+            const MapTile* a = nullptr;
+            int deepest = 0;
+            for (const MapTile& tile : tiles) {
+                deepest = std::max(deepest, tile.depth);
+                if (tile.kind == MapTile::Kind::Folder && tile.folder->path == "/r/a")
+                    a = &tile;
+            }
+            EXPECT_EQ(deepest, maxDepth);
+            ASSERT_NE(a, nullptr);
+            if (maxDepth == 1)
+                continue;
+            const MapRect inside { a->rect.x + 2, a->rect.y + 2, a->rect.width - 4, a->rect.height - 4 };
+            const double scale = inside.area() / 600;
+            int below = 0;
+            for (const MapTile& tile : tiles) {
+                if (tile.depth != 2 || tile.folder->path.rfind("/r/a", 0) != 0)
+                    continue;
+                ++below;
+                EXPECT_NEAR(tile.rect.area(), static_cast<double>(tile.size) * scale, 1.0);
+                EXPECT_GE(tile.rect.x, inside.x - 1e-6);
+                EXPECT_LE(tile.rect.x + tile.rect.width, inside.x + inside.width + 1e-6);
+                if (tile.kind == MapTile::Kind::OwnFiles) {
+                    EXPECT_EQ(tile.size, 200u); // 600 less 300 and 100 in its folders
+                }
+            }
+            EXPECT_EQ(below, 3); // x, y and a's own files
+        }
+    }
+
+    TEST(TreeMap, FoldersTooSmallToSeeAreMergedIntoOne)
+    {
+        // One large folder and 10,000 of a byte each on 100 by 100 pixels.
+        MapFolder root = withSubfolders(10'001, [](std::size_t i) { return i == 0 ? 100'000'000 : 1; });
+        const std::vector<MapTile> tiles = layoutTreeMap(root, { 0, 0, 100, 100 }, 1);
+        ASSERT_EQ(tiles.size(), 2u);
+        EXPECT_EQ(tiles[1].kind, MapTile::Kind::Merged);
+        EXPECT_EQ(tiles[1].merged, 10'000u);
+        EXPECT_EQ(tiles[1].size, 10'000u);
+    }
+
+    TEST(TreeMap, TheTreeOfAMeasurementInEitherMeasure)
+    {
+        TreeMeasurement tree;
+        tree.whole.bytes = 900;
+        tree.whole.allocatedBytes = 12'288;
+        tree.whole.unreadableFolders = 1;
+        const auto total = [](const std::string& path, int depth, std::uint64_t bytes, bool opened = true) {
+            FolderTotal folder;
+            folder.path = path;
+            folder.depth = depth;
+            folder.bytes = bytes;
+            folder.allocatedBytes = bytes * 10;
+            folder.opened = opened;
+            return folder;
+        };
+        tree.folders = { total("/r/a", 1, 500), total("/r/a/x", 2, 300), total("/r/a/x/d", 3, 100),
+            total("/r/a/y", 2, 100), total("/r/b", 1, 0, false) };
+        const MapFolder root = mapFolderOf(tree, "/r", SizeMeasure::OnDisk);
+        EXPECT_EQ(root.size, 12'288u);
+        EXPECT_TRUE(root.unreadable);
+        ASSERT_EQ(root.children.size(), 2u);
+        const MapFolder& a = root.children[0];
+        EXPECT_EQ(a.size, 5000u);
+        ASSERT_EQ(a.children.size(), 2u);
+        EXPECT_EQ(a.children[0].path, "/r/a/x");
+        ASSERT_EQ(a.children[0].children.size(), 1u);
+        EXPECT_EQ(a.children[0].children[0].size, 1000u);
+        EXPECT_EQ(a.children[1].path, "/r/a/y");
+        EXPECT_TRUE(root.children[1].unreadable);
+        EXPECT_EQ(mapFolderOf(tree, "/r", SizeMeasure::Length).children[0].children[0].size, 300u);
+    }
+
+} // namespace
+} // namespace dirvek
