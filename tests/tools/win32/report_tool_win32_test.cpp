@@ -5,12 +5,12 @@
 // them through Z:, and a tree with a folder no one may read. Other trees are
 // made by the tests themselves.
 #include "core/file/summary_file.h"
+#include "core/text/json_reader.h"
 #include "core/units/number_format.h"
 #include "platform/text_file.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/wide_text.h"
 #include "tests/platform/win32/windows_fixture.h"
-#include "core/text/json_reader.h"
 #include "tools/report/report_locale.h"
 
 #include <gtest/gtest.h>
