@@ -6,6 +6,7 @@
 #include "core/units/units.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace dirvek {
 namespace {
@@ -66,31 +67,61 @@ std::string comparisonUnitLine(const SummaryComparison& comparison, int unitInde
     return "Sizes in whole " + unit + ", as precise as the summaries are.";
 }
 
+namespace {
+
+    // The title, both names, the unit line and an empty line.
+    std::string comparisonHead(const SummaryComparison& comparison, std::string_view earlierName,
+        std::string_view laterName, int unitIndex)
+    {
+        std::string text = "Dirvek comparison";
+        if (comparison.measure == SizeMeasure::OnDisk)
+            text += " of sizes on disk";
+        text += kCrLf;
+        text += "Earlier: " + shownPath(earlierName) + std::string(kCrLf);
+        text += "Later: " + shownPath(laterName) + std::string(kCrLf);
+        text += comparisonUnitLine(comparison, unitIndex) + std::string(kCrLf) + std::string(kCrLf);
+        return text;
+    }
+
+    // The level totals, an empty line, then the folders in order.
+    std::string comparisonBody(const SummaryComparison& comparison, const std::vector<std::size_t>& order,
+        int unitIndex, const NumberFormat& format)
+    {
+        const int shown = comparisonShownUnit(comparison, unitIndex);
+        std::string text;
+        for (const LevelChange& level : comparison.levels) {
+            text += "Level " + std::to_string(level.level) + ": "
+                + comparedSize(comparison, level.earlier, shown, format) + " -> "
+                + comparedSize(comparison, level.later, shown, format) + ", "
+                + comparedChange(comparison, level.change, shown, format) + std::string(kCrLf);
+        }
+        text += kCrLf;
+        for (const std::size_t index : order) {
+            const FolderChange& folder = comparison.changes.at(index);
+            text += comparedChange(comparison, folder.change, shown, format) + "  " + shownPath(folder.path);
+            if (const std::string_view word = statusWord(folder.status); !word.empty())
+                text += " (" + std::string(word) + ")";
+            text += kCrLf;
+        }
+        return text;
+    }
+
+} // namespace
+
 std::string comparisonText(const SummaryComparison& comparison, std::string_view earlierName,
     std::string_view laterName, int unitIndex, const NumberFormat& format)
 {
-    const int shown = comparisonShownUnit(comparison, unitIndex);
-    std::string text = "Dirvek comparison";
-    if (comparison.measure == SizeMeasure::OnDisk)
-        text += " of sizes on disk";
-    text += kCrLf;
-    text += "Earlier: " + shownPath(earlierName) + std::string(kCrLf);
-    text += "Later: " + shownPath(laterName) + std::string(kCrLf);
-    text += comparisonUnitLine(comparison, unitIndex) + std::string(kCrLf) + std::string(kCrLf);
-    for (const LevelChange& level : comparison.levels) {
-        text += "Level " + std::to_string(level.level) + ": "
-            + comparedSize(comparison, level.earlier, shown, format) + " -> "
-            + comparedSize(comparison, level.later, shown, format) + ", "
-            + comparedChange(comparison, level.change, shown, format) + std::string(kCrLf);
-    }
-    text += kCrLf;
-    for (const FolderChange& folder : comparison.changes) {
-        text += comparedChange(comparison, folder.change, shown, format) + "  " + shownPath(folder.path);
-        if (const std::string_view word = statusWord(folder.status); !word.empty())
-            text += " (" + std::string(word) + ")";
-        text += kCrLf;
-    }
-    return text;
+    std::vector<std::size_t> order(comparison.changes.size());
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
+    return comparisonHead(comparison, earlierName, laterName, unitIndex)
+        + comparisonBody(comparison, order, unitIndex, format);
+}
+
+std::string comparisonPrintout(const SummaryComparison& comparison, const std::vector<std::size_t>& order,
+    std::string_view earlierName, std::string_view laterName, int unitIndex, const NumberFormat& format)
+{
+    return comparisonHead(comparison, earlierName, laterName, unitIndex) + std::string(kCrLf)
+        + comparisonBody(comparison, order, unitIndex, format);
 }
 
 std::string comparisonTable(const SummaryComparison& comparison, const std::vector<std::size_t>& order,

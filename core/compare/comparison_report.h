@@ -49,6 +49,13 @@ std::string comparisonUnitLine(const SummaryComparison& comparison, int unitInde
 std::string comparisonText(const SummaryComparison& comparison, std::string_view earlierName,
     std::string_view laterName, int unitIndex, const NumberFormat& format);
 
+// comparisonText() as the desktop prints it: the folders in the order given
+// by order (indexes into comparison.changes), and one more empty line after
+// the head, so that its first six lines, which the page layout repeats on
+// every page, are the head alone.
+std::string comparisonPrintout(const SummaryComparison& comparison, const std::vector<std::size_t>& order,
+    std::string_view earlierName, std::string_view laterName, int unitIndex, const NumberFormat& format);
+
 // The rows as the desktop copies them: a header "Folder\tEarlier\tNow\tChange",
 // then one row per folder in the order given by order (indexes into
 // comparison.changes), the sizes as comparedSize() and comparedChange()

@@ -47,6 +47,37 @@ SizeSum unitsInBytes(const SizeSum& size, int unitIndex)
     return { size.value * divisor, size.moreThan };
 }
 
+namespace {
+
+    bool smaller(const SizeSum& a, const SizeSum& b)
+    {
+        return a.value < b.value || (a.value == b.value && !a.moreThan && b.moreThan);
+    }
+
+    bool smallerSide(bool aMissing, const SizeSum& a, bool bMissing, const SizeSum& b)
+    {
+        if (aMissing || bMissing)
+            return aMissing && !bMissing;
+        return smaller(a, b);
+    }
+
+} // namespace
+
+bool orderedBefore(const FolderChange& a, const FolderChange& b, ComparedSize size)
+{
+    using Status = FolderChange::Status;
+    switch (size) {
+    case ComparedSize::Earlier:
+        return smallerSide(a.status == Status::Appeared, a.earlier, b.status == Status::Appeared, b.earlier);
+    case ComparedSize::Later:
+        return smallerSide(
+            a.status == Status::Disappeared, a.later, b.status == Status::Disappeared, b.later);
+    case ComparedSize::Change:
+        break;
+    }
+    return b.change.grewMoreThan(a.change);
+}
+
 bool anyFolderGrewBy(const SummaryComparison& comparison, double limit, int unitIndex)
 {
     const double limitBytes = limit * static_cast<double>(unitAt(unitIndex).divisor);

@@ -72,6 +72,14 @@ inline constexpr std::string_view kMixedMeasuresMessage
 // written. Fails with kMixedMeasuresMessage (code 0) when their measures differ.
 Result<SummaryComparison> compareSummaries(const ComparedSummary& earlier, const ComparedSummary& later);
 
+// The sizes a list of the comparison may be ordered by.
+enum class ComparedSize { Earlier, Later, Change };
+
+// Whether a comes before b in increasing order of that size: a folder that
+// was not in a summary before every size there, 0 included; a size past 64
+// bits after the same number known exactly; changes by their sign too.
+bool orderedBefore(const FolderChange& a, const FolderChange& b, ComparedSize size);
+
 // Whether a folder of the comparison grew by more than limit units of the
 // unit at unitIndex (a growth past 64 bits always does).
 bool anyFolderGrewBy(const SummaryComparison& comparison, double limit, int unitIndex);

@@ -125,6 +125,31 @@ namespace {
             comparedChange(*same, same->changes[0].change, kKilobytes, kEnglish), "0 Kilobytes on disk");
     }
 
+    TEST(SummaryComparison, ListOrderBySizeAndPrintoutHead)
+    {
+        FolderChange appeared { "/new", FolderChange::Status::Appeared, 0, 5, sizeChange(0, 5) };
+        FolderChange empty { "/empty", FolderChange::Status::Compared, 0, 0, sizeChange(0, 0) };
+        FolderChange past { "/past", FolderChange::Status::Compared, { 7, true }, 7,
+            sizeChange({ 7, true }, 7) };
+        FolderChange seven { "/seven", FolderChange::Status::Compared, 7, 2, sizeChange(7, 2) };
+        // A folder not in the earlier summary comes before one that was there with 0.
+        EXPECT_TRUE(orderedBefore(appeared, empty, ComparedSize::Earlier));
+        EXPECT_FALSE(orderedBefore(empty, appeared, ComparedSize::Earlier));
+        EXPECT_TRUE(orderedBefore(seven, past, ComparedSize::Earlier));
+        EXPECT_FALSE(orderedBefore(past, seven, ComparedSize::Earlier));
+        EXPECT_TRUE(orderedBefore(empty, appeared, ComparedSize::Later));
+        EXPECT_TRUE(orderedBefore(seven, empty, ComparedSize::Change)); // a shrink before no change
+        EXPECT_TRUE(orderedBefore(empty, appeared, ComparedSize::Change));
+
+        SummaryComparison comparison;
+        comparison.changes = { appeared, seven };
+        const std::string printout
+            = comparisonPrintout(comparison, { 1, 0 }, "a.txt", "Summary", kBytes, kEnglish);
+        EXPECT_EQ(printout,
+            "Dirvek comparison\r\nEarlier: a.txt\r\nLater: Summary\r\nSizes in Bytes.\r\n\r\n\r\n"
+            "\r\n-5 Bytes  /seven\r\n+5 Bytes  /new (new)\r\n");
+    }
+
     // Read as the totals report reads a summary: typed lines passed over,
     // entries of the other measure too, a folder listed twice by its last size.
     TEST(ComparedSummaryReading, SummaryTextTakesItsEntriesAsTheTotalsDo)

@@ -50,19 +50,6 @@ namespace {
         { "Now, smallest first", NowColumn, Qt::AscendingOrder },
     };
 
-    bool smaller(const SizeSum& a, const SizeSum& b)
-    {
-        return a.value < b.value || (a.value == b.value && !a.moreThan && b.moreThan);
-    }
-
-    // A folder that was not in a summary sorts below every size there, 0 included.
-    bool smallerSide(bool aMissing, const SizeSum& a, bool bMissing, const SizeSum& b)
-    {
-        if (aMissing || bMissing)
-            return aMissing && !bMissing;
-        return smaller(a, b);
-    }
-
     QVariant alignment(int column)
     {
         return static_cast<int>(Qt::AlignVCenter | (column == FolderColumn ? Qt::AlignLeft : Qt::AlignRight));
@@ -172,20 +159,12 @@ public:
                 pathKeys.push_back(collator.sortKey(path));
         }
         const auto less = [&](std::size_t a, std::size_t b) {
-            const FolderChange& x = changes[a];
-            const FolderChange& y = changes[b];
-            switch (column) {
-            case FolderColumn:
+            if (column == FolderColumn)
                 return pathKeys[a].compare(pathKeys[b]) < 0;
-            case EarlierColumn:
-                return smallerSide(x.status == FolderChange::Status::Appeared, x.earlier,
-                    y.status == FolderChange::Status::Appeared, y.earlier);
-            case NowColumn:
-                return smallerSide(x.status == FolderChange::Status::Disappeared, x.later,
-                    y.status == FolderChange::Status::Disappeared, y.later);
-            default:
-                return y.change.grewMoreThan(x.change);
-            }
+            const ComparedSize size = column == EarlierColumn ? ComparedSize::Earlier
+                : column == NowColumn                         ? ComparedSize::Later
+                                                              : ComparedSize::Change;
+            return orderedBefore(changes[a], changes[b], size);
         };
         std::iota(m_order.begin(), m_order.end(), std::size_t { 0 });
         if (order == Qt::AscendingOrder)
@@ -350,26 +329,8 @@ std::string frmCompare::tableText(std::string_view lineEnd) const
 
 std::string frmCompare::printoutText() const
 {
-    const SummaryComparison& compared = m_rows->comparison();
-    SummaryComparison shown;
-    shown.measure = compared.measure;
-    shown.unitIndex = compared.unitIndex;
-    shown.levels = compared.levels;
-    for (const std::size_t index : m_rows->order())
-        shown.changes.push_back(compared.changes[index]);
-    std::string text = comparisonText(shown, m_earlierPath, m_laterName, m_unitIndex, m_format);
-    // The page layout repeats the first six lines on every page; the
-    // report's own head is five (the title, both names, the unit line and a
-    // blank), so one more blank keeps the first level's total in the body.
-    std::size_t end = 0;
-    for (int line = 0; line < 4 && end != std::string::npos; ++line) {
-        end = text.find("\r\n", end);
-        if (end != std::string::npos)
-            end += 2;
-    }
-    if (end != std::string::npos)
-        text.insert(end, "\r\n");
-    return text;
+    return comparisonPrintout(
+        m_rows->comparison(), m_rows->order(), m_earlierPath, m_laterName, m_unitIndex, m_format);
 }
 
 void frmCompare::cmdCopy_Click()
