@@ -45,8 +45,10 @@ chmod 755 "$lint_dir"
 install -m 644 "$deb" "$lint_dir/"
 lint_user=()
 [ "$(id -u)" -eq 0 ] && lint_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-"${lint_user[@]}" env HOME="$lint_dir" TMPDIR="$lint_dir" \
-    lintian --fail-on error,warning --display-info "$lint_dir/$(basename "$deb")" \
+# From its own folder: a checkout in a folder only its owner may enter
+# (mktemp -d makes them so) is no working folder lintian can return to.
+(cd "$lint_dir" && "${lint_user[@]}" env HOME="$lint_dir" TMPDIR="$lint_dir" \
+    lintian --fail-on error,warning --display-info "$lint_dir/$(basename "$deb")") \
     || fail "lintian reports errors or warnings"
 rm -rf "$lint_dir"
 
