@@ -52,9 +52,11 @@ MapFolder deepTree(std::mt19937_64& random)
 double medianMilliseconds(const MapFolder& root, int rounds, std::size_t& tiles)
 {
     std::vector<double> times;
+    // As the window keeps one layout and lays the map out again at each resize.
+    dirvek::TreeMapLayout layout;
     for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        tiles = dirvek::layoutTreeMap(root, { 0, 0, 1920, 1080 }, 3, 1).size();
+        tiles = layout.layout(root, { 0, 0, 1920.0 - round % 2, 1080 }, 3, 1).size();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

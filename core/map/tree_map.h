@@ -21,7 +21,8 @@ struct MapFolder {
 };
 
 // The tree a tree measurement gives, in measure: the measured folder at
-// rootPath and the folders below it, each with the folders directly below it.
+// rootPath and the folders below it, each with the folders directly below
+// it, the largest first.
 MapFolder mapFolderOf(const TreeMeasurement& tree, const std::string& rootPath, SizeMeasure measure);
 
 struct MapRect {
@@ -56,8 +57,43 @@ struct MapTile {
 // would be smaller than minArea are drawn as one Merged rectangle, so that
 // no rectangle is lost to rounding and none is drawn that no one could see.
 // Folders of size 0 take no room. Tiles come parents first, each folder
-// before the folders inside it. Linear in the folders after sorting each
-// folder's own: 100,000 folders lay out in a few milliseconds.
+// followed at once by the tiles inside it. Linear in the folders when each
+// folder's own come largest first, as mapFolderOf() gives them; otherwise
+// they are sorted on each layout.
+//
+// A window lays its map out again at each resize: the object keeps its
+// buffers from one layout to the next, so that a map of 100,000 folders
+// takes no fresh memory, and no time to fetch it, on the second.
+class TreeMapLayout {
+public:
+    // The tiles stay valid until the next layout, as long as root lives.
+    const std::vector<MapTile>& layout(
+        const MapFolder& root, const MapRect& area, int maxDepth, double inset = 0, double minArea = 1);
+    const std::vector<MapTile>& tiles() const { return m_tiles; }
+
+    // One place in a folder's rectangle, before it is placed.
+    struct Item {
+        std::uint64_t size = 0;
+        MapTile::Kind kind = MapTile::Kind::Folder;
+        const MapFolder* folder = nullptr; // the folder itself, or for the others the one they lie in
+        std::size_t merged = 0;
+    };
+
+private:
+    void placeInside(const MapFolder& parent, const MapRect& rect, int depth);
+    void squarify(std::size_t first, std::size_t end, MapRect rect, double scale, int depth);
+    void place(const Item& item, const MapRect& rect, int depth);
+
+    int m_maxDepth = 3;
+    double m_inset = 0;
+    double m_minArea = 1;
+    std::vector<MapTile> m_tiles;
+    // Each folder's items, one level's after the level above's: a stack
+    // that grows with the deepest chain of folders, kept between layouts.
+    std::vector<Item> m_items;
+};
+
+// The same, once: for a map laid out a single time.
 std::vector<MapTile> layoutTreeMap(
     const MapFolder& root, const MapRect& area, int maxDepth, double inset = 0, double minArea = 1);
 

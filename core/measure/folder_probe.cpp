@@ -64,4 +64,14 @@ ProbeOutcome FolderProbe::run(
     return outcome;
 }
 
+void FolderProbe::remember(const std::string& path, const Measurement& measured)
+{
+    if (measured.cancelled)
+        return;
+    m_lastMeasured = path;
+    m_cancelledPath.clear();
+    m_folderSize = measured.size();
+    m_folderSizeOnDisk = measured.size(SizeMeasure::OnDisk);
+}
+
 } // namespace dirvek

@@ -63,6 +63,11 @@ class FolderProbe {
 public:
     ProbeOutcome run(const ProbeRequest& request, ProbeServices& services, const NumberFormat& format);
 
+    // A measurement of path that another walk made (the folder map's, of the
+    // folders below the one it measured): the next run for path shows it
+    // without measuring again. A cancelled one is not remembered.
+    void remember(const std::string& path, const Measurement& measured);
+
     const std::string& currentPath() const { return m_currentPath; }
     const std::string& lastMeasured() const { return m_lastMeasured; }
     // The bytes last measured; 2^64 - 1 for a size past it, which the line says.

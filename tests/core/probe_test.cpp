@@ -170,3 +170,26 @@ TEST(FolderProbe, AChangeOfMeasureShowsTheOtherSumOfTheSameMeasurement)
     request.measure = SizeMeasure::Length;
     EXPECT_EQ(probe.run(request, services, kEnglish).line, "7,340,032 Kilobytes /");
 }
+
+TEST(FolderProbe, AMeasurementRememberedFromAnotherWalkIsShownWithoutMeasuring)
+{
+    FakeServices services;
+    FolderProbe probe;
+    probe.run(at("/data"), services, kEnglish);
+    Measurement fromMap;
+    fromMap.bytes = 10240;
+    fromMap.allocatedBytes = 12288;
+    probe.remember("/data/a", fromMap);
+    EXPECT_EQ(probe.run(at("/data/a"), services, kEnglish).line, "10 Kilobytes /data/a");
+    ProbeRequest onDisk = at("/data/a");
+    onDisk.measure = SizeMeasure::OnDisk;
+    EXPECT_EQ(probe.run(onDisk, services, kEnglish).line, "12 Kilobytes on disk /data/a");
+    EXPECT_EQ(services.measures, 1);
+
+    // A cancelled walk tells nothing: the folder is measured when selected.
+    Measurement cancelled;
+    cancelled.cancelled = true;
+    probe.remember("/data/b", cancelled);
+    EXPECT_EQ(probe.run(at("/data/b"), services, kEnglish).line, "4 Kilobytes /data/b");
+    EXPECT_EQ(services.measures, 2);
+}

@@ -150,6 +150,55 @@ namespace {
         EXPECT_EQ(tiles[1].size, 10'000u);
     }
 
+    // A window keeps one layout and lays out again at each resize: what it
+    // gives then is what a fresh layout gives. Each tile lies inside the
+    // tile just before it one level up: the tiles inside a folder follow it.
+    TEST(TreeMap, AKeptLayoutGivesWhatAFreshOneGivesEachTileAfterItsParent)
+    {
+        std::mt19937_64 random(3);
+        const auto tree = [&](std::size_t width) {
+            MapFolder root = withSubfolders(width, [&](std::size_t) { return random() % 1000; });
+            for (MapFolder& child : root.children) {
+                for (int i = 0; i < 5; ++i) {
+                    child.children.push_back(folder(child.path + "/" + std::to_string(i), child.size / 7));
+                    child.children.back().children.push_back(
+                        folder(child.children.back().path + "/z", child.size / 50));
+                }
+            }
+            return root;
+        };
+        const MapFolder other = tree(300);
+        const MapFolder root = tree(40);
+        const std::vector<MapTile> fresh = layoutTreeMap(root, kArea, 3, 1.5);
+        TreeMapLayout kept;
+        kept.layout(other, kArea, 3, 1.5);
+        const std::vector<MapTile>& again = kept.layout(root, kArea, 3, 1.5);
+        ASSERT_EQ(again.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(again[i].folder, fresh[i].folder);
+            EXPECT_EQ(again[i].kind, fresh[i].kind);
+            EXPECT_DOUBLE_EQ(again[i].rect.area(), fresh[i].rect.area());
+        }
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            if (fresh[i].depth == 1)
+                continue;
+            std::size_t parent = i;
+            while (parent > 0 && fresh[--parent].depth != fresh[i].depth - 1) { }
+            ASSERT_EQ(fresh[parent].depth, fresh[i].depth - 1);
+            ASSERT_EQ(fresh[parent].kind, MapTile::Kind::Folder);
+            const MapFolder& around = *fresh[parent].folder;
+            if (fresh[i].kind == MapTile::Kind::Folder) {
+                EXPECT_GE(fresh[i].folder, around.children.data());
+                EXPECT_LT(fresh[i].folder, around.children.data() + around.children.size());
+            } else {
+                EXPECT_EQ(fresh[i].folder, &around); // its own files, or its folders merged
+            }
+            const MapRect& outer = fresh[parent].rect;
+            EXPECT_GE(fresh[i].rect.x, outer.x);
+            EXPECT_LE(fresh[i].rect.x + fresh[i].rect.width, outer.x + outer.width + 1e-6);
+        }
+    }
+
     TEST(TreeMap, TheTreeOfAMeasurementInEitherMeasure)
     {
         TreeMeasurement tree;
