@@ -76,6 +76,18 @@ std::optional<std::size_t> tileAt(const std::vector<MapTile>& tiles, double x, d
     return std::nullopt;
 }
 
+std::optional<std::size_t> enclosingTile(const std::vector<MapTile>& tiles, std::size_t index)
+{
+    if (index >= tiles.size())
+        return std::nullopt;
+    const int depth = tiles[index].depth;
+    while (index-- > 0) {
+        if (tiles[index].depth == depth - 1)
+            return index;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::size_t> tileOfFolder(const std::vector<MapTile>& tiles, const std::string& path)
 {
     const auto found = std::find_if(tiles.begin(), tiles.end(),

@@ -22,6 +22,11 @@ std::optional<std::size_t> tileInDirection(
 // first); nullopt outside every tile.
 std::optional<std::size_t> tileAt(const std::vector<MapTile>& tiles, double x, double y);
 
+// The tile of the folder whose rectangle holds tiles[index]: the nearest
+// before it one level up. nullopt for a tile of the top level, which lies in
+// the map's root.
+std::optional<std::size_t> enclosingTile(const std::vector<MapTile>& tiles, std::size_t index);
+
 // The tile of the folder at path; nullopt when the map has none.
 std::optional<std::size_t> tileOfFolder(const std::vector<MapTile>& tiles, const std::string& path);
 

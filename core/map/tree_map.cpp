@@ -11,7 +11,7 @@ namespace {
 
     bool largerFirst(const Item& a, const Item& b)
     {
-        return a.size > b.size;
+        return a.weight > b.weight;
     }
 
     std::uint64_t addCapped(std::uint64_t a, std::uint64_t b)
@@ -32,8 +32,9 @@ namespace {
 } // namespace
 
 const std::vector<MapTile>& TreeMapLayout::layout(
-    const MapFolder& root, const MapRect& area, int maxDepth, double inset, double minArea)
+    const MapFolder& root, const MapRect& area, int maxDepth, double inset, double minArea, double header)
 {
+    m_header = header;
     m_maxDepth = maxDepth;
     m_inset = inset;
     m_minArea = minArea;
@@ -49,10 +50,13 @@ void TreeMapLayout::placeInside(const MapFolder& parent, const MapRect& rect, in
         return;
     const std::size_t first = m_items.size();
     std::uint64_t inFolders = 0;
+    std::size_t unreadableEmpty = 0;
     for (const MapFolder& child : parent.children) {
-        if (child.size == 0)
+        if (child.size == 0) {
+            unreadableEmpty += child.unreadable ? 1 : 0;
             continue;
-        m_items.push_back({ child.size, MapTile::Kind::Folder, &child, 0 });
+        }
+        m_items.push_back({ child.size, static_cast<double>(child.size), MapTile::Kind::Folder, &child, 0 });
         inFolders = addCapped(inFolders, child.size);
     }
     const auto begin = m_items.begin() + static_cast<std::ptrdiff_t>(first);
@@ -61,27 +65,41 @@ void TreeMapLayout::placeInside(const MapFolder& parent, const MapRect& rect, in
     // Folders that share hard links may together count more than their
     // parent: then no room is left for files of its own.
     if (parent.size > inFolders) {
-        const Item own { parent.size - inFolders, MapTile::Kind::OwnFiles, &parent, 0 };
+        const Item own { parent.size - inFolders, static_cast<double>(parent.size - inFolders),
+            MapTile::Kind::OwnFiles, &parent, 0 };
         const auto at = std::upper_bound(
             m_items.begin() + static_cast<std::ptrdiff_t>(first), m_items.end(), own, largerFirst);
         m_items.insert(at, own);
     }
-    if (m_items.size() == first)
-        return;
-
     double total = 0;
     for (std::size_t i = first; i < m_items.size(); ++i)
-        total += static_cast<double>(m_items[i].size);
+        total += m_items[i].weight;
+    // A folder that could not be read, of which nothing could be counted,
+    // still shows, marked: a small place of its own, the smallest of all.
+    if (unreadableEmpty > 0) {
+        const double share = std::min(rect.area() / 50, 144 * m_minArea) / rect.area();
+        const double weight = total > 0 ? total * share : 1;
+        for (const MapFolder& child : parent.children) {
+            if (child.size == 0 && child.unreadable)
+                m_items.push_back({ 0, weight, MapTile::Kind::Folder, &child, 0 });
+        }
+        total += weight * static_cast<double>(unreadableEmpty);
+        const auto begin = m_items.begin() + static_cast<std::ptrdiff_t>(first);
+        std::stable_sort(begin, m_items.end(), largerFirst);
+    }
+    if (m_items.size() == first)
+        return;
     const double scale = rect.area() / total;
 
     // The smallest items, each below minArea, become one.
     std::size_t tiny = m_items.size();
-    while (tiny > first && static_cast<double>(m_items[tiny - 1].size) * scale < m_minArea)
+    while (tiny > first && m_items[tiny - 1].weight * scale < m_minArea)
         --tiny;
     if (m_items.size() - tiny >= 2) {
-        Item merged { 0, MapTile::Kind::Merged, &parent, 0 };
+        Item merged { 0, 0, MapTile::Kind::Merged, &parent, 0 };
         for (std::size_t i = tiny; i < m_items.size(); ++i) {
             merged.size = addCapped(merged.size, m_items[i].size);
+            merged.weight += m_items[i].weight;
             if (m_items[i].kind == MapTile::Kind::Folder)
                 ++merged.merged;
         }
@@ -110,7 +128,7 @@ void TreeMapLayout::squarify(std::size_t next, std::size_t end, MapRect rect, do
         double largest = 0;
         double worst = std::numeric_limits<double>::infinity();
         for (; rowEnd < end; ++rowEnd) {
-            const double area = static_cast<double>(m_items[rowEnd].size) * scale;
+            const double area = m_items[rowEnd].weight * scale;
             const double withIt = rowArea + area;
             const double low = std::min(smallest, area);
             const double high = std::max(largest, area);
@@ -128,7 +146,7 @@ void TreeMapLayout::squarify(std::size_t next, std::size_t end, MapRect rect, do
         double along = column ? rect.y : rect.x;
         for (std::size_t i = next; i < rowEnd; ++i) {
             const Item item = m_items[i];
-            const double length = static_cast<double>(item.size) * scale / thickness;
+            const double length = item.weight * scale / thickness;
             place(item,
                 column ? MapRect { rect.x, along, thickness, length }
                        : MapRect { along, rect.y, length, thickness },
@@ -158,8 +176,9 @@ void TreeMapLayout::place(const Item& item, const MapRect& rect, int depth)
     m_tiles.push_back(tile);
     if (item.kind != MapTile::Kind::Folder || depth >= m_maxDepth || item.folder->children.empty())
         return;
-    const MapRect inside { rect.x + m_inset, rect.y + m_inset, rect.width - 2 * m_inset,
-        rect.height - 2 * m_inset };
+    const double top = m_header > m_inset && rect.height >= 3 * m_header ? m_header : m_inset;
+    const MapRect inside { rect.x + m_inset, rect.y + top, rect.width - 2 * m_inset,
+        rect.height - top - m_inset };
     placeInside(*item.folder, inside, depth + 1);
 }
 
@@ -195,10 +214,10 @@ MapFolder mapFolderOf(const TreeMeasurement& tree, const std::string& rootPath, 
 }
 
 std::vector<MapTile> layoutTreeMap(
-    const MapFolder& root, const MapRect& area, int maxDepth, double inset, double minArea)
+    const MapFolder& root, const MapRect& area, int maxDepth, double inset, double minArea, double header)
 {
     TreeMapLayout layout;
-    return layout.layout(root, area, maxDepth, inset, minArea);
+    return layout.layout(root, area, maxDepth, inset, minArea, header);
 }
 
 } // namespace dirvek

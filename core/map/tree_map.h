@@ -56,7 +56,9 @@ struct MapTile {
 // files directly in it as one rectangle of its own. Folders whose rectangle
 // would be smaller than minArea are drawn as one Merged rectangle, so that
 // no rectangle is lost to rounding and none is drawn that no one could see.
-// Folders of size 0 take no room. Tiles come parents first, each folder
+// Folders of size 0 take no room, but for those that could not be read,
+// which take a small place of their own (at most 12 by 12 times minArea),
+// so that none is hidden. Tiles come parents first, each folder
 // followed at once by the tiles inside it. Linear in the folders when each
 // folder's own come largest first, as mapFolderOf() gives them; otherwise
 // they are sorted on each layout.
@@ -67,13 +69,17 @@ struct MapTile {
 class TreeMapLayout {
 public:
     // The tiles stay valid until the next layout, as long as root lives.
-    const std::vector<MapTile>& layout(
-        const MapFolder& root, const MapRect& area, int maxDepth, double inset = 0, double minArea = 1);
+    // header, when larger than inset, is the room left above a folder's
+    // inside for its name, where the folder's rectangle is tall enough to
+    // spare it (three headers); elsewhere inset stands there too.
+    const std::vector<MapTile>& layout(const MapFolder& root, const MapRect& area, int maxDepth,
+        double inset = 0, double minArea = 1, double header = 0);
     const std::vector<MapTile>& tiles() const { return m_tiles; }
 
     // One place in a folder's rectangle, before it is placed.
     struct Item {
-        std::uint64_t size = 0;
+        std::uint64_t size = 0; // what the tile says
+        double weight = 0; // the share of the room it takes: its size, but for unreadable empty folders
         MapTile::Kind kind = MapTile::Kind::Folder;
         const MapFolder* folder = nullptr; // the folder itself, or for the others the one they lie in
         std::size_t merged = 0;
@@ -87,6 +93,7 @@ private:
     int m_maxDepth = 3;
     double m_inset = 0;
     double m_minArea = 1;
+    double m_header = 0;
     std::vector<MapTile> m_tiles;
     // Each folder's items, one level's after the level above's: a stack
     // that grows with the deepest chain of folders, kept between layouts.
@@ -94,7 +101,7 @@ private:
 };
 
 // The same, once: for a map laid out a single time.
-std::vector<MapTile> layoutTreeMap(
-    const MapFolder& root, const MapRect& area, int maxDepth, double inset = 0, double minArea = 1);
+std::vector<MapTile> layoutTreeMap(const MapFolder& root, const MapRect& area, int maxDepth, double inset = 0,
+    double minArea = 1, double header = 0);
 
 } // namespace dirvek

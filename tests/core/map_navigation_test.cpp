@@ -79,6 +79,8 @@ namespace {
         EXPECT_EQ(map.nameOf(tileAt(map.tiles, 2.99, 0)), "/r/b");
         EXPECT_EQ(map.nameOf(tileAt(map.tiles, 3, 0)), "none");
         EXPECT_FALSE(tileOfFolder(map.tiles, "/r/x"));
+        EXPECT_EQ(map.nameOf(enclosingTile(map.tiles, map.indexOf("/r/d/g"))), "/r/d");
+        EXPECT_FALSE(enclosingTile(map.tiles, map.indexOf("/r/e"))); // in the root
     }
 
     TEST(MapText, NamesSayPathAndSizeAndWhatCouldNotBeRead)

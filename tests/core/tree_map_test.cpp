@@ -139,6 +139,26 @@ namespace {
         }
     }
 
+    // Room for a folder's name above its inside, where it is tall enough.
+    TEST(TreeMap, AFolderTallEnoughKeepsAHeaderAboveItsInside)
+    {
+        const MapFolder root
+            = folder("/r", 1000, { folder("/r/a", 1000, { folder("/r/a/x", 700), folder("/r/a/y", 300) }) });
+        for (const double height : { 100.0, 50.0 }) {
+            SCOPED_TRACE(height);
+            const double top = height >= 60 ? 20 : 2; // three headers of 20, or the inset
+            const std::vector<MapTile> tiles = layoutTreeMap(root, { 0, 0, 100, height }, 2, 2, 1, 20);
+            double covered = 0;
+            for (const MapTile& tile : tiles) {
+                if (tile.depth != 2)
+                    continue;
+                EXPECT_GE(tile.rect.y, top - 1e-6);
+                covered += tile.rect.area();
+            }
+            EXPECT_NEAR(covered, 96 * (height - top - 2), 1e-6);
+        }
+    }
+
     TEST(TreeMap, FoldersTooSmallToSeeAreMergedIntoOne)
     {
         // One large folder and 10,000 of a byte each on 100 by 100 pixels.
@@ -197,6 +217,21 @@ namespace {
             EXPECT_GE(fresh[i].rect.x, outer.x);
             EXPECT_LE(fresh[i].rect.x + fresh[i].rect.width, outer.x + outer.width + 1e-6);
         }
+    }
+
+    // Nothing could be counted in a folder that could not be opened: it is
+    // still drawn, small, rather than hidden with the empty ones.
+    TEST(TreeMap, AnUnreadableFolderOfNoBytesStillHasAPlace)
+    {
+        MapFolder root
+            = folder("/r", 3000, { folder("/r/a", 2000), folder("/r/b", 1000), folder("/r/empty", 0) });
+        root.children.push_back({ "/r/locked", 0, true, {} });
+        const std::vector<MapTile> tiles = layoutTreeMap(root, kArea, 1);
+        ASSERT_EQ(tiles.size(), 3u);
+        EXPECT_EQ(tiles[2].folder->path, "/r/locked");
+        EXPECT_EQ(tiles[2].size, 0u);
+        EXPECT_NEAR(tiles[2].rect.area(), 144, 1.0);
+        EXPECT_NEAR(tiles[0].rect.area(), 2 * tiles[1].rect.area(), 1.0);
     }
 
     TEST(TreeMap, TheTreeOfAMeasurementInEitherMeasure)

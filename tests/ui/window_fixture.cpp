@@ -95,6 +95,7 @@ MainControls::MainControls(QWidget& window)
     mnuSummaryAuto = control<QAction>(window, "mnuSummaryAuto");
     mnuSummaryTotals = control<QAction>(window, "mnuSummaryTotals");
     mnuSummaryCompare = control<QAction>(window, "mnuSummaryCompare");
+    mnuSummaryMap = control<QAction>(window, "mnuSummaryMap");
     mnuSummaryClear = control<QAction>(window, "mnuSummaryClear");
     mnuSummarySize = control<QAction>(window, "mnuSummarySize");
     mnuSummarySizeOnDisk = control<QAction>(window, "mnuSummarySizeOnDisk");

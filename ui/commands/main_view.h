@@ -51,6 +51,13 @@ public:
     // Opens path in the folder list, its drive becoming the current drive;
     // on failure both lists stay where they were.
     virtual Result<Done> openFolder(const std::string& path) = 0;
+    // Selects the folder at path in the folder list, opening parent there
+    // first when path is not listed (path itself when parent is empty), and
+    // shows its folder size line from measured, a walk already made, without
+    // measuring it again. A failure to open is shown, as a double click's.
+    virtual void selectMeasuredFolder(
+        const std::string& path, const std::string& parent, const std::optional<Measurement>& measured)
+        = 0;
     // The drives of the drive list, in its order.
     virtual const std::vector<Drive>& drives() const = 0;
 

@@ -8,6 +8,7 @@
 #include "ui/commands/auto_summary_command.h"
 #include "ui/commands/clipboard_commands.h"
 #include "ui/commands/compare_command.h"
+#include "ui/commands/folder_map_command.h"
 #include "ui/commands/help_commands.h"
 #include "ui/commands/print_command.h"
 #include "ui/commands/summary_commands.h"
@@ -108,6 +109,7 @@ void frmMain::bindCommands()
         { mnuSummaryAdd, addToSummary },
         { mnuSummaryTotals, showSummaryTotals },
         { mnuSummaryCompare, compareWithSavedSummary },
+        { mnuSummaryMap, showFolderMap },
         { mnuSummaryClear, clearSummary },
         { mnuHelpReadme, showReadMe },
         { mnuHelpAbout, showAbout },
@@ -216,6 +218,37 @@ Result<Done> frmMain::openFolder(const std::string& path)
     dirListing->showFolder(std::move(listing).value());
     drvDrive->followFolder(path);
     return Done {};
+}
+
+void frmMain::selectMeasuredFolder(
+    const std::string& path, const std::string& parent, const std::optional<Measurement>& measured)
+{
+    const auto entryOf = [this](const std::string& wanted) -> std::optional<int> {
+        for (int index = -1; !dirListing->list(index).empty(); --index) {
+            if (dirListing->list(index) == wanted)
+                return index;
+        }
+        for (int index = 0; index < dirListing->listCount(); ++index) {
+            if (dirListing->list(index) == wanted)
+                return index;
+        }
+        return std::nullopt;
+    };
+    std::optional<int> entry = entryOf(path);
+    if (!entry) {
+        if (const Result<Done> opened = openFolder(parent.empty() ? path : parent); !opened) {
+            ShowUnanticipatedError(opened.error());
+            return;
+        }
+        entry = entryOf(path);
+        if (!entry)
+            return; // gone since it was measured: its parent stays open, as the map shows
+    }
+    dirListing->setListIndex(*entry);
+    // A drive's root shows the drive's used space, which no walk gives.
+    if (measured && !m_services->isDriveRoot(path))
+        m_probe.remember(path, *measured);
+    ShowFolderSize(ProbeTrigger::Program);
 }
 
 std::optional<Error> frmMain::refreshDriveList()

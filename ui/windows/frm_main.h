@@ -100,6 +100,8 @@ private:
     std::string openFolderPath() const override;
     std::string selectedFolder() const override;
     Result<Done> openFolder(const std::string& path) override;
+    void selectMeasuredFolder(const std::string& path, const std::string& parent,
+        const std::optional<Measurement>& measured) override;
     const std::vector<Drive>& drives() const override;
     QString unitName() const override;
     void chooseUnit(int index) override;

@@ -60,6 +60,7 @@ struct frmMainControls {
     QAction* mnuSummaryAuto = nullptr;
     QAction* mnuSummaryTotals = nullptr;
     QAction* mnuSummaryCompare = nullptr;
+    QAction* mnuSummaryMap = nullptr;
     QAction* mnuSummaryClear = nullptr;
     // What sizes count, one of the two always checked.
     QAction* mnuSummarySize = nullptr;

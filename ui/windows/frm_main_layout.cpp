@@ -220,6 +220,7 @@ void frmMain::createMenus()
     mnuSummaryAuto = entry(summary, "mnuSummaryAuto", QStringLiteral("A&uto Summary"));
     mnuSummaryTotals = entry(summary, "mnuSummaryTotals", QStringLiteral("Summary &Totals"));
     mnuSummaryCompare = entry(summary, "mnuSummaryCompare", QStringLiteral("C&ompare With Saved Summary..."));
+    mnuSummaryMap = entry(summary, "mnuSummaryMap", QStringLiteral("Folder &Map..."));
     mnuSummaryClear = entry(summary, "mnuSummaryClear", QStringLiteral("&Clear Summary"));
     // The two measures as a pair of choices, so the menu always shows which
     // one the sizes are in; the window's own layout stays as it is.

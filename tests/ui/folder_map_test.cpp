@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+// The Folder Map window, from the Summary menu: one walk of the selected
+// folder, and everything the window does afterwards (resizing, choosing,
+// adding, the keys, a screen reader's names) without another.
+#include "window_fixture.h"
+
+#include "core/map/map_navigation.h"
+#include "platform/size_engine.h"
+#include "ui/widgets/elided_label.h"
+#include "ui/widgets/folder_list_box.h"
+#include "ui/widgets/folder_map_view.h"
+#include "ui/windows/frm_folder_map.h"
+#include "ui/windows/frm_main.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace dirvek;
+using namespace dirvek::ui;
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// A window over the fixture's tree, with data/b/c (1,024 bytes) one level
+// deeper and big.bin cut to 8,192 bytes, so that every folder has room on
+// the map; its tree walks are counted.
+struct MapWindow : LoadedWindow {
+    std::shared_ptr<int> treeWalks = std::make_shared<int>(0);
+    std::shared_ptr<std::vector<std::string>> walked = std::make_shared<std::vector<std::string>>();
+
+    MapWindow()
+    {
+        std::filesystem::resize_file(path("data/big.bin"), 8192);
+        std::filesystem::create_directory(path("data/b/c"));
+        std::ofstream(path("data/b/c/f"), std::ios::binary) << std::string(1024, 'x');
+        main->measurementRunner().setTreeEngine(
+            [count = treeWalks, paths = walked](const std::string& folder, int depth,
+                const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
+                ++*count;
+                paths->push_back(folder);
+                return platform::measureFolderTree(folder, depth, control, {}, leftOut);
+            });
+    }
+
+    // Opens the Folder Map and hands its window to examine once it shows,
+    // after the walk; the window is closed whatever examine found. True when
+    // it opened.
+    bool whileMapping(const std::function<void(frmFolderMap*)>& examine)
+    {
+        bool opened = false;
+        QTimer poll; // stops with the command: a window that never opens leaves nothing waiting
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<frmFolderMap*>(QApplication::activeModalWidget());
+            if (!window || opened)
+                return;
+            opened = true;
+            poll.stop();
+            examine(window);
+            window->close();
+        });
+        poll.start();
+        ui->mnuSummaryMap->trigger();
+        return opened;
+    }
+};
+
+std::optional<std::size_t> tileOf(const frmFolderMap* window, const std::string& path)
+{
+    return tileOfFolder(window->picMap->tiles(), path);
+}
+
+QPoint middleOf(const frmFolderMap* window, std::size_t tile)
+{
+    return window->picMap->tileRect(tile).center();
+}
+
+std::string selectedInMainList(const MapWindow& w)
+{
+    return w.ui->dirListing->list(w.ui->dirListing->listIndex());
+}
+
+} // namespace
+
+class FolderMapTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void oneWalkGivesTheMapAndResizingLaysItOutWithoutAnother()
+    {
+        MapWindow w;
+        const int folderWalks = w.measurements();
+        QVERIFY(w.whileMapping([&](frmFolderMap* window) {
+            QCOMPARE(window->windowTitle(), QStringLiteral("Folder Map"));
+            QCOMPARE(window->lblRoot->fullText(), q("15 Kilobytes " + w.path("data")));
+            FolderMapView* map = window->picMap;
+            const std::optional<std::size_t> b = tileOf(window, w.path("data/b"));
+            const std::optional<std::size_t> c = tileOf(window, w.path("data/b/c"));
+            QVERIFY(b && c);
+            QCOMPARE(map->tileName(*b), q(w.path("data/b") + ", 5 Kilobytes"));
+            QCOMPARE(map->tiles()[*c].depth, 2);
+            QVERIFY(map->tileRect(*b).contains(map->tileRect(*c)));
+            // The files directly in data, the largest, come first.
+            QCOMPARE(map->tileName(0), q("Files in " + w.path("data") + ", 8 Kilobytes"));
+
+            const QRect before = map->tileRect(*b);
+            window->resize(window->width() + 200, window->height() + 100);
+            QApplication::processEvents();
+            QVERIFY(map->tileRect(*tileOf(window, w.path("data/b"))) != before);
+        }));
+        QCOMPARE(*w.treeWalks, 1);
+        QCOMPARE(*w.walked, std::vector<std::string> { w.path("data") });
+        QCOMPARE(w.measurements(), folderWalks);
+    }
+
+    void aClickSelectsTheFolderInTheMainWindowAndAddAddsItWithoutAWalk()
+    {
+        MapWindow w;
+        const int folderWalks = w.measurements();
+        QVERIFY(w.whileMapping([&](frmFolderMap* window) {
+            // A folder two levels down: its parent opens in the folder list.
+            const std::size_t c = *tileOf(window, w.path("data/b/c"));
+            QTest::mouseClick(window->picMap, Qt::LeftButton, {}, middleOf(window, c));
+            QCOMPARE(window->picMap->selectedTile(), std::optional<std::size_t>(c));
+            QCOMPARE(w.ui->dirListing->path(), w.path("data/b"));
+            QCOMPARE(selectedInMainList(w), w.path("data/b/c"));
+            QCOMPARE(w.ui->txtDirectory->text(), q("1 Kilobytes " + w.path("data/b/c")));
+            QCOMPARE(window->lblChosen->fullText(), q(w.path("data/b/c") + ", 1 Kilobytes"));
+
+            // One level down, in the folder now open: selected there.
+            const std::size_t a = *tileOf(window, w.path("data/a"));
+            QTest::mouseClick(window->picMap, Qt::LeftButton, {}, middleOf(window, a));
+            QCOMPARE(selectedInMainList(w), w.path("data/a"));
+            QCOMPARE(w.ui->txtDirectory->text(), q("2 Kilobytes " + w.path("data/a")));
+            window->cmdAddToSummary->click();
+        }));
+        QVERIFY(w.ui->txtSummary->toPlainText().contains(q(w.path("data/a"))));
+        QVERIFY(w.ui->txtSummary->toPlainText().contains(QStringLiteral("2 Kilobytes")));
+        QCOMPARE(*w.treeWalks, 1);
+        QCOMPARE(w.measurements(), folderWalks);
+    }
+
+    void doubleClickMapsTheFolderAndBackspaceGoesBackWithoutWalkingTwice()
+    {
+        MapWindow w;
+        QVERIFY(w.whileMapping([&](frmFolderMap* window) {
+            FolderMapView* map = window->picMap;
+            QTest::mouseDClick(map, Qt::LeftButton, {}, middleOf(window, *tileOf(window, w.path("data/b"))));
+            QCOMPARE(map->root().path, w.path("data/b"));
+            QVERIFY(tileOf(window, w.path("data/b/c")));
+            QCOMPARE(map->tiles()[*tileOf(window, w.path("data/b/c"))].depth, 1);
+            QVERIFY(window->cmdUp->isEnabled());
+
+            map->setFocus();
+            QTest::keyClick(map, Qt::Key_Backspace);
+            QCOMPARE(map->root().path, w.path("data"));
+            QTest::keyClick(map, Qt::Key_Backspace); // above the first map: walked now
+            QCOMPARE(map->root().path, std::filesystem::canonical(w.tree.path().toStdString()).string());
+            // On data's frame, outside the folders drawn inside it.
+            QTest::mouseDClick(map, Qt::LeftButton, {},
+                map->tileRect(*tileOf(window, w.path("data"))).topLeft() + QPoint(1, 1));
+            QCOMPARE(map->root().path, w.path("data"));
+        }));
+        QCOMPARE(*w.walked,
+            (std::vector<std::string> { w.path("data"), w.path("data/b"),
+                std::filesystem::canonical(w.tree.path().toStdString()).string() }));
+    }
+
+    void theArrowKeysMoveByPositionAndEnterMaps()
+    {
+        MapWindow w;
+        QVERIFY(w.whileMapping([&](frmFolderMap* window) {
+            FolderMapView* map = window->picMap;
+            window->resize(800, 600);
+            QApplication::processEvents();
+            map->setFocus();
+            QTest::keyClick(map, Qt::Key_Right); // nothing chosen yet: the first, the largest
+            QCOMPARE(map->selectedTile(), std::optional<std::size_t>(0));
+            // From every tile of the top level, each arrow goes where tileInDirection says.
+            const std::vector<MapTile>& tiles = map->tiles();
+            const std::pair<Qt::Key, MapDirection> arrows[]
+                = { { Qt::Key_Left, MapDirection::Left }, { Qt::Key_Right, MapDirection::Right },
+                      { Qt::Key_Up, MapDirection::Up }, { Qt::Key_Down, MapDirection::Down } };
+            bool moved = false;
+            for (const auto& [key, direction] : arrows) {
+                map->chooseTile(0);
+                const std::optional<std::size_t> expected = tileInDirection(tiles, 0, direction);
+                QTest::keyClick(map, key);
+                QCOMPARE(*map->selectedTile(), expected.value_or(0));
+                moved = moved || expected.has_value();
+                if (expected)
+                    QCOMPARE(selectedInMainList(w), window->folderOfTile(*expected).path);
+            }
+            QVERIFY(moved);
+            map->chooseTile(*tileOf(window, w.path("data/a")));
+            QTest::keyClick(map, Qt::Key_Return);
+            QCOMPARE(map->root().path, w.path("data/a"));
+        }));
+        QCOMPARE(*w.treeWalks, 2);
+    }
+
+    void aScreenReaderReadsTheMapAsAListOfPathsAndSizes()
+    {
+        MapWindow w;
+        QVERIFY(w.whileMapping([&](frmFolderMap* window) {
+            FolderMapView* map = window->picMap;
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(map);
+            QVERIFY(list);
+            QCOMPARE(list->role(), QAccessible::List);
+            QCOMPARE(list->text(QAccessible::Name), q("15 Kilobytes " + w.path("data")));
+            QCOMPARE(list->childCount(), static_cast<int>(map->tiles().size()));
+            QStringList names;
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* item = list->child(i);
+                QCOMPARE(item->role(), QAccessible::ListItem);
+                QCOMPARE(list->indexOfChild(item), i);
+                QCOMPARE(item->parent(), list);
+                names << item->text(QAccessible::Name);
+            }
+            QCOMPARE(names.first(), q("Files in " + w.path("data") + ", 8 Kilobytes"));
+            QVERIFY(names.contains(q(w.path("data/b") + ", 5 Kilobytes")));
+            QVERIFY(names.contains(q(w.path("data/a") + ", 2 Kilobytes")));
+            QVERIFY(names.contains(q(w.path("data/b/c") + ", 1 Kilobytes")));
+
+            const std::size_t b = *tileOf(window, w.path("data/b"));
+            map->chooseTile(b);
+            QCOMPARE(list->focusChild(), list->child(static_cast<int>(b)));
+            QVERIFY(list->child(static_cast<int>(b))->state().selected);
+            const QRect onScreen = list->child(static_cast<int>(b))->rect();
+            QCOMPARE(onScreen.size(), map->tileRect(b).size());
+        }));
+    }
+
+    void anUnreadableFolderIsMarkedNotHidden()
+    {
+        MapWindow w;
+        w.main->measurementRunner().setTreeEngine([this_tree = w.path("data")](const std::string& folder,
+                                                      int depth, const std::vector<std::string>& leftOut,
+                                                      platform::MeasureControl* control) {
+            Result<TreeMeasurement> walked = platform::measureFolderTree(folder, depth, control, {}, leftOut);
+            // As if b could not be opened: nothing of it counted.
+            TreeMeasurement tree = walked.value();
+            for (FolderTotal& total : tree.folders) {
+                if (total.path == this_tree + "/b") {
+                    tree.whole.bytes -= total.bytes;
+                    total.bytes = 0;
+                    total.allocatedBytes = 0;
+                    total.opened = false;
+                }
+            }
+            std::erase_if(
+                tree.folders, [&](const FolderTotal& total) { return total.path == this_tree + "/b/c"; });
+            tree.whole.unreadableFolders = 1;
+            tree.whole.firstUnreadable = this_tree + "/b";
+            return Result<TreeMeasurement>(tree);
+        });
+        QVERIFY(w.whileMapping([&](frmFolderMap* window) {
+            const std::optional<std::size_t> b = tileOf(window, w.path("data/b"));
+            QVERIFY(b);
+            QVERIFY(window->picMap->tileRect(*b).width() > 2);
+            QCOMPARE(window->picMap->tileName(*b),
+                q(w.path("data/b") + ", 0 Kilobytes, some folders could not be read"));
+            QCOMPARE(window->lblChosen->fullText(),
+                q("Size incomplete: 1 folder could not be read: " + w.path("data/b")));
+        }));
+    }
+
+    void aCancelledWalkOpensNoWindow()
+    {
+        MapWindow w;
+        w.main->measurementRunner().setTreeEngine(
+            [](const std::string&, int, const std::vector<std::string>&, platform::MeasureControl* control) {
+                while (!control->cancel)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                TreeMeasurement tree;
+                tree.whole.cancelled = true;
+                return Result<TreeMeasurement>(tree);
+            });
+        cancelTheProgressWindowWhenItShows(w.main.get());
+        QVERIFY(!w.whileMapping([](frmFolderMap*) {}));
+        QVERIFY(w.dialogs.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(FolderMapTest)
+#include "folder_map_test.moc"
