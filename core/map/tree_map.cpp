@@ -77,7 +77,9 @@ void TreeMapLayout::placeInside(const MapFolder& parent, const MapRect& rect, in
     // A folder that could not be read, of which nothing could be counted,
     // still shows, marked: a small place of its own, the smallest of all.
     if (unreadableEmpty > 0) {
-        const double share = std::min(rect.area() / 50, 144 * m_minArea) / rect.area();
+        // A hundredth of the room each, a tenth at most together: enough to
+        // see and to point at, too little to crowd out what was counted.
+        const double share = std::min(0.01, 0.1 / static_cast<double>(unreadableEmpty));
         const double weight = total > 0 ? total * share : 1;
         for (const MapFolder& child : parent.children) {
             if (child.size == 0 && child.unreadable)

@@ -57,7 +57,7 @@ struct MapTile {
 // would be smaller than minArea are drawn as one Merged rectangle, so that
 // no rectangle is lost to rounding and none is drawn that no one could see.
 // Folders of size 0 take no room, but for those that could not be read,
-// which take a small place of their own (at most 12 by 12 times minArea),
+// which take a small place of their own (a hundredth of the room each),
 // so that none is hidden. Tiles come parents first, each folder
 // followed at once by the tiles inside it. Linear in the folders when each
 // folder's own come largest first, as mapFolderOf() gives them; otherwise

@@ -230,7 +230,8 @@ namespace {
         ASSERT_EQ(tiles.size(), 3u);
         EXPECT_EQ(tiles[2].folder->path, "/r/locked");
         EXPECT_EQ(tiles[2].size, 0u);
-        EXPECT_NEAR(tiles[2].rect.area(), 144, 1.0);
+        EXPECT_NEAR(tiles[2].rect.area(), kArea.area() * 0.01 / 1.01, 1.0);
+        EXPECT_GE(std::min(tiles[2].rect.width, tiles[2].rect.height), 5.0); // not a sliver
         EXPECT_NEAR(tiles[0].rect.area(), 2 * tiles[1].rect.area(), 1.0);
     }
 

@@ -68,9 +68,10 @@ namespace {
         }
         painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter,
             metrics.elidedText(toQt(label.name), Qt::ElideMiddle, room));
-        if (logical.height() >= 2 * line + 4)
-            painter.drawText(first.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter,
-                metrics.elidedText(toQt(label.size), Qt::ElideRight, room));
+        // A size cut short would read as another size: whole, or not at all.
+        const QString size = toQt(label.size);
+        if (logical.height() >= 2 * line + 4 && metrics.horizontalAdvance(size) <= room)
+            painter.drawText(first.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter, size);
     }
 
 } // namespace
