@@ -11,10 +11,30 @@ namespace {
     // Layouts place tiles side by side to within rounding.
     constexpr double kSlack = 0.5;
 
-    // How far a range lies from another along one axis; 0 when they overlap.
-    double gapBetween(double start, double length, double otherStart, double otherLength)
+    // Where a rectangle lies on one axis.
+    struct Span {
+        double start = 0;
+        double length = 0;
+        double end() const { return start + length; }
+        double middle() const { return start + length / 2; }
+    };
+
+    // Its span on the axis a direction moves along.
+    Span along(const MapRect& rect, MapDirection direction)
     {
-        return std::max({ 0.0, otherStart - (start + length), start - (otherStart + otherLength) });
+        const bool across = direction == MapDirection::Left || direction == MapDirection::Right;
+        return across ? Span { rect.x, rect.width } : Span { rect.y, rect.height };
+    }
+
+    MapDirection sideways(MapDirection direction)
+    {
+        const bool across = direction == MapDirection::Left || direction == MapDirection::Right;
+        return across ? MapDirection::Down : MapDirection::Right;
+    }
+
+    bool forward(MapDirection direction)
+    {
+        return direction == MapDirection::Right || direction == MapDirection::Down;
     }
 
 } // namespace
@@ -31,32 +51,19 @@ std::optional<std::size_t> tileInDirection(
         if (i == from || tiles[i].depth != tiles[from].depth)
             continue;
         const MapRect& there = tiles[i].rect;
-        double ahead = 0; // how far beyond here's edge, along the direction
-        double aside = 0; // how far off to the side
-        switch (direction) {
-        case MapDirection::Right:
-            ahead = there.x - (here.x + here.width);
-            aside = gapBetween(here.y, here.height, there.y, there.height);
-            break;
-        case MapDirection::Left:
-            ahead = here.x - (there.x + there.width);
-            aside = gapBetween(here.y, here.height, there.y, there.height);
-            break;
-        case MapDirection::Down:
-            ahead = there.y - (here.y + here.height);
-            aside = gapBetween(here.x, here.width, there.x, there.width);
-            break;
-        case MapDirection::Up:
-            ahead = here.y - (there.y + there.height);
-            aside = gapBetween(here.x, here.width, there.x, there.width);
-            break;
-        }
+        const Span hereAlong = along(here, direction);
+        const Span thereAlong = along(there, direction);
+        const Span hereAside = along(here, sideways(direction));
+        const Span thereAside = along(there, sideways(direction));
+        // How far beyond here's edge, in the direction; how far off to the side.
+        const double ahead
+            = forward(direction) ? thereAlong.start - hereAlong.end() : hereAlong.start - thereAlong.end();
+        const double aside
+            = std::max({ 0.0, thereAside.start - hereAside.end(), hereAside.start - thereAside.end() });
         if (ahead < -kSlack)
             continue;
         // Of tiles equally near, the one most in line with here's centre.
-        const bool across = direction == MapDirection::Left || direction == MapDirection::Right;
-        const double offCentre = across ? std::abs((there.y + there.height / 2) - (here.y + here.height / 2))
-                                        : std::abs((there.x + there.width / 2) - (here.x + here.width / 2));
+        const double offCentre = std::abs(thereAside.middle() - hereAside.middle());
         const double score = std::max(ahead, 0.0) + 2 * aside + offCentre / 1024;
         if (score < bestScore) {
             bestScore = score;

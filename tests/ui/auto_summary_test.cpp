@@ -236,14 +236,7 @@ private slots:
     void cancelDuringTheWalkAppendsNothingOfThatDrive()
     {
         LoadedWindow w;
-        w.main->measurementRunner().setTreeEngine(
-            [](const std::string&, int, const std::vector<std::string>&, platform::MeasureControl* control) {
-                while (!control->cancel)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                TreeMeasurement tree;
-                tree.whole.cancelled = true;
-                return Result<TreeMeasurement>(tree);
-            });
+        w.main->measurementRunner().setTreeEngine(treeEngineUntilCancelled());
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         answerTheDialog({ 1, 2, "0", true });

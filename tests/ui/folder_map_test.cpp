@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 using namespace dirvek;
 using namespace dirvek::ui;
@@ -285,14 +284,7 @@ private slots:
     void aCancelledWalkOpensNoWindow()
     {
         MapWindow w;
-        w.main->measurementRunner().setTreeEngine(
-            [](const std::string&, int, const std::vector<std::string>&, platform::MeasureControl* control) {
-                while (!control->cancel)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                TreeMeasurement tree;
-                tree.whole.cancelled = true;
-                return Result<TreeMeasurement>(tree);
-            });
+        w.main->measurementRunner().setTreeEngine(treeEngineUntilCancelled());
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(!w.whileMapping([](frmFolderMap*) {}));
         QVERIFY(w.dialogs.messages.isEmpty());

@@ -181,6 +181,18 @@ void LoadedWindow::addDrive(const dirvek::Drive& drive)
     ui->drvDrive->setListIndexQuietly(current);
 }
 
+dirvek::ui::MeasurementRunner::TreeEngine treeEngineUntilCancelled()
+{
+    return [](const std::string&, int, const std::vector<std::string>&,
+               dirvek::platform::MeasureControl* control) {
+        while (!control->cancel)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        dirvek::TreeMeasurement tree;
+        tree.whole.cancelled = true;
+        return dirvek::Result<dirvek::TreeMeasurement>(tree);
+    };
+}
+
 dirvek::ui::MeasurementRunner::Engine engineLeavingOut(
     std::string partial, std::uint64_t bytes, std::uint64_t unreadable, std::string first)
 {

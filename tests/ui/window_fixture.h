@@ -113,6 +113,10 @@ private:
 dirvek::ui::MeasurementRunner::Engine engineLeavingOut(
     std::string partial, std::uint64_t bytes, std::uint64_t unreadable, std::string first);
 
+// A tree engine that walks until the user cancels, as a walk of a large
+// drive does, and then gives a cancelled measurement.
+dirvek::ui::MeasurementRunner::TreeEngine treeEngineUntilCancelled();
+
 // While it lives, the space query of the drive at root waits, as a server
 // that stopped answering does; the query of every other drive answers.
 class SilentDrive {

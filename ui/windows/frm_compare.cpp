@@ -55,15 +55,6 @@ namespace {
         return static_cast<int>(Qt::AlignVCenter | (column == FolderColumn ? Qt::AlignLeft : Qt::AlignRight));
     }
 
-    QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& toolTip)
-    {
-        auto* push = new QPushButton(caption, parent);
-        push->setObjectName(QLatin1String(name));
-        push->setToolTip(toolTip);
-        push->setAccessibleDescription(toolTip);
-        return push;
-    }
-
 } // namespace
 
 // The comparison's folders as rows, in the order of the last sort. Every
@@ -257,10 +248,12 @@ frmCompare::frmCompare(SummaryComparison comparison, std::string earlierPath, st
         cboSortBy->addItem(QLatin1String(choice.caption));
     captionOf(lblSortBy, cboSortBy);
 
-    cmdCopy = button(this, "cmdCopy", QStringLiteral("&Copy"),
+    cmdCopy = describedButton(this, "cmdCopy", QStringLiteral("&Copy"),
         QStringLiteral("Copy the list, in the order shown, with tabs between the columns"));
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"), QStringLiteral("Print the comparison"));
-    cmdClose = button(this, "cmdClose", QStringLiteral("Close"), QStringLiteral("Close this window"));
+    cmdPrint
+        = describedButton(this, "cmdPrint", QStringLiteral("&Print"), QStringLiteral("Print the comparison"));
+    cmdClose
+        = describedButton(this, "cmdClose", QStringLiteral("Close"), QStringLiteral("Close this window"));
     cmdClose->setDefault(true);
 
     auto* sorting = new QHBoxLayout;

@@ -2,6 +2,7 @@
 #include "ui/windows/frm_folder_map.h"
 
 #include "core/map/map_navigation.h"
+#include "ui/widgets/accessible_names.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/folder_map_painter.h"
 #include "ui/widgets/folder_map_view.h"
@@ -19,15 +20,6 @@
 
 namespace dirvek::ui {
 namespace {
-
-    QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& toolTip)
-    {
-        auto* push = new QPushButton(caption, parent);
-        push->setObjectName(QLatin1String(name));
-        push->setToolTip(toolTip);
-        push->setAccessibleDescription(toolTip);
-        return push;
-    }
 
     // A swatch of the legend, as the map paints it, sharp at the screen's scale.
     QString swatch(const QColor& fill, Qt::BrushStyle pattern, const QColor& ink, qreal ratio)
@@ -84,10 +76,12 @@ frmFolderMap::frmFolderMap(QWidget* parent)
         QStringLiteral("Legend: levels 1 to 3 from light to dark; hatched: not all could "
                        "be read"));
 
-    cmdUp = button(this, "cmdUp", QStringLiteral("&Up"), QStringLiteral("Map the folder above (Backspace)"));
-    cmdAddToSummary = button(this, "cmdAddToSummary", QStringLiteral("&Add to Summary"),
+    cmdUp = describedButton(
+        this, "cmdUp", QStringLiteral("&Up"), QStringLiteral("Map the folder above (Backspace)"));
+    cmdAddToSummary = describedButton(this, "cmdAddToSummary", QStringLiteral("&Add to Summary"),
         QStringLiteral("Add the chosen folder's size to the summary"));
-    cmdClose = button(this, "cmdClose", QStringLiteral("Close"), QStringLiteral("Close this window"));
+    cmdClose
+        = describedButton(this, "cmdClose", QStringLiteral("Close"), QStringLiteral("Close this window"));
     cmdAddToSummary->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;
