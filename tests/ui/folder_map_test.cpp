@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,12 @@ private slots:
             // The files directly in data, the largest, come first.
             QCOMPARE(map->tileName(0), q("Files in " + w.path("data") + ", 8 Kilobytes"));
 
+            // Pointing at a rectangle tells its whole path and size.
+            QHelpEvent pointing(
+                QEvent::ToolTip, middleOf(window, *c), map->mapToGlobal(middleOf(window, *c)));
+            QApplication::sendEvent(map, &pointing);
+            QCOMPARE(QToolTip::text(), q(w.path("data/b/c") + ", 1 Kilobytes"));
+
             const QRect before = map->tileRect(*b);
             window->resize(window->width() + 200, window->height() + 100);
             QApplication::processEvents();
@@ -154,6 +161,31 @@ private slots:
         QVERIFY(w.ui->txtSummary->toPlainText().contains(QStringLiteral("2 Kilobytes")));
         QCOMPARE(*w.treeWalks, 1);
         QCOMPARE(w.measurements(), folderWalks);
+    }
+
+    // The map counts what the summary counts, and so does the line a click shows.
+    void inSizeOnDiskTheMapAndTheLineShowTheSpaceOnDisk()
+    {
+        MapWindow w;
+        // The fixture's files are sparse: a file of real bytes gives a space on disk.
+        std::ofstream(w.path("data/a/g"), std::ios::binary) << std::string(3000, 'x');
+        w.ui->mnuSummarySizeOnDisk->trigger();
+        const int folderWalks = w.measurements();
+        QVERIFY(w.whileMapping([&](frmFolderMap* window) {
+            QVERIFY(window->lblRoot->fullText().contains(QStringLiteral(" Kilobytes on disk ")));
+            QVERIFY(tileOf(window, w.path("data/a")));
+            const std::size_t a = *tileOf(window, w.path("data/a"));
+            QVERIFY(window->picMap->tileName(a).endsWith(QStringLiteral(" Kilobytes on disk")));
+            QTest::mouseClick(window->picMap, Qt::LeftButton, {}, middleOf(window, a));
+            const QString line = w.ui->txtDirectory->text();
+            QVERIFY2(
+                line.endsWith(QStringLiteral(" Kilobytes on disk ") + q(w.path("data/a"))), qPrintable(line));
+            // The tile says the same size as the line.
+            QVERIFY(window->picMap->tileName(a).startsWith(q(w.path("data/a")) + QStringLiteral(", ")
+                + line.left(line.indexOf(QStringLiteral(" on disk")))));
+        }));
+        QCOMPARE(w.measurements(), folderWalks);
+        QCOMPARE(*w.treeWalks, 1);
     }
 
     void doubleClickMapsTheFolderAndBackspaceGoesBackWithoutWalkingTwice()
