@@ -310,6 +310,22 @@ private slots:
                 q(w.path("data/b") + ", 0 Kilobytes, some folders could not be read"));
             QCOMPARE(window->lblChosen->fullText(),
                 q("Size incomplete: 1 folder could not be read: " + w.path("data/b")));
+
+            // a was read whole: Add asks nothing of b, which the last walk missed.
+            QTest::mouseClick(
+                window->picMap, Qt::LeftButton, {}, middleOf(window, *tileOf(window, w.path("data/a"))));
+            QCOMPARE(w.ui->sbPanel1->fullText(), QString());
+            window->cmdAddToSummary->click();
+            QVERIFY(w.dialogs.questions.isEmpty());
+            QVERIFY(w.ui->txtSummary->toPlainText().contains(q(w.path("data/a"))));
+
+            // The map's root was not: Add asks, naming b.
+            QTest::mouseClick(window->picMap, Qt::LeftButton, {}, middleOf(window, 0)); // the files of data
+            QCOMPARE(w.ui->txtDirectory->text(), q("10 Kilobytes " + w.path("data")));
+            w.dialogs.answer = false;
+            window->cmdAddToSummary->click();
+            QCOMPARE(w.dialogs.questions.size(), 1);
+            QVERIFY(w.dialogs.questions.first().contains(q(w.path("data/b"))));
         }));
     }
 

@@ -246,9 +246,15 @@ void frmMain::selectMeasuredFolder(
     }
     dirListing->setListIndex(*entry);
     // A drive's root shows the drive's used space, which no walk gives.
-    if (measured && !m_services->isDriveRoot(path))
+    const bool fromTheWalk = measured && !m_services->isDriveRoot(path);
+    if (fromTheWalk)
         m_probe.remember(path, *measured);
-    ShowFolderSize(ProbeTrigger::Program);
+    if (ShowFolderSize(ProbeTrigger::Program) == ProbeOutcome::Kind::Shown && fromTheWalk) {
+        // The line's size is the walk's, and so is what it left out: Add asks
+        // about this folder's unreadable folders, not the last one measured.
+        m_lineMeasurement = measured;
+        showMeasurementNote(*measured, path);
+    }
 }
 
 std::optional<Error> frmMain::refreshDriveList()
