@@ -240,6 +240,16 @@ private slots:
                     QCOMPARE(selectedInMainList(w), window->folderOfTile(*expected).path);
             }
             QVERIFY(moved);
+            // Page Down goes into the folder, Page Up back out.
+            const std::size_t b = *tileOf(window, w.path("data/b"));
+            map->chooseTile(b);
+            QTest::keyClick(map, Qt::Key_PageDown);
+            QCOMPARE(map->tiles()[*map->selectedTile()].depth, 2);
+            QCOMPARE(enclosingTile(map->tiles(), *map->selectedTile()), std::optional<std::size_t>(b));
+            QTest::keyClick(map, Qt::Key_PageUp);
+            QCOMPARE(map->selectedTile(), std::optional<std::size_t>(b));
+            QTest::keyClick(map, Qt::Key_PageUp); // the top level: nothing around it but the map
+            QCOMPARE(map->selectedTile(), std::optional<std::size_t>(b));
             map->chooseTile(*tileOf(window, w.path("data/a")));
             QTest::keyClick(map, Qt::Key_Return);
             QCOMPARE(map->root().path, w.path("data/a"));

@@ -301,6 +301,19 @@ void FolderMapView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Home:
         chooseTile(0);
         return;
+    // A level down, to the largest rectangle inside, and a level up, to the
+    // rectangle around: the arrow keys stay on one level.
+    case Qt::Key_PageDown:
+        if (m_selected && *m_selected + 1 < tiles().size()
+            && tiles()[*m_selected + 1].depth > tiles()[*m_selected].depth)
+            chooseTile(*m_selected + 1);
+        return;
+    case Qt::Key_PageUp:
+        if (m_selected) {
+            if (const std::optional<std::size_t> around = enclosingTile(tiles(), *m_selected))
+                chooseTile(*around);
+        }
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_selected)

@@ -14,7 +14,8 @@ namespace dirvek::ui {
 
 // The folder map: the folders of a folder as nested rectangles, three levels
 // deep, laid out again (never measured again) when the widget is resized.
-// A click or an arrow key selects a rectangle, a double click or Enter asks
+// A click or an arrow key selects a rectangle (the arrows move on one level,
+// Page Down and Page Up a level down and up), a double click or Enter asks
 // to make its folder the map's root, Backspace asks for the folder above.
 // The tool tip and a screen reader name each rectangle with path and size;
 // to a screen reader the map is a list of its rectangles, the largest first
