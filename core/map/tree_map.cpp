@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/map/tree_map.h"
 
+#include "core/units/size_sum.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -12,12 +14,6 @@ namespace {
     bool largerFirst(const Item& a, const Item& b)
     {
         return a.weight > b.weight;
-    }
-
-    std::uint64_t addCapped(std::uint64_t a, std::uint64_t b)
-    {
-        return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
-                                                                 : a + b;
     }
 
     // Once, so that no layout of the map sorts again.
@@ -49,7 +45,7 @@ void TreeMapLayout::placeInside(const MapFolder& parent, const MapRect& rect, in
     if (rect.width <= 0 || rect.height <= 0)
         return;
     const std::size_t first = m_items.size();
-    std::uint64_t inFolders = 0;
+    SizeSum inFolders;
     std::size_t unreadableEmpty = 0;
     for (const MapFolder& child : parent.children) {
         if (child.size == 0) {
@@ -57,25 +53,27 @@ void TreeMapLayout::placeInside(const MapFolder& parent, const MapRect& rect, in
             continue;
         }
         m_items.push_back({ child.size, static_cast<double>(child.size), MapTile::Kind::Folder, &child, 0 });
-        inFolders = addCapped(inFolders, child.size);
+        inFolders += child.size;
     }
-    const auto begin = m_items.begin() + static_cast<std::ptrdiff_t>(first);
-    if (!std::is_sorted(begin, m_items.end(), largerFirst))
-        std::stable_sort(begin, m_items.end(), largerFirst);
+    const auto at
+        = [this](std::size_t index) { return m_items.begin() + static_cast<std::ptrdiff_t>(index); };
+    if (!std::is_sorted(at(first), m_items.end(), largerFirst))
+        std::stable_sort(at(first), m_items.end(), largerFirst);
+
+    // What is not in folders of their own goes after them, merged into their
+    // order: the folders alone come sorted, and 100,000 of them sort slowly.
+    const std::size_t others = m_items.size();
     // Folders that share hard links may together count more than their
     // parent: then no room is left for files of its own.
-    if (parent.size > inFolders) {
-        const Item own { parent.size - inFolders, static_cast<double>(parent.size - inFolders),
-            MapTile::Kind::OwnFiles, &parent, 0 };
-        const auto at = std::upper_bound(
-            m_items.begin() + static_cast<std::ptrdiff_t>(first), m_items.end(), own, largerFirst);
-        m_items.insert(at, own);
+    if (parent.size > inFolders.value) {
+        const std::uint64_t own = parent.size - inFolders.value;
+        m_items.push_back({ own, static_cast<double>(own), MapTile::Kind::OwnFiles, &parent, 0 });
     }
     double total = 0;
     for (std::size_t i = first; i < m_items.size(); ++i)
         total += m_items[i].weight;
     // A folder that could not be read, of which nothing could be counted,
-    // still shows, marked: a small place of its own, the smallest of all.
+    // still shows, marked: a small place of its own.
     if (unreadableEmpty > 0) {
         // A hundredth of the room each, a tenth at most together: enough to
         // see and to point at, too little to crowd out what was counted.
@@ -86,9 +84,8 @@ void TreeMapLayout::placeInside(const MapFolder& parent, const MapRect& rect, in
                 m_items.push_back({ 0, weight, MapTile::Kind::Folder, &child, 0 });
         }
         total += weight * static_cast<double>(unreadableEmpty);
-        const auto begin = m_items.begin() + static_cast<std::ptrdiff_t>(first);
-        std::stable_sort(begin, m_items.end(), largerFirst);
     }
+    std::inplace_merge(at(first), at(others), m_items.end(), largerFirst);
     if (m_items.size() == first)
         return;
     const double scale = rect.area() / total;
@@ -100,7 +97,7 @@ void TreeMapLayout::placeInside(const MapFolder& parent, const MapRect& rect, in
     if (m_items.size() - tiny >= 2) {
         Item merged { 0, 0, MapTile::Kind::Merged, &parent, 0 };
         for (std::size_t i = tiny; i < m_items.size(); ++i) {
-            merged.size = addCapped(merged.size, m_items[i].size);
+            merged.size = (SizeSum { merged.size } + m_items[i].size).value;
             merged.weight += m_items[i].weight;
             if (m_items[i].kind == MapTile::Kind::Folder)
                 ++merged.merged;
