@@ -95,6 +95,20 @@ std::optional<std::size_t> enclosingTile(const std::vector<MapTile>& tiles, std:
     return std::nullopt;
 }
 
+TileFolder folderOfTile(const std::vector<MapTile>& tiles, const MapFolder& root, std::size_t index)
+{
+    if (index >= tiles.size())
+        return {};
+    // The folder whose rectangle holds the tile at at: the root for the top level.
+    const auto around = [&](std::optional<std::size_t> at) { return at ? tiles[*at].folder : &root; };
+    const std::optional<std::size_t> enclosing = enclosingTile(tiles, index);
+    if (tiles[index].kind == MapTile::Kind::Folder)
+        return { tiles[index].folder, around(enclosing) };
+    if (!enclosing)
+        return { &root, nullptr };
+    return { tiles[*enclosing].folder, around(enclosingTile(tiles, *enclosing)) };
+}
+
 std::optional<std::size_t> tileOfFolder(const std::vector<MapTile>& tiles, const std::string& path)
 {
     const auto found = std::find_if(tiles.begin(), tiles.end(),

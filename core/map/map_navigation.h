@@ -27,6 +27,16 @@ std::optional<std::size_t> tileAt(const std::vector<MapTile>& tiles, double x, d
 // the map's root.
 std::optional<std::size_t> enclosingTile(const std::vector<MapTile>& tiles, std::size_t index);
 
+// The folder tiles[index] stands for (for files of a folder's own and
+// folders merged, the folder they lie in) and the folder that holds it:
+// root for the top level, nullptr for root itself, whose parent the map does
+// not know. Both nullptr for an index past the tiles.
+struct TileFolder {
+    const MapFolder* folder = nullptr;
+    const MapFolder* parent = nullptr;
+};
+TileFolder folderOfTile(const std::vector<MapTile>& tiles, const MapFolder& root, std::size_t index);
+
 // The tile of the folder at path; nullopt when the map has none.
 std::optional<std::size_t> tileOfFolder(const std::vector<MapTile>& tiles, const std::string& path);
 

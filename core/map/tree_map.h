@@ -11,6 +11,9 @@
 
 namespace dirvek {
 
+// How many levels of folders the folder map shows below its root.
+inline constexpr int kMapLevels = 3;
+
 // A folder as the folder map draws it: its size, and the folders below it
 // down to the map's depth.
 struct MapFolder {

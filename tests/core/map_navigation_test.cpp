@@ -83,6 +83,34 @@ namespace {
         EXPECT_FALSE(enclosingTile(map.tiles, map.indexOf("/r/e"))); // in the root
     }
 
+    TEST(MapNavigation, ATileStandsForItsFolderOrForTheFolderItLiesIn)
+    {
+        Fixture map;
+        const MapFolder& d = map.root.children[3];
+        // d's own files, one level down, and the root's, on the top level.
+        map.tiles.insert(
+            map.tiles.begin() + 5, { MapTile::Kind::OwnFiles, &d, { 1.1, 1.5, 0.8, 0.4 }, 2, 1, 0 });
+        map.tiles.push_back({ MapTile::Kind::OwnFiles, &map.root, { 3, 2.5, 1, 0.5 }, 1, 1, 0 });
+        struct Case {
+            std::size_t tile;
+            const MapFolder* folder;
+            const MapFolder* parent;
+        };
+        const Case cases[] = {
+            { map.indexOf("/r/d"), &d, &map.root },
+            { map.indexOf("/r/d/g"), &d.children[0], &d },
+            { 5, &d, &map.root }, // files of d stand for d
+            { map.tiles.size() - 1, &map.root, nullptr }, // files of the root: its parent is not on the map
+            { map.tiles.size(), nullptr, nullptr },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.tile);
+            const TileFolder folder = folderOfTile(map.tiles, map.root, c.tile);
+            EXPECT_EQ(folder.folder, c.folder);
+            EXPECT_EQ(folder.parent, c.parent);
+        }
+    }
+
     TEST(MapText, NamesSayPathAndSizeAndWhatCouldNotBeRead)
     {
         MapFolder share { "/usr/share", 1'536'000, false, {} };

@@ -19,8 +19,6 @@
 namespace dirvek::ui {
 namespace {
 
-    constexpr int kMapLevels = 3;
-
     // The walks of one Folder Map window, each folder walked at most once.
     class MapWalks {
     public:
@@ -55,14 +53,12 @@ namespace {
         std::map<std::string, TreeMeasurement> m_walked;
     };
 
-    // The folder above path, as the folder list's chain of it shows; empty
-    // at a root, or where path cannot be listed.
-    std::string folderAbove(DesktopServices& services, const std::string& path)
+    // The folder above path, as the folder list's chain of it shows, read
+    // from the path alone; empty at a root.
+    std::string folderAbove(const std::string& path)
     {
-        const Result<FolderListing> listing = services.listFolder(path);
-        if (!listing || listing.value().chain.size() < 2)
-            return {};
-        return listing.value().chain[listing.value().chain.size() - 2];
+        const std::vector<std::string> chain = DesktopServices::unlistedFolder(path).chain;
+        return chain.size() < 2 ? std::string() : chain[chain.size() - 2];
     }
 
 } // namespace
@@ -84,7 +80,7 @@ void showFolderMap(CommandContext& context)
     const auto show = [&](const std::string path, const TreeMeasurement& measured) {
         root = path;
         tree = &measured;
-        above = folderAbove(context.services, path);
+        above = folderAbove(path);
         const MapTextStyle style { intSizeType, numberFormat(), context.document.measure() };
         window.showMap(mapFolderOf(measured, path, style.measure), style,
             incompleteSizeNote(measured.whole, style.format), !above.empty());

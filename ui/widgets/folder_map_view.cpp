@@ -114,12 +114,8 @@ namespace {
         }
         QAccessibleInterface* childAt(int x, int y) const override
         {
-            const QPoint local = view()->mapFromGlobal(QPoint(x, y));
-            for (std::size_t i = view()->tiles().size(); i-- > 0;) {
-                if (view()->tileRect(i).contains(local))
-                    return child(static_cast<int>(i));
-            }
-            return nullptr;
+            const std::optional<std::size_t> under = view()->tileAtPoint(view()->mapFromGlobal(QPoint(x, y)));
+            return under ? child(static_cast<int>(*under)) : nullptr;
         }
 
     private:
@@ -147,7 +143,6 @@ FolderMapView::FolderMapView(QWidget* parent)
     (void)factoryInstalled;
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(false);
     setMinimumSize(160, 120);
 }
 
@@ -174,7 +169,8 @@ void FolderMapView::layOut()
         kept = std::pair { tiles()[*m_selected].folder, tiles()[*m_selected].kind };
     m_layoutRatio = devicePixelRatioF();
     const MapRect area { 0, 0, width() * m_layoutRatio, height() * m_layoutRatio };
-    m_layout.layout(m_root, area, 3, kMapInset * m_layoutRatio, 1, mapHeaderHeight(font(), m_layoutRatio));
+    m_layout.layout(
+        m_root, area, kMapLevels, kMapInset * m_layoutRatio, 1, mapHeaderHeight(font(), m_layoutRatio));
     // The same folder stays selected, wherever the new size puts it.
     m_selected.reset();
     if (kept) {

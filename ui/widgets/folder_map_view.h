@@ -34,6 +34,8 @@ public:
     std::optional<std::size_t> selectedTile() const { return m_selected; }
     // Selects tiles()[index] as a click on it does, raising tileChosen.
     void chooseTile(std::size_t index);
+    // The topmost tile at a point of the widget; nullopt where there is none.
+    std::optional<std::size_t> tileAtPoint(const QPointF& point) const;
     // A tile's rectangle in the widget, and its whole name.
     QRect tileRect(std::size_t index) const;
     QString tileName(std::size_t index) const;
@@ -57,7 +59,6 @@ protected:
 
 private:
     void layOut();
-    std::optional<std::size_t> tileAtPoint(const QPointF& point) const;
     void tellScreenReader();
 
     MapFolder m_root;

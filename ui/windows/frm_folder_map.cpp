@@ -130,20 +130,10 @@ void frmFolderMap::showModal(QWidget* owner)
 
 frmFolderMap::TileFolder frmFolderMap::folderOfTile(std::size_t index) const
 {
-    const std::vector<MapTile>& tiles = picMap->tiles();
-    if (index >= tiles.size())
+    const dirvek::TileFolder folder = dirvek::folderOfTile(picMap->tiles(), picMap->root(), index);
+    if (!folder.folder)
         return {};
-    const MapFolder& root = picMap->root();
-    // The folder whose rectangle holds the tile at index: the root for the top level.
-    const auto around
-        = [&](std::optional<std::size_t> at) -> const MapFolder* { return at ? tiles[*at].folder : &root; };
-    const std::optional<std::size_t> enclosing = enclosingTile(tiles, index);
-    if (tiles[index].kind == MapTile::Kind::Folder)
-        return { tiles[index].folder->path, around(enclosing)->path };
-    // Files of a folder's own and folders merged stand for the folder they lie in.
-    if (!enclosing)
-        return { root.path, {} };
-    return { tiles[*enclosing].folder->path, around(enclosingTile(tiles, *enclosing))->path };
+    return { folder.folder->path, folder.parent ? folder.parent->path : std::string() };
 }
 
 void frmFolderMap::showChosen(std::size_t index)
