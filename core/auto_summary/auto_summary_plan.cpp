@@ -28,14 +28,6 @@ namespace {
         return kind == DriveType::Fixed || kind == DriveType::Network || kind == DriveType::RamDisk;
     }
 
-    bool lies(const std::string& inner, const std::string& outer)
-    {
-        if (inner.size() <= outer.size() || inner.compare(0, outer.size(), outer) != 0)
-            return false;
-        return outer.back() == '/' || outer.back() == '\\' || inner[outer.size()] == '/'
-            || inner[outer.size()] == '\\';
-    }
-
     AutoSummaryBase baseAt(const std::string& path, const std::vector<Drive>& drives)
     {
         AutoSummaryBase base;
@@ -110,7 +102,7 @@ std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector
         }
         for (AutoSummaryBase& base : bases) {
             for (const AutoSummaryBase& other : bases) {
-                if (lies(other.path, base.path))
+                if (liesBelow(other.path, base.path))
                     base.leftOut.push_back(other.path);
             }
         }

@@ -51,6 +51,13 @@ const Drive* driveHolding(const std::string& path, const std::vector<Drive>& dri
     return best;
 }
 
+bool liesBelow(const std::string& path, const std::string& folder)
+{
+    if (folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0)
+        return false;
+    return isSeparator(folder.back()) || isSeparator(path[folder.size()]);
+}
+
 bool isDriveRoot(const std::string& path, const std::vector<Drive>& drives)
 {
     return std::any_of(drives.begin(), drives.end(),

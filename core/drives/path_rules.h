@@ -13,6 +13,11 @@ namespace dirvek {
 // Windows drive letters compare without regard to case.
 const Drive* driveHolding(const std::string& path, const std::vector<Drive>& drives);
 
+// True when path lies below folder: folder, spelled the same, is a leading
+// part of path that ends at a separator ("/a/b" lies below "/a" and "/", not
+// below "/a/b" or "/ab").
+bool liesBelow(const std::string& path, const std::string& folder);
+
 // True when path is the root of one of drives.
 bool isDriveRoot(const std::string& path, const std::vector<Drive>& drives);
 

@@ -1,24 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "core/measure/tree_folder.h"
 
+#include "core/drives/path_rules.h"
+
 #include <algorithm>
 
 namespace dirvek {
 namespace {
 
-    bool isInside(const std::string& path, const std::string& folder)
-    {
-        if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0)
-            return false;
-        return folder.ends_with('/') || folder.ends_with('\\') || path[folder.size()] == '/'
-            || path[folder.size()] == '\\';
-    }
-
     // Folders come depth first: those in folders[at] follow it, deeper than it.
     std::string firstUnreadableIn(const TreeMeasurement& tree, std::size_t at)
     {
         const FolderTotal& folder = tree.folders[at];
-        if (isInside(tree.whole.firstUnreadable, folder.path))
+        if (liesBelow(tree.whole.firstUnreadable, folder.path))
             return tree.whole.firstUnreadable;
         std::string deepestHolding = folder.path;
         for (std::size_t i = at + 1; i < tree.folders.size() && tree.folders[i].depth > folder.depth; ++i) {

@@ -32,3 +32,24 @@ TEST(PathRules, TheDriveHoldingAPathIsTheLongestRootOnAComponentBoundary)
     EXPECT_TRUE(isDriveRoot("/home", drives));
     EXPECT_FALSE(isDriveRoot("/home/user", drives));
 }
+
+TEST(PathRules, APathLiesBelowAFolderOnlyAtASeparator)
+{
+    struct Case {
+        const char* path;
+        const char* folder;
+        bool below;
+    };
+    const Case cases[] = {
+        { "/a/b", "/a", true },
+        { "/a/b", "/", true },
+        { "C:\\a\\b", "C:\\a", true },
+        { "C:\\a", "C:\\", true },
+        { "/a/b", "/a/b", false }, // itself
+        { "/ab", "/a", false }, // a longer name
+        { "/a", "/a/b", false },
+        { "/a", "", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(liesBelow(c.path, c.folder), c.below) << c.path << " in " << c.folder;
+}
