@@ -204,6 +204,13 @@ namespace {
             { "size in another case", words({ "--size", "Disk", "/a" }), "Disk" },
             { "empty output", words({ "--output=", "/a" }), "--output" },
             { "value on a flag", words({ "--help=yes" }), "--help=yes" },
+            { "empty folder", words({ "" }), "empty" },
+            { "empty folder among others", words({ "/a", "", "/b" }), "empty" },
+            { "empty folder after the options", words({ "--", "" }), "empty" },
+            { "format twice", words({ "--format", "csv", "--format", "json", "/a" }), "--format" },
+            { "levels twice, both spellings", words({ "--levels=2", "--levels", "2", "/a" }), "--levels" },
+            { "output twice", words({ "--output", "a", "--output=b", "/a" }), "--output" },
+            { "compare twice", words({ "--compare", "a", "--compare", "b", "/a" }), "--compare" },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);

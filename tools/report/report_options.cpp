@@ -65,9 +65,15 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
 {
     ReportOptions options;
     bool optionsEnded = false;
+    // Options that take a value take one only: of two, neither is surely the one meant.
+    std::vector<std::string_view> valuesGiven;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (optionsEnded || !argument.starts_with("-") || argument == "-") {
+            // An unset variable in a cron line would otherwise measure whatever
+            // the current folder happens to be.
+            if (argument.empty())
+                return optionError("a folder given is empty");
             options.folders.emplace_back(argument);
             continue;
         }
@@ -99,6 +105,10 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
                 return optionError("option " + std::string(name) + " needs a value");
             value = arguments[++i];
         }
+        if (std::find(valuesGiven.begin(), valuesGiven.end(), name) != valuesGiven.end())
+            return optionError("option " + std::string(name) + " is given twice");
+        if (name.starts_with("--"))
+            valuesGiven.push_back(name);
 
         if (name == "--levels") {
             if (value != "1" && value != "2" && value != "3")
