@@ -11,7 +11,11 @@
 
 namespace dirvek::platform {
 
-// The apparent size (sum of st_size) of all regular files below path. A sum
+// The apparent size (sum of st_size) of all regular files below path, and the
+// space on the disk that path takes as `du -x -B1 -s path` counts it: the
+// blocks of every folder walked (path itself included), file, symbolic link
+// and other entry below it, a file of several hard links once (on Windows,
+// which tells no space for a folder or a link, the files' allocation alone). A sum
 // past 2^64 - 1 (sparse files can make one) is never wrapped: bytes is then
 // 2^64 - 1 and moreThanBytes is set, in the result, in every folder total of
 // a tree measurement and in the progress.

@@ -23,8 +23,10 @@ struct Measurement {
     // The files below passed 2^64 - 1 bytes (sparse files can): bytes is
     // then 2^64 - 1 and the size is more than that.
     bool moreThanBytes = false;
-    // The space the file system allocated to those files (hard links once,
-    // as for bytes): less than bytes for sparse files, more for many small ones.
+    // The space the folder takes on the disk, as du counts it: the blocks
+    // of those files (hard links once, as for bytes) and of the folders and
+    // links themselves, where the system tells them. Less than bytes for
+    // sparse files, more for many small ones.
     std::uint64_t allocatedBytes = 0;
     bool moreThanAllocated = false;
 

@@ -42,6 +42,7 @@ namespace dirvek::platform {
 //   void skip(WalkFolder&)                  one that will not be opened
 //   EntriesRead read(WalkFolder&, WalkEntries&) the next entries of a folder
 //   FileStat stat(const WalkFolder&, const FileEntry&) what a file is
+//                    (or a link, a FIFO, ... that takes space of its own)
 //   void close(WalkFolder&)                 the folder has been read
 //   std::string pathOf(const WalkFolder&)   a folder's path for the user
 //   narrowName(const Char*)                 a name in UTF-8 (const char* or std::string)
@@ -60,6 +61,10 @@ template <typename Backend> struct WalkFolder {
     TrackedFolder* total = nullptr;
     const LeftOutFolders::Node* leftOut = nullptr; // null when nothing below is left out
     std::uint64_t device = 0; // the file system it lies on; 0 until the back end knows it
+    // The space the folder itself takes on the disk, where the system tells
+    // it (0 where it does not): set by the back end when it opens the folder,
+    // or finds it closed to the walk.
+    std::uint64_t ownSpace = 0;
     bool tracked = false; // total is this folder's own
     bool tracksChildren = false; // its subfolders get totals of their own
     typename Backend::FolderState state;
@@ -94,7 +99,10 @@ template <typename ErrorCode> struct FileStat {
     enum class Kind {
         file, // a regular file: facts tell its size
         folder, // found to be a folder: it is walked too
-        other, // not counted (a link, a device, ...)
+        // No file, but it takes space on the disk as du counts it (a symbolic
+        // link, a FIFO, a device): facts.allocated counts, and only there.
+        space,
+        other, // not counted
         failed, // error tells why
     };
     Kind kind = Kind::other;
@@ -292,10 +300,18 @@ template <typename Backend>
 void FolderWalker<Backend>::readFolder(int worker, const Task& task, Entries& entries)
 {
     Folder& folder = *task;
-    if (folder.parent && !openSubfolder(folder))
+    FolderCounts counts;
+    if (folder.parent && !openSubfolder(folder)) {
+        // A folder closed to the walk still takes its own blocks, as du counts them.
+        if (folder.ownSpace != 0) {
+            counts.own.allocated += folder.ownSpace;
+            m_totals.addFolder(worker, counts, folder.total);
+        }
         return;
+    }
     maybeShowCurrent(folder);
-    const FolderCounts counts = readEntries(worker, task, entries);
+    counts = readEntries(worker, task, entries);
+    counts.own.allocated += folder.ownSpace;
     m_backend.close(folder);
     m_totals.addFolder(worker, counts, folder.total);
 }
@@ -349,6 +365,8 @@ FolderCounts FolderWalker<Backend>::readEntries(int worker, const Task& task, En
             const FileStat<ErrorCode> stat = m_backend.stat(folder, file);
             if (stat.kind == Kind::file) {
                 m_totals.countFile(stat.facts, folder.total, files);
+            } else if (stat.kind == Kind::space) {
+                m_totals.countSpace(stat.facts, folder.total, files);
             } else if (stat.kind == Kind::folder) {
                 queueSubfolder(worker, task, file.name);
             } else if (stat.kind == Kind::failed && !statFailed && !Backend::vanished(stat.error)) {

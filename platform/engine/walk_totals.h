@@ -65,14 +65,24 @@ public:
     // it first. Safe to call from every worker at once.
     void countFile(const FileFacts& file, TrackedFolder* total, FolderCounts& counts)
     {
+        if (countSpace(file, total, counts))
+            ++counts.files;
+    }
+
+    // Counts what file says of an entry that is not counted as a file (a
+    // symbolic link, a FIFO: its size is 0 and only its allocation counts),
+    // or of a file, with its links as countFile() counts them; true when it
+    // was counted, false for a link already met.
+    bool countSpace(const FileFacts& file, TrackedFolder* total, FolderCounts& counts)
+    {
         if (file.severalLinks) {
             if (!countLinkFirstTime(file, total))
-                return;
+                return false;
             counts.linked.add(file);
         } else {
             counts.own.add(file);
         }
-        ++counts.files;
+        return true;
     }
 
     // Once worker has read a folder: adds its counts to the walk's total, the

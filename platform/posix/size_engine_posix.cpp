@@ -58,6 +58,7 @@ namespace {
         struct Root {
             int fd = -1; // the measured folder, open; stays the caller's
             dev_t device = 0;
+            std::uint64_t ownSpace = 0; // its own blocks
             long fileSystemType = 0; // f_type from statfs; 0 when unknown
             std::string path; // as the caller gave it
             // How many folder handles the walk may keep open beyond one per
@@ -115,6 +116,7 @@ namespace {
         {
             root.name = m_root.path;
             root.device = m_root.device;
+            root.ownSpace = m_root.ownSpace;
             root.state.fd = m_root.fd;
             root.state.shortReadMeansEnd = shortFolderReadMeansEnd(m_root.fileSystemType);
             root.state.held = true;
@@ -140,10 +142,13 @@ namespace {
         {
             const int fd = openFolder(folder);
             const int openError = errno;
+            const bool gone = fd < 0 && vanished(openError);
+            if (fd < 0 && !gone)
+                folder.ownSpace = closedFolderSpace(folder);
             skip(folder);
             if (fd < 0)
-                return { vanished(openError) ? Opened::Outcome::vanished : Opened::Outcome::unreadable,
-                    openError, "opening folder" };
+                return { gone ? Opened::Outcome::vanished : Opened::Outcome::unreadable, openError,
+                    "opening folder" };
             folder.state.fd = fd;
             folder.state.closeHandle = m_calls.closeHandle;
             struct stat info { };
@@ -166,6 +171,7 @@ namespace {
                 }
                 folder.state.shortReadMeansEnd = known && shortFolderReadMeansEnd(fileSystem.f_type);
             }
+            folder.ownSpace = allocatedBytes(info);
             return {};
         }
 
@@ -187,10 +193,11 @@ namespace {
             if (length < 0)
                 return { true, errno };
             forEachFolderEntry(buffer, length, [&](const FolderEntry& entry) {
+                // d_type saves a stat for folders; files need one for their size, and
+                // links, FIFOs and the like for the blocks they may take.
                 if (entry.type == DT_DIR)
                     entries.folders.push_back(entry.name);
-                // d_type saves a stat for folders and links; files need one for their size.
-                else if (entry.type == DT_REG || entry.type == DT_UNKNOWN)
+                else
                     entries.files.push_back({ entry.inode, entry.name });
             });
             // In inode order the stats walk the inode table forwards: fewer seeks
@@ -220,7 +227,10 @@ namespace {
                     0 };
             if (S_ISDIR(info.st_mode))
                 return { Kind::folder, {}, 0 };
-            return {};
+            // A link that holds its target in a block of its own (a long one,
+            // on most file systems) takes that block, as du counts it.
+            return { Kind::space, { 0, allocatedBytes(info), info.st_nlink > 1, info.st_dev, info.st_ino },
+                0 };
         }
 
         void close(Folder& folder)
@@ -249,6 +259,24 @@ namespace {
         }
 
     private:
+        // The blocks of a folder that could not be opened, from its parent's
+        // listing where the parent is still held open: du counts them too.
+        std::uint64_t closedFolderSpace(const Folder& folder)
+        {
+            const Folder& parent = *folder.parent;
+            if (!parent.state.held || parent.state.fd < 0)
+                return 0;
+            struct stat info { };
+            if (watched(&folder,
+                    [&] {
+                        return m_calls.statAt(
+                            parent.state.fd, folder.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+                    })
+                != 0)
+                return 0;
+            return S_ISDIR(info.st_mode) ? allocatedBytes(info) : 0;
+        }
+
         bool holdHandle()
         {
             if (m_heldFds.fetch_add(1) < m_fdBudget.load())
@@ -407,7 +435,7 @@ Result<Measurement> walkFolder(const std::string& path, MeasureControl& control,
     const WalkTree tree { request.depth, request.tracked, leftOutFolders.root() };
 
     const HandleLimits limits = handleLimits(wantedThreads(options));
-    PosixFolders::Root walkRoot { root.fd(), opened->info.st_dev,
+    PosixFolders::Root walkRoot { root.fd(), opened->info.st_dev, allocatedBytes(opened->info),
         opened->fileSystemKnown ? static_cast<long>(opened->fileSystem.f_type) : 0, path,
         limits.heldFolders };
     const auto walker = std::make_shared<FolderWalker<PosixFolders>>(

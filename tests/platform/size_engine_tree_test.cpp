@@ -358,8 +358,10 @@ namespace {
             EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
             return static_cast<std::uint64_t>(info.st_blocks) * 512;
         };
-        const std::string ram = std::to_string(allocated(root / "a/ram/file"));
-        const std::string a = std::to_string(allocated(root / "a/ram/file") + allocated(root / "a/file"));
+        // Folders take their own blocks, as du counts them; the pseudo file system none.
+        const std::uint64_t ramSpace = allocated(root / "a/ram") + allocated(root / "a/ram/file");
+        const std::string ram = std::to_string(ramSpace);
+        const std::string a = std::to_string(ramSpace + allocated(root / "a") + allocated(root / "a/file"));
         EXPECT_EQ(describe(tree->folders),
             (std::vector<std::string> {
                 root / ("a | depth 1 | bytes 42 | allocated " + a + " | unreadable 0"),

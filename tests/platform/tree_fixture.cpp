@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,7 +83,7 @@ std::string TempFolder::operator/(const std::string& name) const
 ReferenceTotals referenceTotals(const std::string& path)
 {
     ReferenceTotals totals;
-    const std::string command = "find '" + path + "' -type f -printf '%s %b %D:%i\\n'";
+    const std::string command = "find '" + path + "' -type f -printf '%s %D:%i\\n'";
     FILE* files = ::popen(command.c_str(), "r");
     EXPECT_NE(files, nullptr);
     if (!files)
@@ -90,17 +91,22 @@ ReferenceTotals referenceTotals(const std::string& path)
     std::set<std::string> seen;
     char line[256];
     while (std::fgets(line, sizeof line, files)) {
-        char* blocks = nullptr;
-        const std::uint64_t size = std::strtoull(line, &blocks, 10);
         char* key = nullptr;
-        const std::uint64_t blockCount = std::strtoull(blocks, &key, 10);
+        const std::uint64_t size = std::strtoull(line, &key, 10);
         if (*key != ' ' || !seen.insert(key).second)
             continue;
         totals.bytes += size;
-        totals.allocated += blockCount * 512; // find's %b counts 512-byte blocks
         ++totals.files;
     }
     ::pclose(files);
+
+    // The space on disk is what du counts, folders and links included.
+    FILE* usage = ::popen(("du -x -B1 -s -- '" + path + "' 2>/dev/null").c_str(), "r");
+    EXPECT_NE(usage, nullptr);
+    if (!usage)
+        return totals;
+    EXPECT_EQ(std::fscanf(usage, "%" SCNu64, &totals.allocated), 1) << "du -x -B1 -s " << path;
+    ::pclose(usage);
 
     FILE* folders = ::popen(("find '" + path + "' -type d -printf x").c_str(), "r");
     EXPECT_NE(folders, nullptr);

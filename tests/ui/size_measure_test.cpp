@@ -30,16 +30,18 @@ QString q(const std::string& s)
     return QString::fromStdString(s);
 }
 
-// The space the files below folder take, from their st_blocks, in whole
-// Kilobytes as the window rounds them, grouped as the test's locale does.
+// The space folder takes on the disk as du counts it, from the st_blocks of
+// the folder and of everything below it (the fixture has no hard links), in
+// whole Kilobytes as the window rounds them, grouped as the test's locale does.
 QString kilobytesOnDisk(const std::string& folder)
 {
-    std::uint64_t bytes = 0;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+    const auto blocks = [](const std::filesystem::path& path) {
         struct stat info { };
-        if (item.is_regular_file() && ::stat(item.path().c_str(), &info) == 0)
-            bytes += static_cast<std::uint64_t>(info.st_blocks) * 512;
-    }
+        return ::lstat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_blocks) * 512 : 0;
+    };
+    std::uint64_t bytes = blocks(folder);
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+        bytes += blocks(item.path());
     return QLocale().toString(static_cast<qulonglong>((bytes + 512) / 1024)) + " Kilobytes on disk";
 }
 
@@ -70,15 +72,14 @@ private slots:
         LoadedWindow w;
         writeDenseFile(w.path("data/b/g"), 10'000);
         QVERIFY(w.select(w.path("data/b")));
-        // 4,096 bytes of a sparse file and 10,000 written out take 12,288 on disk.
+        // 4,096 bytes of a sparse file and 10,000 written out.
         const QString length = QStringLiteral("14 Kilobytes ") + q(w.path("data/b"));
         QCOMPARE(w.ui->txtDirectory->text(), length);
         QVERIFY(w.ui->mnuSummarySize->isChecked());
         const int walks = w.measurements();
 
         w.ui->mnuSummarySizeOnDisk->trigger();
-        QCOMPARE(kilobytesOnDisk(w.path("data/b")), QStringLiteral("12 Kilobytes on disk"));
-        QCOMPARE(w.ui->txtDirectory->text(), "12 Kilobytes on disk " + q(w.path("data/b")));
+        QCOMPARE(w.ui->txtDirectory->text(), kilobytesOnDisk(w.path("data/b")) + " " + q(w.path("data/b")));
         QVERIFY(w.ui->mnuSummarySizeOnDisk->isChecked());
         QVERIFY(!w.ui->mnuSummarySize->isChecked());
         QVERIFY(w.dialogs.questions.isEmpty()); // an empty summary has nothing to lose
