@@ -75,6 +75,15 @@ Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
 // pipe (\\.\pipe\NAME) is written into, never replaced.
 Result<Done> replaceFileAtomically(const std::string& path, std::string_view content);
 
+// Whether replaceFileAtomically() could write path now, found out without
+// changing it, so that a run that takes long learns at its start that its
+// output would be lost: a folder, a socket or a disk fails as the write would;
+// a device, a FIFO or a terminal must be writable; a file the user may not
+// write fails with EACCES; and a temporary file is made beside the file (in
+// a folder that must exist and take it) and removed again. Fails as the
+// write would, worded as it words it. A full disk is found only by the write.
+Result<Done> checkReplaceable(const std::string& path);
+
 // As replaceFileAtomically(), with bytes written as they are on every system:
 // for files whose encoding their format fixes (CSV and JSON are UTF-8), which
 // Windows must not put in its code page. On POSIX the two are the same.

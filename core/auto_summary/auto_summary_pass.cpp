@@ -40,7 +40,7 @@ AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int
             break;
         }
         AutoSummaryRow baseRow { base.path, tree->whole.size(), tree->whole.size(SizeMeasure::OnDisk),
-            tree->whole.unreadableFolders == 0 };
+            tree->whole.unreadableFolders == 0, true };
         if (base.driveRoot) {
             // The space the drive says is in use, which is already space on the disk.
             const Result<std::uint64_t> used = services.usedSpace(base.drive);
@@ -57,9 +57,11 @@ AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int
         result.base = base;
         result.rows.push_back(baseRow);
         for (const FolderTotal& folder : tree->folders) {
-            if (autoSummaryKeeps(folder, threshold, unitIndex, measure))
+            // A folder that could not be read is listed whatever it holds, so
+            // that no one takes its absence for its being gone.
+            if (autoSummaryKeeps(folder, threshold, unitIndex, measure) || !folder.opened)
                 result.rows.push_back({ folder.path, folder.size(), folder.size(SizeMeasure::OnDisk),
-                    folder.unreadableFolders == 0 });
+                    folder.opened && folder.unreadableFolders == 0, folder.opened });
         }
         const SizeSum baseSize = baseRow.size(measure);
         result.entries

@@ -57,6 +57,9 @@ struct AutoSummaryRow {
     // False when folders below path could not be read (or path itself, for
     // a drive root's used space): its sizes then leave their contents out.
     bool complete = true;
+    // False for a folder that could not be opened: listed, so that it is not
+    // taken for gone, but in no summary entry.
+    bool opened = true;
 
     SizeSum size(SizeMeasure measure) const { return measure == SizeMeasure::OnDisk ? onDisk : length; }
 };
@@ -65,7 +68,8 @@ struct AutoSummaryRow {
 struct AutoSummaryBaseResult {
     AutoSummaryBase base;
     // The base first (its drive's used space for a drive root), then the
-    // folders kept, in the walk's order.
+    // folders kept and those that could not be opened (complete false), in
+    // the walk's order.
     std::vector<AutoSummaryRow> rows;
     std::string entries; // the summary entries of rows, as autoSummaryEntries() writes them
     // The last folder measured, kept or not, and its size in the pass's

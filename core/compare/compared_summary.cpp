@@ -2,13 +2,17 @@
 #include "core/compare/compared_summary.h"
 
 #include "core/file/summary_file.h"
+#include "core/report/report_record.h"
+#include "core/report/report_schema.h"
 #include "core/summary/summary_entry.h"
 #include "core/text/json_reader.h"
 #include "core/units/units.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace dirvek {
 namespace {
@@ -23,7 +27,10 @@ namespace {
     // views of their paths where they stay, rather than a copy of each.
     class EntryList {
     public:
-        void add(std::string path, const SizeSum& size) { m_entries.push_back({ std::move(path), size }); }
+        void add(std::string path, const SizeSum& size, bool complete = true)
+        {
+            m_entries.push_back({ std::move(path), size, complete });
+        }
         std::vector<ComparedSummary::Entry> take()
         {
             std::unordered_map<std::string_view, std::size_t> first;
@@ -34,6 +41,7 @@ namespace {
                 const auto [where, added] = first.try_emplace(m_entries[i].path, i);
                 if (!added) {
                     m_entries[where->second].size = m_entries[i].size;
+                    m_entries[where->second].complete = m_entries[i].complete;
                     repeated[i] = anyRepeated = true;
                 }
             }
@@ -110,50 +118,102 @@ namespace {
         return bytes;
     }
 
+    // A path as reportJson() writes it: "path", or its exact bytes in
+    // "path_bytes" where it is not UTF-8.
+    std::optional<std::string> jsonPath(const JsonValue& holder)
+    {
+        const JsonValue* path = holder.member(schema::kPath);
+        if (!path || path->kind != JsonValue::Kind::String)
+            return std::nullopt;
+        if (const JsonValue* bytes = holder.member(schema::kPathBytes))
+            return bytes->kind == JsonValue::Kind::String ? fromBase64(bytes->text) : std::nullopt;
+        return path->text;
+    }
+
+    // A level count of a report's options: 1, 2 or 3.
+    std::optional<int> levelsIn(std::string_view text)
+    {
+        if (text != "1" && text != "2" && text != "3")
+            return std::nullopt;
+        return text[0] - '0';
+    }
+
+    std::optional<double> thresholdIn(std::string_view text)
+    {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !(value >= 0))
+            return std::nullopt;
+        return value;
+    }
+
+    // What a JSON report records of its reach: nullopt for none (a report
+    // from before it recorded it), and for a record not well formed.
+    std::optional<SummaryReach> jsonReach(const JsonValue& document)
+    {
+        const JsonValue* levels = document.member(schema::kLevels);
+        const JsonValue* threshold = document.member(schema::kThreshold);
+        const JsonValue* folders = document.member(schema::kFolders);
+        if (!levels || !threshold || !folders || levels->kind != JsonValue::Kind::Number
+            || threshold->kind != JsonValue::Kind::Number || folders->kind != JsonValue::Kind::Array)
+            return std::nullopt;
+        const std::optional<int> levelCount = levelsIn(levels->text);
+        const std::optional<double> thresholdValue = thresholdIn(threshold->text);
+        if (!levelCount || !thresholdValue)
+            return std::nullopt;
+        SummaryReach reach { *levelCount, *thresholdValue > 0, {} };
+        for (const JsonValue& folder : folders->items) {
+            std::optional<std::string> path
+                = folder.kind == JsonValue::Kind::Object ? jsonPath(folder) : std::nullopt;
+            if (!path)
+                return std::nullopt;
+            reach.folders.push_back(std::move(*path));
+        }
+        return reach;
+    }
+
     std::optional<ComparedSummary> fromJson(std::string_view text)
     {
         const std::optional<JsonValue> document = readJson(text);
         if (!document || document->kind != JsonValue::Kind::Object)
             return std::nullopt;
-        const JsonValue* entries = document->member("entries");
+        const JsonValue* entries = document->member(schema::kEntries);
         if (!entries || entries->kind != JsonValue::Kind::Array)
             return std::nullopt;
         ComparedSummary summary;
-        if (const JsonValue* measure = document->member("measure")) {
+        if (const JsonValue* measure = document->member(schema::kMeasure)) {
             if (measure->kind != JsonValue::Kind::String
-                || (measure->text != "length" && measure->text != "disk"))
+                || (measure->text != schema::kMeasureLength && measure->text != schema::kMeasureDisk))
                 return std::nullopt;
-            summary.measure = measure->text == "disk" ? SizeMeasure::OnDisk : SizeMeasure::Length;
+            summary.measure
+                = measure->text == schema::kMeasureDisk ? SizeMeasure::OnDisk : SizeMeasure::Length;
         }
+        summary.reach = jsonReach(*document);
         const bool onDisk = summary.measure == SizeMeasure::OnDisk;
         EntryList list;
         for (const JsonValue& entry : entries->items) {
             if (entry.kind != JsonValue::Kind::Object)
                 return std::nullopt;
-            const JsonValue* path = entry.member("path");
-            const JsonValue* pathBytes = entry.member("path_bytes");
-            const JsonValue* bytes = entry.member(onDisk ? "bytes_on_disk" : "bytes");
-            const JsonValue* moreThan = entry.member(onDisk ? "more_than_on_disk" : "more_than");
-            if (!path || path->kind != JsonValue::Kind::String || !bytes
-                || bytes->kind != JsonValue::Kind::Number)
+            const JsonValue* bytes = entry.member(onDisk ? schema::kBytesOnDisk : schema::kBytes);
+            const JsonValue* moreThan = entry.member(onDisk ? schema::kMoreThanOnDisk : schema::kMoreThan);
+            const JsonValue* complete = entry.member(schema::kComplete);
+            if (!bytes || bytes->kind != JsonValue::Kind::Number)
                 return std::nullopt;
-            std::optional<std::string> name = path->text;
-            if (pathBytes)
-                name
-                    = pathBytes->kind == JsonValue::Kind::String ? fromBase64(pathBytes->text) : std::nullopt;
+            std::optional<std::string> name = jsonPath(entry);
             std::optional<SizeSum> size = byteCount(bytes->text);
             if (!name || !size)
                 return std::nullopt;
             size->moreThan = moreThan && moreThan->kind == JsonValue::Kind::Bool && moreThan->boolean;
-            list.add(std::move(*name), *size);
+            const bool whole = !complete || complete->kind != JsonValue::Kind::Bool || complete->boolean;
+            list.add(std::move(*name), *size, whole);
         }
         summary.entries = list.take();
         return summary;
     }
 
     // The fields of one CSV record from text at position, as RFC 4180 has
-    // them; position moves past the record's CR LF. nullopt for a quote out
-    // of place or a record cut short.
+    // them, its line ended by CR LF or LF; position moves past the line end.
+    // nullopt for a quote out of place or a record cut short.
     std::optional<std::vector<std::string>> csvRecord(std::string_view text, std::size_t& position)
     {
         std::vector<std::string> fields(1);
@@ -178,45 +238,110 @@ namespace {
             } else if (c == ',') {
                 fields.emplace_back();
                 fieldStarted = false;
+            } else if (c == '\n') {
+                return fields;
             } else if (c == '\r' && position < text.size() && text[position] == '\n') {
                 ++position;
                 return fields;
-            } else if (c == '"' || c == '\r' || c == '\n') {
+            } else if (c == '"' || c == '\r') {
                 return std::nullopt;
             } else {
                 fields.back() += c;
                 fieldStarted = true;
             }
         }
-        return std::nullopt; // every record ends with CR LF
+        return std::nullopt; // every record ends with a line end
+    }
+
+    // The columns of a report's CSV header, by name.
+    class CsvColumns {
+    public:
+        explicit CsvColumns(const std::vector<std::string>& header)
+            : m_header(header)
+        {
+        }
+        std::optional<std::size_t> operator[](std::string_view name) const
+        {
+            const auto found = std::find(m_header.begin(), m_header.end(), name);
+            if (found == m_header.end())
+                return std::nullopt;
+            return static_cast<std::size_t>(found - m_header.begin());
+        }
+
+    private:
+        const std::vector<std::string>& m_header;
+    };
+
+    // What a CSV report records of its reach, from its rows' option columns;
+    // nullopt when it has none, or they are not well formed.
+    std::optional<SummaryReach> csvReach(
+        const CsvColumns& columns, const std::vector<std::vector<std::string>>& rows)
+    {
+        const std::optional<std::size_t> levels = columns[schema::kLevels];
+        const std::optional<std::size_t> threshold = columns[schema::kThreshold];
+        const std::optional<std::size_t> folder = columns[schema::kFolder];
+        if (!levels || !threshold || !folder)
+            return std::nullopt;
+        SummaryReach reach;
+        for (const std::vector<std::string>& row : rows) {
+            const std::optional<int> levelCount = levelsIn(row[*levels]);
+            const std::optional<double> thresholdValue = thresholdIn(row[*threshold]);
+            if (!levelCount || !thresholdValue)
+                return std::nullopt;
+            reach.levels = *levelCount;
+            reach.leavesOutSmall = *thresholdValue > 0;
+            if (reach.folders.empty() || reach.folders.back() != row[*folder])
+                reach.folders.push_back(row[*folder]);
+        }
+        // Rows of one folder come together; a folder is listed once.
+        std::sort(reach.folders.begin(), reach.folders.end());
+        reach.folders.erase(std::unique(reach.folders.begin(), reach.folders.end()), reach.folders.end());
+        return reach;
     }
 
     std::optional<ComparedSummary> fromCsv(std::string_view text)
     {
         std::size_t position = 0;
         const std::optional<std::vector<std::string>> header = csvRecord(text, position);
-        if (!header || header->size() < 5 || (*header)[0] != "path" || (*header)[1] != "level"
-            || (*header)[2] != "bytes" || (*header)[4] != "complete")
+        if (!header)
+            return std::nullopt;
+        const CsvColumns columns(*header);
+        // The first reports named the fourth column after the unit, and had
+        // no measure column: " on disk" after the unit told a size on disk.
+        const std::optional<std::size_t> path = columns[schema::kPath];
+        const std::optional<std::size_t> complete = columns[schema::kComplete];
+        const std::optional<std::size_t> measureColumn = columns[schema::kMeasure];
+        if (!path || !columns[schema::kBytes] || !complete || header->size() < 5)
             return std::nullopt;
         ComparedSummary summary;
-        const std::string& unitColumn = (*header)[3];
-        const std::string onDiskWords = " " + std::string(kOnDiskWords);
-        if (unitColumn.ends_with(onDiskWords))
+        if (!measureColumn && (*header)[3].ends_with(" " + std::string(kOnDiskWords)))
             summary.measure = SizeMeasure::OnDisk;
-        // A report from before sizes on disk has five columns, the length only.
-        const bool withOnDisk = header->size() == 6 && (*header)[5] == "bytes_on_disk";
-        if ((header->size() != 5 && !withOnDisk) || (summary.measure == SizeMeasure::OnDisk && !withOnDisk))
-            return std::nullopt;
-        const std::size_t bytesColumn = summary.measure == SizeMeasure::OnDisk ? 5 : 2;
-        EntryList list;
+        std::vector<std::vector<std::string>> rows;
         while (position < text.size()) {
             std::optional<std::vector<std::string>> row = csvRecord(text, position);
             if (!row || row->size() != header->size())
                 return std::nullopt;
-            const std::optional<SizeSum> size = byteCount((*row)[bytesColumn]);
-            if (!size)
+            rows.push_back(std::move(*row));
+        }
+        if (measureColumn && !rows.empty()) {
+            const std::string& measure = rows.front()[*measureColumn];
+            if (measure != schema::kMeasureLength && measure != schema::kMeasureDisk)
                 return std::nullopt;
-            list.add(std::move((*row)[0]), *size);
+            summary.measure = measure == schema::kMeasureDisk ? SizeMeasure::OnDisk : SizeMeasure::Length;
+        }
+        // A report from before sizes on disk has the length only.
+        const std::optional<std::size_t> bytes
+            = columns[summary.measure == SizeMeasure::OnDisk ? schema::kBytesOnDisk : schema::kBytes];
+        if (!bytes)
+            return std::nullopt;
+        if (measureColumn)
+            summary.reach = csvReach(columns, rows);
+        EntryList list;
+        for (std::vector<std::string>& row : rows) {
+            const std::optional<SizeSum> size = byteCount(row[*bytes]);
+            if (!size || (row[*complete] != "true" && row[*complete] != "false"))
+                return std::nullopt;
+            list.add(std::move(row[*path]), *size, row[*complete] == "true");
         }
         summary.entries = list.take();
         return summary;
@@ -227,7 +352,18 @@ namespace {
         const std::optional<OpenedSummary> opened = readSummaryFile(text, title);
         if (!opened || !opened->unitIndex)
             return std::nullopt;
-        return comparedSummaryOf(opened->summaryText, *opened->unitIndex, opened->measure);
+        ComparedSummary summary = comparedSummaryOf(opened->summaryText, *opened->unitIndex, opened->measure);
+        summary.pathsShown = true;
+        const std::size_t separator = text.find(kSeparatorLine);
+        if (std::optional<RecordedReach> recorded = readRecordedReach(text.substr(0, separator))) {
+            summary.reach
+                = SummaryReach { recorded->levels, recorded->threshold > 0, std::move(recorded->folders) };
+            const std::unordered_set<std::string_view> incomplete(
+                recorded->incompletePaths.begin(), recorded->incompletePaths.end());
+            for (ComparedSummary::Entry& entry : summary.entries)
+                entry.complete = !incomplete.contains(entry.path);
+        }
+        return summary;
     }
 
 } // namespace

@@ -52,8 +52,36 @@ std::string_view statusWord(FolderChange::Status status)
         return "new";
     case FolderChange::Status::Disappeared:
         return "gone";
+    case FolderChange::Status::EarlierUnknown:
+        return "not covered by the earlier summary";
+    case FolderChange::Status::LaterUnknown:
+        return "not covered by the later summary";
     }
     return "";
+}
+
+std::string folderChangeText(const SummaryComparison& comparison, const FolderChange& folder, int shownUnit,
+    const NumberFormat& format)
+{
+    if (!folder.changeKnown())
+        return "unknown";
+    return comparedChange(comparison, folder.change, shownUnit, format);
+}
+
+std::string folderNotes(const SummaryComparison& comparison, const FolderChange& folder, int shownUnit,
+    const NumberFormat& format)
+{
+    std::string notes(statusWord(folder.status));
+    const auto add = [&notes](const std::string& note) { notes += (notes.empty() ? "" : ", ") + note; };
+    if (folder.status == FolderChange::Status::EarlierUnknown)
+        add("later " + comparedSize(comparison, folder.later, shownUnit, format));
+    if (folder.status == FolderChange::Status::LaterUnknown)
+        add("earlier " + comparedSize(comparison, folder.earlier, shownUnit, format));
+    if (folder.hasEarlier() && !folder.earlierComplete)
+        add("earlier incomplete");
+    if (folder.hasLater() && !folder.laterComplete)
+        add("later incomplete");
+    return notes;
 }
 
 std::string comparisonUnitLine(const SummaryComparison& comparison, int unitIndex)
@@ -98,9 +126,9 @@ namespace {
         text += kCrLf;
         for (const std::size_t index : order) {
             const FolderChange& folder = comparison.changes.at(index);
-            text += comparedChange(comparison, folder.change, shown, format) + "  " + shownPath(folder.path);
-            if (const std::string_view word = statusWord(folder.status); !word.empty())
-                text += " (" + std::string(word) + ")";
+            text += folderChangeText(comparison, folder, shown, format) + "  " + shownPath(folder.path);
+            if (const std::string notes = folderNotes(comparison, folder, shown, format); !notes.empty())
+                text += " (" + notes + ")";
             text += kCrLf;
         }
         return text;
@@ -132,12 +160,12 @@ std::string comparisonTable(const SummaryComparison& comparison, const std::vect
     for (const std::size_t index : order) {
         const FolderChange& folder = comparison.changes.at(index);
         table += shownPath(folder.path) + '\t';
-        if (folder.status != FolderChange::Status::Appeared)
+        if (folder.hasEarlier())
             table += comparedSize(comparison, folder.earlier, shown, format);
         table += '\t';
-        if (folder.status != FolderChange::Status::Disappeared)
+        if (folder.hasLater())
             table += comparedSize(comparison, folder.later, shown, format);
-        table += '\t' + comparedChange(comparison, folder.change, shown, format) + std::string(lineEnd);
+        table += '\t' + folderChangeText(comparison, folder, shown, format) + std::string(lineEnd);
     }
     return table;
 }

@@ -26,8 +26,22 @@ std::string comparedChange(
     const SummaryComparison& comparison, const SizeChange& change, int shownUnit, const NumberFormat& format);
 
 // The status of a folder as the comparison's text names it: "" (in both),
-// "new" or "gone".
+// "new", "gone", "not covered by the earlier summary" or "not covered by
+// the later summary".
 std::string_view statusWord(FolderChange::Status status);
+
+// A folder's change as comparedChange() writes it, "unknown" when it is not
+// known.
+std::string folderChangeText(const SummaryComparison& comparison, const FolderChange& folder, int shownUnit,
+    const NumberFormat& format);
+
+// What the comparison's text says of a folder after its path, without the
+// parentheses, "" when nothing: its statusWord(), the size the one summary
+// that covers it gives ("later 1,500 Kilobytes", "earlier ..."), then
+// "earlier incomplete" and "later incomplete" where a size it has leaves
+// out folders that could not be read; parted by ", ".
+std::string folderNotes(const SummaryComparison& comparison, const FolderChange& folder, int shownUnit,
+    const NumberFormat& format);
 
 // The line that says what the sizes are in, for a reader who needs to know
 // they are rounded: "Sizes in Kilobytes." or, when the comparison's own unit
@@ -43,7 +57,8 @@ std::string comparisonUnitLine(const SummaryComparison& comparison, int unitInde
 //   (empty line)
 //   "Level N: EARLIER -> LATER, CHANGE" for each level
 //   (empty line)
-//   "CHANGE  PATH", with " (new)" or " (gone)" after the path, for each
+//   "CHANGE  PATH" (CHANGE as folderChangeText() writes it), with
+//   " (NOTES)" after the path where folderNotes() says anything, for each
 //   folder in the comparison's order
 // Sizes as comparisonShownUnit() of unitIndex, paths as shownPath() shows them.
 std::string comparisonText(const SummaryComparison& comparison, std::string_view earlierName,
@@ -60,7 +75,8 @@ std::string comparisonPrintout(const SummaryComparison& comparison, const std::v
 // then one row per folder in the order given by order (indexes into
 // comparison.changes), the sizes as comparedSize() and comparedChange()
 // write them, "" for the missing side of a folder that appeared or
-// disappeared, every line ended with lineEnd.
+// disappeared, the change as folderChangeText() writes it, every line ended
+// with lineEnd.
 std::string comparisonTable(const SummaryComparison& comparison, const std::vector<std::size_t>& order,
     int unitIndex, const NumberFormat& format, std::string_view lineEnd);
 

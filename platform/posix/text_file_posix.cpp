@@ -287,6 +287,21 @@ namespace {
         return Done {};
     }
 
+    // What replace() would refuse of a target that is not a regular file,
+    // without opening it: a FIFO would wait for its reader.
+    Result<Done> checkSpecial(const std::string& path, const struct stat& status)
+    {
+        if (S_ISDIR(status.st_mode))
+            return systemError(EISDIR, "writing", path);
+        if (S_ISSOCK(status.st_mode))
+            return refusal(ENXIO, "A socket cannot be written as a file", path);
+        if (S_ISBLK(status.st_mode))
+            return refusal(EPERM, "A disk is not written over with a file", path);
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            return systemError(errno, "writing", path);
+        return Done {};
+    }
+
     Result<Done> replace(const std::string& path, std::string_view content)
     {
         struct stat old { };
@@ -440,6 +455,26 @@ Result<Done> replaceFileAtomically(const std::string& path, std::string_view con
     } catch (...) {
         return exceptionError(std::current_exception(), "writing", path);
     }
+}
+
+Result<Done> checkReplaceable(const std::string& path)
+{
+    return withErrorsCaught("writing", path, [&]() -> Result<Done> {
+        struct stat old { };
+        const bool existed = ::stat(path.c_str(), &old) == 0;
+        if (existed && !S_ISREG(old.st_mode))
+            return checkSpecial(path, old);
+        const std::string target = targetOf(path);
+        if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return systemError(errno, "writing", path);
+        std::string temporary;
+        const int fd = createTemporary(folderOf(target), temporaryStem(target), temporary);
+        if (fd < 0)
+            return systemError(errno, "creating a file beside", path);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Done {};
+    });
 }
 
 Result<Done> replaceFileWithBytes(const std::string& path, std::string_view bytes)

@@ -259,6 +259,38 @@ Result<Done> replaceFileAtomically(const std::string& path, std::string_view con
     }
 }
 
+Result<Done> checkReplaceable(const std::string& path)
+{
+    return withErrorsCaught("writing", path, [&]() -> Result<Done> {
+        {
+            // A device or a pipe is written into; it is there when it opens.
+            const FileHandle device(::CreateFileW(toWide(path).c_str(), GENERIC_WRITE, shareAll, nullptr,
+                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (device.get() != INVALID_HANDLE_VALUE) {
+                const DWORD type = ::GetFileType(device.get());
+                if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE)
+                    return Done {};
+            }
+        }
+        const std::wstring given = systemPath(path);
+        if (given.empty())
+            return lastWindowsError("creating a file beside", path);
+        const std::wstring target = targetOf(given);
+        const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return systemError(EISDIR, "writing", path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            return systemError(EACCES, "writing", path);
+        std::wstring temporary;
+        const HANDLE file = createTemporary(target, temporary);
+        if (file == INVALID_HANDLE_VALUE)
+            return lastWindowsError("creating a file beside", path);
+        ::CloseHandle(file);
+        ::DeleteFileW(temporary.c_str());
+        return Done {};
+    });
+}
+
 Result<Done> replaceFileWithBytes(const std::string& path, std::string_view bytes)
 {
     try {

@@ -145,7 +145,9 @@ namespace {
                 s.trees.emplace("/data", tree(5100, { kBig, kSmall, kLocked }, 1, "/data/locked"));
                 s.thresholds = { 100 };
             },
-            "enter /data; walk /data 2; ", { { "/data", 5100, false }, { "/data/big", 5000, true } },
+            // The folder that could not be opened is listed as not read, though in no entry.
+            "enter /data; walk /data 2; ",
+            { { "/data", 5100, false }, { "/data/big", 5000, true }, { "/data/locked", 0, false } },
             "/data/locked", 1, "/data/locked", false, std::nullopt },
         { "ADriveRootShowsItsUsedSpaceAndLeavesOtherRootsOut",
             { rootBase("/", { "/home" }), rootBase("/home") }, 1,
@@ -233,12 +235,13 @@ namespace {
         std::vector<Row> rows;
         std::string entries;
         for (const AutoSummaryBaseResult& base : outcome.bases) {
-            // The entries are those of the rows, the base's first.
+            // The entries are those of the rows of folders opened, the base's first.
             std::string baseEntries;
             for (const AutoSummaryRow& row : base.rows) {
                 EXPECT_FALSE(row.length.moreThan);
                 rows.push_back({ row.path, row.length.value, row.complete });
-                baseEntries += summaryEntryFor(row.length, kBytes, row.path, kEnglish).text();
+                if (row.opened)
+                    baseEntries += summaryEntryFor(row.length, kBytes, row.path, kEnglish).text();
             }
             EXPECT_EQ(base.entries, baseEntries);
             entries += baseEntries;

@@ -3,9 +3,14 @@
 #include "core/compare/summary_comparison.h"
 #include "core/file/summary_file.h"
 #include "core/summary/summary_entry.h"
+#include "core/totals/totals_report.h"
 #include "core/units/units.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -150,6 +155,158 @@ namespace {
             "\r\n-5 Bytes  /seven\r\n+5 Bytes  /new (new)\r\n");
     }
 
+    ComparedSummary summaryOf(std::vector<ComparedSummary::Entry> entries, std::optional<SummaryReach> reach)
+    {
+        ComparedSummary summary;
+        summary.entries = std::move(entries);
+        summary.reach = std::move(reach);
+        return summary;
+    }
+
+    // A folder only one summary holds is new or gone only where the other
+    // could have listed it; else its size there is unknown, and so is its change.
+    TEST(SummaryComparison, AFolderOutsideTheOtherSummarysReachIsNeverNewOrGone)
+    {
+        using Status = FolderChange::Status;
+        const SummaryReach levelsTwo { 2, false, { "/srv" } };
+        struct Case {
+            const char* name;
+            ComparedSummary earlier;
+            ComparedSummary later;
+            const char* path;
+            Status status;
+        };
+        const Case cases[] = {
+            { "deeper than the earlier levels",
+                summaryOf({ { "/srv", 10 }, { "/srv/a", 5 } }, SummaryReach { 1, false, { "/srv" } }),
+                summaryOf({ { "/srv", 10 }, { "/srv/a", 5 }, { "/srv/a/deep", 5 } }, levelsTwo),
+                "/srv/a/deep", Status::EarlierUnknown },
+            { "under the earlier threshold",
+                summaryOf({ { "/srv", 10 } }, SummaryReach { 2, true, { "/srv" } }),
+                summaryOf({ { "/srv", 10 }, { "/srv/small", 1 } }, levelsTwo), "/srv/small",
+                Status::EarlierUnknown },
+            { "outside the earlier folders", summaryOf({ { "/srv", 10 } }, levelsTwo),
+                summaryOf({ { "/srv", 10 }, { "/home/ann", 3 } }, std::nullopt), "/home/ann",
+                Status::EarlierUnknown },
+            { "below a folder the earlier could not read",
+                summaryOf({ { "/srv", 10, false }, { "/srv/perm", 0, false } },
+                    SummaryReach { 3, false, { "/srv" } }),
+                summaryOf({ { "/srv", 20 }, { "/srv/perm", 10 }, { "/srv/perm/closed", 10 } }, std::nullopt),
+                "/srv/perm/closed", Status::EarlierUnknown },
+            { "below an unlisted folder of one the earlier could not read",
+                summaryOf({ { "/srv", 10, false } }, SummaryReach { 3, false, { "/srv" } }),
+                summaryOf({ { "/srv", 20 }, { "/srv/perm/closed", 10 } }, std::nullopt), "/srv/perm/closed",
+                Status::EarlierUnknown },
+            { "new where the earlier would have listed it",
+                summaryOf({ { "/srv", 10 }, { "/srv/a", 10 } }, levelsTwo),
+                summaryOf({ { "/srv", 15 }, { "/srv/a", 10 }, { "/srv/a/added", 5 } }, levelsTwo),
+                "/srv/a/added", Status::Appeared },
+            { "new as before reaches were recorded", summaryOf({ { "/srv", 10 } }, std::nullopt),
+                summaryOf({ { "/srv", 10 }, { "/home/ann", 3 } }, std::nullopt), "/home/ann",
+                Status::Appeared },
+            { "gone where the later would have listed it",
+                summaryOf({ { "/srv", 10 }, { "/srv/old", 4 } }, levelsTwo),
+                summaryOf({ { "/srv", 6 } }, levelsTwo), "/srv/old", Status::Disappeared },
+            { "deeper than the later levels", summaryOf({ { "/srv", 10 }, { "/srv/a/deep", 4 } }, levelsTwo),
+                summaryOf({ { "/srv", 10 } }, SummaryReach { 1, false, { "/srv" } }), "/srv/a/deep",
+                Status::LaterUnknown },
+            { "under the later threshold", summaryOf({ { "/srv", 10 }, { "/srv/a", 4 } }, levelsTwo),
+                summaryOf({ { "/srv", 10 } }, SummaryReach { 2, true, { "/srv" } }), "/srv/a",
+                Status::LaterUnknown },
+            { "below a folder the later could not read",
+                summaryOf({ { "/srv", 10 }, { "/srv/p/x", 4 } }, levelsTwo),
+                summaryOf({ { "/srv", 6, false }, { "/srv/p", 0, false } }, levelsTwo), "/srv/p/x",
+                Status::LaterUnknown },
+            { "a drive root holds every folder of its drive",
+                summaryOf({ { "/", 10 } }, SummaryReach { 3, false, { "/" } }),
+                summaryOf({ { "/", 10 }, { "/srv", 4 } }, std::nullopt), "/srv", Status::Appeared },
+            { "a folder of another drive's spelling",
+                summaryOf({ { "C:\\", 10 } }, SummaryReach { 1, false, { "C:\\" } }),
+                summaryOf({ { "C:\\", 10 }, { "C:\\Users\\ann", 4 } }, std::nullopt), "C:\\Users\\ann",
+                Status::EarlierUnknown },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Result<SummaryComparison> comparison = compareSummaries(c.earlier, c.later);
+            ASSERT_TRUE(comparison.ok());
+            const auto folder = std::find_if(comparison->changes.begin(), comparison->changes.end(),
+                [&](const FolderChange& each) { return each.path == c.path; });
+            ASSERT_NE(folder, comparison->changes.end());
+            EXPECT_EQ(static_cast<int>(folder->status), static_cast<int>(c.status));
+            const bool unknown = c.status == Status::EarlierUnknown || c.status == Status::LaterUnknown;
+            EXPECT_EQ(folder->changeKnown(), !unknown);
+            // An unknown change counts in no level's total.
+            std::map<std::size_t, std::pair<std::uint64_t, std::uint64_t>> known;
+            for (const FolderChange& each : comparison->changes) {
+                if (each.changeKnown()) {
+                    known[folderLevel(each.path)].first += each.earlier.value;
+                    known[folderLevel(each.path)].second += each.later.value;
+                }
+            }
+            ASSERT_EQ(comparison->levels.size(), known.size());
+            for (const LevelChange& level : comparison->levels) {
+                EXPECT_EQ(level.earlier.value, known[level.level].first) << level.level;
+                EXPECT_EQ(level.later.value, known[level.level].second) << level.level;
+            }
+            if (unknown) {
+                EXPECT_EQ(&*folder, &comparison->changes.back()) << "unknown changes come last";
+            }
+        }
+    }
+
+    // Each side says whether it was measured whole; a summary file's shown
+    // paths match the exact ones they show.
+    TEST(SummaryComparison, IncompleteSidesAreMarkedAndShownPathsMatch)
+    {
+        ComparedSummary earlier
+            = summaryOf({ { "/srv", 10, false }, { "/srv/perm", 0, false }, { "/srv/two?lines", 3 } },
+                SummaryReach { 2, false, { "/srv" } });
+        earlier.pathsShown = true;
+        const ComparedSummary later
+            = summaryOf({ { "/srv", 25 }, { "/srv/perm", 12 }, { "/srv/two\nlines", 3 } }, std::nullopt);
+        const Result<SummaryComparison> comparison = compareSummaries(earlier, later);
+        ASSERT_TRUE(comparison.ok());
+        EXPECT_EQ(comparisonText(*comparison, "as nobody", "as root", kBytes, kEnglish),
+            "Dirvek comparison\r\nEarlier: as nobody\r\nLater: as root\r\nSizes in Bytes.\r\n\r\n"
+            "Level 2: 10 Bytes -> 25 Bytes, +15 Bytes\r\n"
+            "Level 3: 3 Bytes -> 15 Bytes, +12 Bytes\r\n\r\n"
+            "+15 Bytes  /srv (earlier incomplete)\r\n"
+            "+12 Bytes  /srv/perm (earlier incomplete)\r\n"
+            "0 Bytes  /srv/two?lines\r\n");
+    }
+
+    // Where the growth is: a folder and the folder holding it grew alike,
+    // and the deeper one comes first.
+    TEST(SummaryComparison, WithEqualGrowthTheDeeperFolderComesFirst)
+    {
+        const ComparedSummary earlier
+            = summaryOf({ { "/srv", 100 }, { "/srv/a", 40 }, { "/srv/a/b", 10 } }, std::nullopt);
+        const ComparedSummary later
+            = summaryOf({ { "/srv", 150 }, { "/srv/a", 90 }, { "/srv/a/b", 60 } }, std::nullopt);
+        const Result<SummaryComparison> comparison = compareSummaries(earlier, later);
+        ASSERT_TRUE(comparison.ok());
+        EXPECT_EQ(described(*comparison),
+            (std::vector<std::string> {
+                "/srv/a/b 10 -> 60 +50 ", "/srv/a 40 -> 90 +50 ", "/srv 100 -> 150 +50 " }));
+        EXPECT_TRUE(anyFolderGrewBy(*comparison, 49, kBytes));
+        EXPECT_FALSE(anyFolderGrewBy(*comparison, 50, kBytes));
+    }
+
+    TEST(SummaryComparison, AnUnknownChangeIsNoGrowth)
+    {
+        const ComparedSummary earlier = summaryOf({ { "/srv", 100 } }, SummaryReach { 1, true, { "/srv" } });
+        const ComparedSummary later = summaryOf({ { "/srv", 100 }, { "/srv/huge", 90 } }, std::nullopt);
+        const Result<SummaryComparison> comparison = compareSummaries(earlier, later);
+        ASSERT_TRUE(comparison.ok());
+        EXPECT_FALSE(anyFolderGrewBy(*comparison, 1, kBytes));
+        ASSERT_EQ(comparison->levels.size(), 1u);
+        EXPECT_EQ(comparison->levels[0].level, 2u);
+        const std::string text = comparisonText(*comparison, "e", "l", kBytes, kEnglish);
+        EXPECT_EQ(text.substr(text.find("Level")),
+            "Level 2: 100 Bytes -> 100 Bytes, 0 Bytes\r\n\r\n0 Bytes  /srv\r\n"
+            "unknown  /srv/huge (not covered by the earlier summary, later 90 Bytes)\r\n");
+    }
+
     // Read as the totals report reads a summary: typed lines passed over,
     // entries of the other measure too, a folder listed twice by its last size.
     TEST(ComparedSummaryReading, SummaryTextTakesItsEntriesAsTheTotalsDo)
@@ -170,6 +327,7 @@ namespace {
             std::vector<ComparedSummary::Entry> entries;
             int unitIndex;
             SizeMeasure measure;
+            std::optional<SummaryReach> reach = std::nullopt;
         };
         const std::string report
             = "Dirvek sizes on disk\r\nVersion 1\r\n\r\nFolder Level Totals in Megabytes on "
@@ -181,7 +339,7 @@ namespace {
             { "csv",
                 "path,level,bytes,Kilobytes,complete,bytes_on_disk\r\n/a,2,100,0,true,4096\r\n\"/"
                 "a,\"\"b\"\"\",2,7,0,false,0\r\n",
-                { { "/a", 100 }, { "/a,\"b\"", 7 } }, kBytes, SizeMeasure::Length },
+                { { "/a", 100 }, { "/a,\"b\"", 7, false } }, kBytes, SizeMeasure::Length },
             { "csv on disk",
                 "path,level,bytes,Kilobytes on disk,complete,bytes_on_disk\r\n/a,2,100,4,true,4096\r\n",
                 { { "/a", 4096 } }, kBytes, SizeMeasure::OnDisk },
@@ -195,6 +353,34 @@ namespace {
                 "0, "
                 "\"size\": 0, \"complete\": true}], \"levelTotals\": []}\n",
                 { { "/a", 4096 }, { "\xFF", 0 } }, kBytes, SizeMeasure::OnDisk },
+            { "csv that records its reach, with LF line ends",
+                "path,level,bytes,size,complete,bytes_on_disk,unit,measure,folder,levels,threshold,scope,"
+                "created,"
+                "error\n"
+                "/srv,2,100,0,false,8192,Kilobytes,disk,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,\n"
+                "/srv/p,3,0,0,false,4096,Kilobytes,disk,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,\n"
+                "/gone,2,0,0,false,0,Kilobytes,disk,/gone,2,0.5,folder,2026-12-13T03:00:00+01:00,No such "
+                "file\n",
+                { { "/srv", 8192, false }, { "/srv/p", 4096, false }, { "/gone", 0, false } }, kBytes,
+                SizeMeasure::OnDisk, SummaryReach { 2, true, { "/gone", "/srv" } } },
+            { "json that records its reach",
+                "{\"unit\": \"Kilobytes\", \"measure\": \"length\", \"levels\": 3, \"threshold\": 0, "
+                "\"folders\": "
+                "[{\"path\": \"/srv\"}, {\"path\": \"\xEF\xBF\xBD\", \"path_bytes\": \"/w==\"}], "
+                "\"entries\": "
+                "[{\"path\": \"/srv\", \"bytes\": 7, \"complete\": false}], \"level_totals\": []}\n",
+                { { "/srv", 7, false } }, kBytes, SizeMeasure::Length,
+                SummaryReach { 3, false, { "/srv", "\xFF" } } },
+            { "summary file that records its reach",
+                "Dirvek\r\nVersion 1\r\n\r\nFolder Level Totals in Kilobytes\r\n\r\nLevel 2 = 3 "
+                "Kilobytes\r\n\r\n"
+                "Not read completely: /srv/x\r\n\r\nOptions: --levels 1 --threshold 0 --unit Kilobytes "
+                "--size "
+                "length --scope folder\r\nCreated: 2026-12-13T03:00:00+01:00\r\nFolder: /srv\r\n\r\n"
+                    + std::string(kSeparatorLine) + "\r\n"
+                    + entries({ { "/srv", 3 }, { "/srv/x", 1 } }, kKilobytes),
+                { { "/srv", 3 }, { "/srv/x", 1, false } }, kKilobytes, SizeMeasure::Length,
+                SummaryReach { 1, false, { "/srv" } } },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -203,6 +389,12 @@ namespace {
             EXPECT_EQ(summary->entries, c.entries);
             EXPECT_EQ(summary->unitIndex, c.unitIndex);
             EXPECT_EQ(summary->measure, c.measure);
+            EXPECT_EQ(summary->reach.has_value(), c.reach.has_value());
+            if (summary->reach && c.reach) {
+                EXPECT_EQ(summary->reach->levels, c.reach->levels);
+                EXPECT_EQ(summary->reach->leavesOutSmall, c.reach->leavesOutSmall);
+                EXPECT_EQ(summary->reach->folders, c.reach->folders);
+            }
         }
     }
 

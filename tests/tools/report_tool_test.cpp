@@ -58,18 +58,22 @@ namespace {
 
     constexpr int kCannotDrop = 77;
 
-    ToolRun runReport(
-        const std::vector<std::string>& arguments, Before before = Before::Nothing, int signal = SIGINT)
+    // Runs words[0] (looked up on PATH) with standard output and error in files.
+    ToolRun runCommand(std::vector<std::string> words, Before before = Before::Nothing, int signal = SIGINT,
+        const std::vector<std::string>& environment = {})
     {
         TempFolder streams;
         const std::string outPath = streams / "out";
         const std::string errPath = streams / "err";
-        std::vector<std::string> words { DIRVEK_REPORT_PROGRAM };
-        words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        std::vector<std::string> settings = environment;
+        std::vector<char*> envp;
+        for (std::string& setting : settings)
+            envp.push_back(setting.data());
+        envp.push_back(nullptr);
 
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -93,7 +97,10 @@ namespace {
                     || !dropPermissionOverride())
                     ::_exit(kCannotDrop);
             }
-            ::execv(argv[0], argv.data());
+            if (environment.empty())
+                ::execvp(argv[0], argv.data());
+            else
+                ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
         int wstatus = 0;
@@ -103,6 +110,85 @@ namespace {
         run.out = platform::readWholeFile(outPath).value();
         run.err = platform::readWholeFile(errPath).value();
         return run;
+    }
+
+    ToolRun runReport(
+        const std::vector<std::string>& arguments, Before before = Before::Nothing, int signal = SIGINT)
+    {
+        std::vector<std::string> words { DIRVEK_REPORT_PROGRAM };
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return runCommand(std::move(words), before, signal);
+    }
+
+    // A summary entry as the desktop writes one, its size given as it reads: "10 Kilobytes".
+    std::string entry(const std::string& path, const std::string& size)
+    {
+        return path + "\r\n      " + size + " \r\n";
+    }
+
+    // The level of a folder below the test's temporary folder, counted from the root.
+    std::string levelOf(const std::string& path)
+    {
+        return std::to_string(std::count(path.begin(), path.end(), '/') + 1);
+    }
+
+    // The lines of text, each without its line end.
+    std::vector<std::string> linesOf(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream split(text);
+        for (std::string line; std::getline(split, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    // The CSV line of path in a report without quoted fields; "" when none.
+    std::string csvLineOf(const std::string& csv, const std::string& path)
+    {
+        for (const std::string& line : linesOf(csv)) {
+            if (line.starts_with(path + ","))
+                return line;
+        }
+        return {};
+    }
+
+    // The field named name of the CSV line of path, by the header's names.
+    std::string csvField(const std::string& csv, const std::string& path, const std::string& name)
+    {
+        const std::vector<std::string> lines = linesOf(csv);
+        if (lines.empty())
+            return "(no header)";
+        std::vector<std::string> header;
+        std::istringstream names(lines.front());
+        for (std::string field; std::getline(names, field, ',');)
+            header.push_back(field);
+        const std::string line = csvLineOf(csv, path);
+        std::vector<std::string> fields;
+        std::istringstream values(line);
+        for (std::string field; std::getline(values, field, ',');)
+            fields.push_back(field);
+        if (line.ends_with(','))
+            fields.emplace_back();
+        const auto column = std::find(header.begin(), header.end(), name);
+        const auto index = static_cast<std::size_t>(column - header.begin());
+        if (line.empty() || column == header.end() || index >= fields.size())
+            return "(no " + name + " for " + path + ")";
+        return fields[index];
+    }
+
+    // The file's text; "" when it cannot be read.
+    std::string fileText(const std::string& path)
+    {
+        const Result<std::string> text = platform::readWholeFile(path);
+        return text ? *text : std::string();
+    }
+
+    // The space on disk of path as du counts it: the figure a user checks against.
+    std::uint64_t duBytes(const std::string& path)
+    {
+        const ToolRun du = runCommand({ "du", "-x", "-B1", "-s", "--", path });
+        EXPECT_EQ(du.status, 0) << du.err;
+        return std::strtoull(du.out.c_str(), nullptr, 10);
     }
 
     // base/a (two files, a/deep below it), base/b, base/empty.
@@ -123,12 +209,12 @@ namespace {
 
         std::string base() const { return m_tree / "base"; }
 
-        static std::string expectedEntries(const std::string& path, int levels, int unit)
+        // The entries of base, one level deep, in Kilobytes (rounded as a
+        // person rounds 10,200, 8,000 and 1,500 bytes); empty holds nothing.
+        std::string baseInKilobytes() const
         {
-            const Result<TreeMeasurement> tree = platform::measureFolderTree(path, levels);
-            EXPECT_TRUE(tree.ok());
-            return autoSummaryEntries(
-                path, tree->whole.bytes, tree->folders, 0, unit, NumberFormat { "", {} });
+            return entry(base(), "10 Kilobytes") + entry(base() + "/a", "8 Kilobytes")
+                + entry(base() + "/b", "1 Kilobytes");
         }
 
         TempFolder m_tree;
@@ -147,12 +233,27 @@ namespace {
         const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << text;
         EXPECT_EQ(opened->unitIndex, 0);
-        EXPECT_EQ(
-            opened->summaryText, expectedEntries(base() + "/b", 2, 0) + expectedEntries(base() + "/a", 2, 0));
+        EXPECT_EQ(opened->summaryText,
+            entry(base() + "/b", "1500 Bytes") + entry(base() + "/a", "8000 Bytes")
+                + entry(base() + "/a/deep", "5000 Bytes"));
+        // The report part records how it was made, for a person and a later comparison.
+        const std::string report = text.substr(0, text.find(kSeparatorLine));
+        EXPECT_NE(report.find("\r\n\r\nOptions: --levels 2 --threshold 0 --unit Bytes --size length --scope "
+                              "folder\r\nCreated: "),
+            std::string::npos)
+            << report;
+        EXPECT_NE(
+            report.find("\r\nFolder: " + base() + "/b\r\nFolder: " + base() + "/a\r\n"), std::string::npos)
+            << report;
     }
 
-    TEST_F(ReportTool, RowsHoldWhatTheEngineMeasures)
+    // Each row as find and du count its folder: the files' length, and the
+    // space on disk of files, folders and links alike.
+    TEST_F(ReportTool, RowsHoldWhatFindAndDuCount)
     {
+        makeSymlink(
+            "/a/target/long/enough/to/need/a/block/of/its/own/on/most/file/systems/somewhere/far/away",
+            base() + "/a/link");
         const ToolRun csv = runReport({ "--levels", "2", "--unit", "Kilobytes", "--format", "csv", base() });
         ASSERT_EQ(csv.status, 0) << csv.err;
         const ToolRun json
@@ -166,21 +267,23 @@ namespace {
         for (const std::string& folder : folders) {
             SCOPED_TRACE(folder);
             const ReferenceTotals reference = referenceTotals(folder);
-            const std::uint64_t bytes = reference.bytes;
-            const std::string level = std::to_string(std::count(folder.begin(), folder.end(), '/') + 1);
-            const std::string size = std::to_string(wholeUnits(bytes, 1));
-            EXPECT_NE(csv.out.find("\r\n" + folder + "," + level + "," + std::to_string(bytes) + "," + size
-                          + ",true," + std::to_string(reference.allocated) + "\r\n"),
-                std::string::npos)
+            const std::string bytes = std::to_string(reference.bytes);
+            const std::string size = std::to_string((reference.bytes + 512) / 1024);
+            EXPECT_EQ(reference.allocated, duBytes(folder));
+            EXPECT_TRUE(csvLineOf(csv.out, folder)
+                            .starts_with(folder + "," + levelOf(folder) + "," + bytes + "," + size + ",true,"
+                                + std::to_string(reference.allocated) + ",Kilobytes,length," + base()
+                                + ",2,0,folder,"))
                 << csv.out;
             const JsonValue& entry = entryFor(report, folder);
-            EXPECT_EQ(entry["level"].text, level);
-            EXPECT_EQ(entry["bytes"].text, std::to_string(bytes));
+            EXPECT_EQ(entry["level"].text, levelOf(folder));
+            EXPECT_EQ(entry["bytes"].text, bytes);
             EXPECT_EQ(entry["bytes_on_disk"].text, std::to_string(reference.allocated));
             EXPECT_EQ(entry["size"].text, size);
             EXPECT_TRUE(entry["complete"].boolean);
+            EXPECT_EQ(entry["folder"].text, base());
         }
-        EXPECT_EQ(csv.out.find("/empty"), std::string::npos) << csv.out;
+        EXPECT_EQ(csvLineOf(csv.out, base() + "/empty"), "") << csv.out;
     }
 
     // With a sparse file the two measures part by gigabytes: the summary says
@@ -198,12 +301,11 @@ namespace {
         const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << text;
         EXPECT_EQ(opened->measure, SizeMeasure::OnDisk);
-        const Result<TreeMeasurement> tree = platform::measureFolderTree(base(), 2);
-        ASSERT_TRUE(tree.ok());
+        // Only the base: no folder below it takes a megabyte on disk, not even b with its 3 GiB file.
+        const std::uint64_t onDisk = duBytes(base());
+        ASSERT_LT(onDisk, 1u << 20);
         EXPECT_EQ(opened->summaryText,
-            autoSummaryEntries(base(), tree->whole.size(SizeMeasure::OnDisk), tree->folders, 1, 2,
-                NumberFormat { "", {} }, SizeMeasure::OnDisk));
-        EXPECT_EQ(opened->summaryText.find("/b\r\n"), std::string::npos) << "b takes no megabyte on disk";
+            entry(base(), std::to_string((onDisk + (1 << 19)) >> 20) + " Megabytes on disk"));
 
         const ToolRun lengthRun
             = runReport({ "--size", "length", "--format", "csv", "--unit", "Megabytes", base() });
@@ -211,18 +313,49 @@ namespace {
             = runReport({ "--size", "disk", "--format", "csv", "--unit", "Megabytes", base() });
         ASSERT_EQ(lengthRun.status, 0) << lengthRun.err;
         ASSERT_EQ(diskRun.status, 0) << diskRun.err;
-        const ReferenceTotals reference = referenceTotals(base());
-        const std::string path = base();
-        const std::string level = std::to_string(std::count(path.begin(), path.end(), '/') + 1);
-        const std::string both = level + "," + std::to_string(reference.bytes) + ",";
-        EXPECT_TRUE(lengthRun.out.starts_with("path,level,bytes,Megabytes,complete,bytes_on_disk\r\n" + base()
-            + "," + both + std::to_string(wholeUnits(reference.bytes, 2)) + ",true,"
-            + std::to_string(reference.allocated) + "\r\n"))
-            << lengthRun.out;
-        EXPECT_TRUE(diskRun.out.starts_with("path,level,bytes,Megabytes on disk,complete,bytes_on_disk\r\n"
-            + base() + "," + both + std::to_string(wholeUnits(reference.allocated, 2)) + ",true,"
-            + std::to_string(reference.allocated) + "\r\n"))
-            << diskRun.out;
+        const std::string bytes = std::to_string(referenceTotals(base()).bytes);
+        for (const ToolRun* each : { &lengthRun, &diskRun }) {
+            EXPECT_EQ(csvField(each->out, base(), "bytes"), bytes);
+            EXPECT_EQ(csvField(each->out, base(), "bytes_on_disk"), std::to_string(onDisk));
+            EXPECT_EQ(csvField(each->out, base(), "unit"), "Megabytes");
+        }
+        EXPECT_EQ(csvField(lengthRun.out, base(), "size"), "3072");
+        EXPECT_EQ(csvField(lengthRun.out, base(), "measure"), "length");
+        EXPECT_EQ(csvField(diskRun.out, base(), "size"), "0");
+        EXPECT_EQ(csvField(diskRun.out, base(), "measure"), "disk");
+    }
+
+    // What du -x -B1 -s counts, to the byte: folders, links and files, hard
+    // links once, on a tree of many empty folders and on the system's own files.
+    TEST_F(ReportTool, SizeOnDiskIsWhatDuCounts)
+    {
+        const std::string many = m_tree / "many";
+        makeFolder(many);
+        for (int i = 0; i < 300; ++i) {
+            const std::string folder = many + "/empty" + std::to_string(i);
+            makeFolder(folder);
+            if (i % 3 == 0)
+                makeFolder(folder + "/inner");
+        }
+        makeFolder(many + "/links");
+        for (int i = 0; i < 40; ++i)
+            makeSymlink(std::string(i % 2 ? 120 : 10, 'x') + std::to_string(i),
+                many + "/links/l" + std::to_string(i));
+        writeFile(many + "/links/file", 10000);
+        makeHardLink(many + "/links/file", many + "/empty1/hard");
+        ASSERT_EQ(::mkfifo((many + "/fifo").c_str(), 0600), 0);
+
+        for (const std::string& folder : { many, std::string("/usr/share") }) {
+            SCOPED_TRACE(folder);
+            const ToolRun run = runReport({ "--size", "disk", "--unit", "Bytes", "--format", "csv", folder });
+            ASSERT_LE(run.status, 2) << run.err;
+            EXPECT_EQ(csvField(run.out, folder, "bytes_on_disk"), std::to_string(duBytes(folder)));
+            EXPECT_EQ(csvField(run.out, folder, "size"), std::to_string(duBytes(folder)));
+        }
+        // Each folder of the many as du counts it alone: the hard link in both places.
+        const ToolRun run = runReport({ "--size", "disk", "--unit", "Bytes", "--format", "csv", many });
+        for (const std::string& folder : { many + "/links", many + "/empty0", many + "/empty1" })
+            EXPECT_EQ(csvField(run.out, folder, "bytes_on_disk"), std::to_string(duBytes(folder))) << folder;
     }
 
     // Measured, then one folder grown, one shrunk, one added, one removed and
@@ -248,18 +381,18 @@ namespace {
         const std::string tuesday = m_tree / "tuesday.csv";
         ASSERT_EQ(runReport({ "--format", "csv", "--output", tuesday, base() }).status, 0);
 
-        const std::string path = base();
-        const std::string top = std::to_string(std::count(path.begin(), path.end(), '/') + 1);
-        const std::string below = std::to_string(std::count(path.begin(), path.end(), '/') + 2);
+        const std::string top = levelOf(base());
+        const std::string below = levelOf(base() + "/a");
         const std::string expected
-            = "path,level,status,earlier_bytes,later_bytes,change_bytes,compared_in\r\n" + base() + "," + top
-            + ",grew,11400,17500,6100,Bytes\r\n" // the base folder
-            + base() + "/a," + below + ",grew,8000,14000,6000,Bytes\r\n" //
-            + base() + "/added," + below + ",new,0,2000,2000,Bytes\r\n" //
-            + base() + "/renamed," + below + ",new,0,300,300,Bytes\r\n" //
-            + base() + "/old," + below + ",gone,300,0,-300,Bytes\r\n" //
-            + base() + "/gone," + below + ",gone,900,0,-900,Bytes\r\n" //
-            + base() + "/b," + below + ",shrank,1500,500,-1000,Bytes\r\n";
+            = "path,level,status,earlier_bytes,later_bytes,change_bytes,compared_in,earlier_complete,"
+              "later_complete\n"
+            + base() + "," + top + ",grew,11400,17500,6100,Bytes,true,true\n" // the base folder
+            + base() + "/a," + below + ",grew,8000,14000,6000,Bytes,true,true\n" //
+            + base() + "/added," + below + ",new,,2000,2000,Bytes,,true\n" //
+            + base() + "/renamed," + below + ",new,,300,300,Bytes,,true\n" //
+            + base() + "/old," + below + ",gone,300,,-300,Bytes,true,\n" //
+            + base() + "/gone," + below + ",gone,900,,-900,Bytes,true,\n" //
+            + base() + "/b," + below + ",shrank,1500,500,-1000,Bytes,true,true\n";
         const ToolRun files = runReport({ "--compare", monday, "--with", tuesday, "--format", "csv" });
         EXPECT_EQ(files.status, 0) << files.err;
         EXPECT_EQ(files.out, expected);
@@ -294,7 +427,121 @@ namespace {
         EXPECT_TRUE(mixed.out.empty());
     }
 
-    TEST_F(ReportTool, AFolderThatCannotBeOpenedIsNamedAndTheOthersReported)
+    // A folder given that is not there leaves its trace in the file itself,
+    // in every format, so that a script never takes the file for a whole one.
+    // Reports made with other levels and thresholds cover other folders: a
+    // folder one of them could not list is neither new nor gone. Against the
+    // tree itself, every folder of the earlier report is looked up, at any depth.
+    TEST_F(ReportTool, ReportsOfOtherOptionsAreComparedWithoutInventingChanges)
+    {
+        const std::string deep = m_tree / "deep.csv";
+        const std::string high = m_tree / "high.json";
+        ASSERT_EQ(runReport({ "--levels", "2", "--format", "csv", "--output", deep, base() }).status, 0);
+        ASSERT_EQ(
+            runReport({ "--threshold", "1e9", "--format", "json", "--output", high, base() }).status, 0);
+        writeFile(base() + "/a/deep/more", 50000); // a/deep: 5,000 bytes to 55,000
+        const std::string today = m_tree / "today.json";
+        const std::string shallow = m_tree / "shallow.csv";
+        ASSERT_EQ(runReport({ "--format", "json", "--output", today, base() }).status, 0);
+        ASSERT_EQ(runReport({ "--format", "csv", "--output", shallow, base() }).status, 0);
+
+        // Live, one level deep: a/deep, two levels down, is looked up in the tree.
+        const ToolRun live = runReport({ "--compare", deep, "--format", "csv", base() });
+        EXPECT_EQ(live.status, 0) << live.err;
+        EXPECT_EQ(live.err, "");
+        EXPECT_EQ(csvField(live.out, base() + "/a/deep", "status"), "grew") << live.out;
+        EXPECT_EQ(csvField(live.out, base() + "/a/deep", "change_bytes"), "50000");
+        // Where the growth is comes before the folders holding it.
+        EXPECT_LT(live.out.find(base() + "/a/deep,"), live.out.find(base() + "/a,"));
+        EXPECT_LT(live.out.find(base() + "/a,"), live.out.find(base() + ","));
+
+        // Two files: the deeper one could list a/deep, the shallower could not.
+        const ToolRun files = runReport({ "--compare", deep, "--with", shallow, "--format", "csv" });
+        EXPECT_EQ(files.status, 0) << files.err;
+        EXPECT_EQ(csvField(files.out, base() + "/a/deep", "status"), "later_unknown") << files.out;
+        EXPECT_EQ(csvField(files.out, base() + "/a/deep", "later_bytes"), "");
+        EXPECT_EQ(csvField(files.out, base() + "/a", "status"), "grew");
+
+        // A threshold of 10^9 Kilobytes listed the base alone: the others are not new.
+        const ToolRun threshold = runReport({ "--compare", high, "--with", today, "--format", "json" });
+        EXPECT_EQ(threshold.status, 0) << threshold.err;
+        const JsonValue changes = parsed(threshold.out)["changes"];
+        ASSERT_EQ(changes.items.size(), 3u) << threshold.out;
+        for (const JsonValue& change : changes.items) {
+            SCOPED_TRACE(change["path"].text);
+            const bool isBase = change["path"].text == base();
+            EXPECT_EQ(change["status"].text, isBase ? "grew" : "earlier_unknown");
+            EXPECT_EQ(change["earlier_bytes"].kind, isBase ? JsonValue::Kind::Number : JsonValue::Kind::Null);
+        }
+
+        // A report that records none of this is compared as ever, and the run says so once.
+        const std::string old = m_tree / "old.csv";
+        ASSERT_TRUE(platform::replaceFileAtomically(old,
+            "path,level,bytes,Kilobytes,complete,bytes_on_disk\r\n" + base() + "," + levelOf(base())
+                + ",10200,10,true,0\r\n")
+                        .ok());
+        const ToolRun unknown = runReport({ "--compare", old, "--format", "csv", base() });
+        EXPECT_EQ(unknown.status, 0) << unknown.err;
+        EXPECT_EQ(csvField(unknown.out, base() + "/a", "status"), "new");
+        EXPECT_EQ(linesOf(unknown.err),
+            std::vector<std::string> { "dirvek-report: " + old
+                + " does not record the levels, threshold and folders it was made with (a summary the "
+                  "desktop "
+                  "saved, or a report of an earlier version): a folder outside them may be called new or "
+                  "gone." });
+    }
+
+    // Made as a user who could not read a folder, compared as one who can: the
+    // folder is not new, and each side says whether it was read whole.
+    TEST_F(ReportTool, AFolderThatBecameReadableIsNeverNew)
+    {
+        makeFolder(base() + "/perm");
+        makeFolder(base() + "/perm/closed");
+        makeFolder(base() + "/perm/closed/inner");
+        writeFile(base() + "/perm/closed/inner/file", 4000);
+        writeFile(base() + "/perm/own", 100);
+        ASSERT_EQ(::chmod((base() + "/perm/closed").c_str(), 0), 0);
+        const std::string two = m_tree / "two.csv";
+        const std::string one = m_tree / "one.txt";
+        const ToolRun deep = runReport(
+            { "--levels", "2", "--format", "csv", "--output", two, base() }, Before::DropPermissionOverride);
+        const ToolRun shallow = runReport(
+            { "--unit", "Bytes", "--locale", "C", "--output", one, base() }, Before::DropPermissionOverride);
+        ::chmod((base() + "/perm/closed").c_str(), 0755);
+        if (deep.status == kCannotDrop)
+            GTEST_SKIP() << "root's permission override cannot be dropped here";
+        ASSERT_EQ(deep.status, 2) << deep.err;
+        ASSERT_EQ(shallow.status, 2) << shallow.err;
+        // The folder that could not be read has a row of its own.
+        EXPECT_EQ(
+            csvField(platform::readWholeFile(two).value(), base() + "/perm/closed", "complete"), "false");
+
+        const ToolRun live = runReport({ "--compare", two, "--levels", "3", "--format", "csv", base() });
+        EXPECT_EQ(live.status, 0) << live.err;
+        const std::string closed = base() + "/perm/closed";
+        EXPECT_EQ(csvField(live.out, closed, "status"), "grew") << live.out;
+        EXPECT_EQ(csvField(live.out, closed, "earlier_complete"), "false");
+        EXPECT_EQ(csvField(live.out, closed, "later_complete"), "true");
+        EXPECT_EQ(csvField(live.out, base() + "/perm", "earlier_complete"), "false");
+        // Below a folder the earlier report could not read, nothing is new.
+        EXPECT_EQ(csvField(live.out, closed + "/inner", "status"), "earlier_unknown");
+        EXPECT_EQ(live.out.find(",new,"), std::string::npos) << live.out;
+
+        // The summary file records which of its entries were read incompletely.
+        const ToolRun text
+            = runReport({ "--compare", one, "--levels", "2", "--unit", "Bytes", "--locale", "C", base() });
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(
+            text.out.find("\r\n+4000 Bytes  " + base() + "/perm (earlier incomplete)\r\n"), std::string::npos)
+            << text.out;
+        EXPECT_NE(text.out.find(
+                      "unknown  " + closed + " (not covered by the earlier summary, later 4000 Bytes)\r\n"),
+            std::string::npos)
+            << text.out;
+        EXPECT_EQ(text.out.find("(new"), std::string::npos) << text.out;
+    }
+
+    TEST_F(ReportTool, AFolderThatCannotBeOpenedIsNamedInTheFileInEveryFormat)
     {
         const std::string missing = m_tree / "missing";
         const ToolRun run = runReport({ "--locale", "C", missing, base() });
@@ -302,7 +549,25 @@ namespace {
         EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
         const std::optional<OpenedSummary> opened = readSummaryFile(run.out, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << run.out;
-        EXPECT_EQ(opened->summaryText, expectedEntries(base(), 1, 1));
+        EXPECT_EQ(opened->summaryText, baseInKilobytes());
+        const std::string report = run.out.substr(0, run.out.find(kSeparatorLine));
+        EXPECT_NE(
+            report.find("\r\nIncomplete: " + missing
+                + " could not be opened (No such file or directory), and this file holds nothing of it.\r\n"),
+            std::string::npos)
+            << report;
+
+        const ToolRun csv = runReport({ "--format", "csv", missing, base() });
+        EXPECT_EQ(csv.status, 1);
+        EXPECT_EQ(csvField(csv.out, missing, "complete"), "false");
+        EXPECT_EQ(csvField(csv.out, missing, "error"), "No such file or directory");
+        const ToolRun json = runReport({ "--format", "json", missing, base() });
+        EXPECT_EQ(json.status, 1);
+        const JsonValue document = parsed(json.out);
+        EXPECT_FALSE(document["complete"].boolean);
+        ASSERT_EQ(document["not_opened"].items.size(), 1u) << json.out;
+        EXPECT_EQ(document["not_opened"][0]["path"].text, missing);
+        EXPECT_EQ(document["not_opened"][0]["error"].text, "No such file or directory");
     }
 
     TEST_F(ReportTool, MessagesShowControlCharactersInNamesAsQuestionMarks)
@@ -337,11 +602,13 @@ namespace {
         const ToolRun csv
             = runReport({ "--format", "csv", "--unit", "bytes", base() }, Before::DropPermissionOverride);
         const ToolRun json = runReport({ "--format", "json", base() }, Before::DropPermissionOverride);
+        const ToolRun deeper
+            = runReport({ "--levels", "2", "--format", "csv", base() }, Before::DropPermissionOverride);
         ::chmod((base() + "/b/locked").c_str(), 0755);
         if (run.status == kCannotDrop)
             GTEST_SKIP() << "root's permission override cannot be dropped here";
         EXPECT_EQ(run.status, 2) << run.err;
-        const std::string note = "dirvek-report could not read 1 folder: " + base() + "/b/locked. ";
+        const std::string note = "dirvek-report: could not read 1 folder: " + base() + "/b/locked. ";
         for (const ToolRun* each : { &run, &csv, &json })
             EXPECT_TRUE(each->err.starts_with(note)) << each->err;
 
@@ -359,12 +626,14 @@ namespace {
         EXPECT_NE(opened->summaryText.find(base() + "/b\r\n"), std::string::npos) << opened->summaryText;
 
         // Rows say which sizes leave folders out: base and b do, a does not.
-        const std::string path = base();
-        const std::string level = std::to_string(std::count(path.begin(), path.end(), '/') + 1);
-        const std::string below = std::to_string(std::count(path.begin(), path.end(), '/') + 2);
+        const std::string level = levelOf(base());
+        const std::string below = levelOf(base() + "/a");
         for (const std::string& row : { base() + "," + level + ",10200,10200,false",
                  base() + "/a," + below + ",8000,8000,true", base() + "/b," + below + ",1500,1500,false" })
-            EXPECT_NE(csv.out.find("\r\n" + row + ","), std::string::npos) << row << "\n" << csv.out;
+            EXPECT_NE(csv.out.find("\n" + row + ","), std::string::npos) << row << "\n" << csv.out;
+        // Within the levels listed, the folder that could not be read has a row of its own.
+        EXPECT_EQ(csvField(deeper.out, base() + "/b/locked", "complete"), "false") << deeper.out;
+        EXPECT_EQ(csvField(deeper.out, base() + "/b/locked", "bytes"), "0");
         const JsonValue report = parsed(json.out);
         for (const auto& [folder, bytes, complete] : { std::tuple { base(), 10200, false },
                  std::tuple { base() + "/a", 8000, true }, std::tuple { base() + "/b", 1500, false } }) {
@@ -372,7 +641,7 @@ namespace {
             const JsonValue& entry = entryFor(report, folder);
             EXPECT_EQ(entry["level"].text, folder == base() ? level : below);
             EXPECT_EQ(entry["bytes"].text, std::to_string(bytes));
-            EXPECT_EQ(entry["size"].text, std::to_string(wholeUnits(bytes, 1)));
+            EXPECT_EQ(entry["size"].text, std::to_string((bytes + 512) / 1024));
             EXPECT_EQ(entry["complete"].boolean, complete);
         }
     }
@@ -445,15 +714,17 @@ namespace {
         ASSERT_EQ(run.status, 0) << run.err;
         const std::optional<OpenedSummary> opened = readSummaryFile(run.out, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << run.out;
-        EXPECT_EQ(opened->summaryText, expectedEntries(base(), 2, 1));
+        EXPECT_EQ(opened->summaryText,
+            entry(base(), "10 Kilobytes") + entry(base() + "/a", "8 Kilobytes")
+                + entry(base() + "/a/deep", "5 Kilobytes") + entry(base() + "/b", "1 Kilobytes"));
     }
 
     TEST_F(ReportTool, OutputDashIsStandardOutput)
     {
         const ToolRun run = runReport({ "--output", "-", "--format", "csv", base() });
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_TRUE(
-            run.out.starts_with("path,level,bytes,Kilobytes,complete,bytes_on_disk\r\n" + base() + ","))
+        EXPECT_TRUE(run.out.starts_with("path,level,bytes,size,complete,bytes_on_disk,")
+            && csvLineOf(run.out, base()) != "")
             << run.out;
         EXPECT_NE(::access((m_tree / "-").c_str(), F_OK), 0);
     }
@@ -489,7 +760,7 @@ namespace {
         EXPECT_TRUE(S_ISFIFO(status.st_mode));
         const std::optional<OpenedSummary> opened = readSummaryFile(received, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << received;
-        EXPECT_EQ(opened->summaryText, expectedEntries(base(), 1, 1));
+        EXPECT_EQ(opened->summaryText, baseInKilobytes());
     }
 
     // /dev/stdout's own shape, a link to /proc/self/fd/1, made in the test's
@@ -520,7 +791,7 @@ namespace {
         EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << wstatus;
         const std::optional<OpenedSummary> opened = readSummaryFile(received, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << received;
-        EXPECT_EQ(opened->summaryText, expectedEntries(base(), 1, 1));
+        EXPECT_EQ(opened->summaryText, baseInKilobytes());
         struct stat status { };
         ASSERT_EQ(::lstat(link.c_str(), &status), 0);
         EXPECT_TRUE(S_ISLNK(status.st_mode));
@@ -538,6 +809,9 @@ namespace {
             { "--threshold", "60000x", base() },
             { "--threshold", "55,000", base() },
             { "--timeout", "0", base() },
+            { "" }, // an unset variable in a cron line
+            { base(), "" },
+            { "--format", "csv", "--format", "json", base() },
         };
         for (const std::vector<std::string>& arguments : cases) {
             SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -548,13 +822,189 @@ namespace {
         }
     }
 
-    TEST_F(ReportTool, ShortHelpIsHelp)
+    // Every option of the usage line is told of, in --help and the manual,
+    // and so is every exit status.
+    TEST_F(ReportTool, HelpAndTheManualDescribeEveryOption)
     {
         const ToolRun shortHelp = runReport({ "-h" });
         const ToolRun longHelp = runReport({ "--help" });
         EXPECT_EQ(shortHelp.status, 0);
         EXPECT_TRUE(shortHelp.out.starts_with("usage: dirvek-report ")) << shortHelp.out;
         EXPECT_EQ(shortHelp.out, longHelp.out);
+        const std::string usage = linesOf(longHelp.out).front();
+        const std::string manual = platform::readWholeFile(DIRVEK_REPORT_MANUAL).value();
+        for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+            const std::string option = usage.substr(at, usage.find_first_of(" =]|", at) - at);
+            SCOPED_TRACE(option);
+            const std::vector<std::string> helpLines = linesOf(longHelp.out);
+            EXPECT_TRUE(std::any_of(helpLines.begin(), helpLines.end(), [&](const std::string& line) {
+                return line.starts_with("  " + option + " ") || line.starts_with("  " + option + ",");
+            })) << longHelp.out;
+            // The manual heads each option's paragraph with it, its dashes escaped: \-\-levels.
+            std::string escaped;
+            for (const char c : option)
+                escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+            const std::vector<std::string> lines = linesOf(manual);
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                const std::size_t at = line.find(escaped);
+                const std::size_t after = at + escaped.size();
+                return line.starts_with(".B") && at != std::string::npos
+                    && (after == line.size()
+                        || !(std::isalpha(static_cast<unsigned char>(line[after])) || line[after] == '\\'));
+            }));
+        }
+        for (const char* status : { "0 ", "1 ", "2 ", "3 ", "64 ", "130 " })
+            EXPECT_NE(longHelp.out.find(status), std::string::npos) << status;
+        EXPECT_NE(manual.find("1,024"), std::string::npos) << "the manual says what a Kilobyte is";
+        EXPECT_NE(manual.find(".B 3\n"), std::string::npos) << "the manual lists exit status 3";
+    }
+
+    // A target that cannot be written is found before the walk, which could
+    // take hours: the walk would have named the folder it could not read.
+    TEST_F(ReportTool, AnOutputThatCannotBeWrittenFailsBeforeTheWalk)
+    {
+        makeFolder(base() + "/b/locked");
+        ASSERT_EQ(::chmod((base() + "/b/locked").c_str(), 0), 0);
+        makeFolder(m_tree / "closed");
+        ASSERT_EQ(::chmod((m_tree / "closed").c_str(), 0555), 0);
+        struct Case {
+            const char* name;
+            std::string output;
+            const char* error;
+        };
+        const Case cases[] = {
+            { "in a missing folder", m_tree / "missing/report.csv", "No such file or directory" },
+            { "a folder", m_tree / "closed", "Is a directory" },
+            { "in a folder that may not be written", m_tree / "closed/report.csv", "Permission denied" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const ToolRun run = runReport(
+                { "--format", "csv", "--output", c.output, base() }, Before::DropPermissionOverride);
+            if (run.status == kCannotDrop)
+                GTEST_SKIP() << "root's permission override cannot be dropped here";
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+            EXPECT_NE(run.err.find(c.output), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("could not read"), std::string::npos) << run.err;
+        }
+        ::chmod((base() + "/b/locked").c_str(), 0755);
+        ::chmod((m_tree / "closed").c_str(), 0755);
+        // Nothing was left beside the files by the check.
+        EXPECT_EQ(runCommand({ "ls", "-A", m_tree / "closed" }).out, "");
+    }
+
+    // A script reads the same columns by name whatever the options, line by
+    // line, with LF line ends: shell tools, Python's csv module and sqlite3.
+    TEST_F(ReportTool, CsvIsReadByNameByScriptsAndDatabases)
+    {
+        const ToolRun bytes = runReport({ "--format", "csv", "--unit", "Bytes", base() });
+        const ToolRun megabytes
+            = runReport({ "--format", "csv", "--unit", "Megabytes", "--size", "disk", base() });
+        const ToolRun json = runReport({ "--format", "json", base() });
+        ASSERT_EQ(bytes.status, 0) << bytes.err;
+        ASSERT_EQ(megabytes.status, 0) << megabytes.err;
+        EXPECT_EQ(linesOf(bytes.out).front(), linesOf(megabytes.out).front());
+        for (const ToolRun* each : { &bytes, &megabytes, &json })
+            EXPECT_EQ(each->out.find('\r'), std::string::npos) << each->out;
+        const std::string file = m_tree / "today.csv";
+        ASSERT_TRUE(platform::replaceFileAtomically(file, bytes.out).ok());
+
+        // The last row (b) in a shell's arithmetic.
+        const ToolRun shell = runCommand(
+            { "sh", "-c", "v=$(tail -1 \"$1\" | cut -d, -f6); [ \"$v\" -gt 1000 ] && echo $v", "sh", file });
+        EXPECT_EQ(shell.status, 0) << shell.err;
+        EXPECT_EQ(shell.out, std::to_string(duBytes(base() + "/b")) + "\n");
+
+        if (::access("/usr/bin/python3", X_OK) != 0)
+            GTEST_SKIP() << "/usr/bin/python3 is needed to read the CSV by name";
+        const ToolRun python = runCommand({ "/usr/bin/python3", "-c",
+            "import csv, sys\n"
+            "for row in csv.DictReader(open(sys.argv[1], newline='')):\n"
+            "    print(row['path'], row['bytes'], row['size'], row['unit'], row['complete'])\n",
+            file });
+        EXPECT_EQ(python.status, 0) << python.err;
+        EXPECT_EQ(python.out,
+            base() + " 10200 10200 Bytes true\n" + base() + "/a 8000 8000 Bytes true\n" + base()
+                + "/b 1500 1500 Bytes true\n");
+
+        if (::access("/usr/bin/sqlite3", X_OK) != 0)
+            GTEST_SKIP() << "/usr/bin/sqlite3 is needed to import the CSV";
+        const ToolRun sqlite
+            = runCommand({ "/usr/bin/sqlite3", ":memory:", ".import --csv " + file + " report",
+                "select path, bytes, unit, measure, levels from report order by cast(bytes as integer);" });
+        EXPECT_EQ(sqlite.status, 0) << sqlite.err;
+        EXPECT_EQ(sqlite.err, "");
+        EXPECT_EQ(sqlite.out,
+            base() + "/b|1500|Bytes|length|1\n" + base() + "/a|8000|Bytes|length|1\n" + base()
+                + "|10200|Bytes|length|1\n");
+    }
+
+    // Five folders of 400,000 bytes round to 0 Megabytes each; their level
+    // total in bytes is exact.
+    TEST_F(ReportTool, JsonLevelTotalsCarryExactBytes)
+    {
+        const std::string five = m_tree / "five";
+        makeFolder(five);
+        for (int i = 0; i < 5; ++i) {
+            makeFolder(five + "/f" + std::to_string(i));
+            writeFile(five + "/f" + std::to_string(i) + "/file", 400'000);
+        }
+        const ToolRun json = runReport({ "--format", "json", "--unit", "Megabytes", five });
+        ASSERT_EQ(json.status, 0) << json.err;
+        const JsonValue totals = parsed(json.out)["level_totals"];
+        ASSERT_EQ(totals.items.size(), 2u) << json.out;
+        EXPECT_EQ(totals[1]["level"].text, levelOf(five + "/f0"));
+        EXPECT_EQ(totals[1]["size"].text, "0");
+        EXPECT_EQ(totals[1]["bytes"].text, "2000000");
+    }
+
+    // The README's crontab line, run as cron runs it (no environment, in
+    // sh) on a first night and the nights after: silent unless a folder grew.
+    TEST_F(ReportTool, TheReadmesCronLineWorksFromTheFirstNight)
+    {
+        const std::string readme = platform::readWholeFile(DIRVEK_README).value();
+        std::string line;
+        for (const std::string& each : linesOf(readme)) {
+            if (each.starts_with("    0 3 * * * "))
+                line = each.substr(std::string_view("    0 3 * * * ").size());
+        }
+        ASSERT_FALSE(line.empty()) << "no crontab line in the README";
+        const std::string work = m_tree / "work";
+        const std::string bin = m_tree / "bin";
+        makeFolder(work);
+        makeFolder(bin);
+        // Where the README has /var/lib/dirvek and /srv, the test's folders.
+        for (const auto& [from, to] :
+            { std::pair<std::string, std::string> { "/var/lib/dirvek", work }, { "/srv", base() } }) {
+            for (std::size_t at = line.find(from); at != std::string::npos;
+                 at = line.find(from, at + to.size()))
+                line.replace(at, from.size(), to);
+        }
+        // The commands the line calls: the report as installed, and mail writing what it would send.
+        makeSymlink(DIRVEK_REPORT_PROGRAM, bin + "/dirvek-report");
+        ASSERT_TRUE(platform::replaceFileAtomically(
+            bin + "/mail", "#!/bin/sh\necho \"$*\" >>" + work + "/mailed\ncat >>" + work + "/mailed\n")
+                        .ok());
+        ASSERT_EQ(::chmod((bin + "/mail").c_str(), 0755), 0);
+        const auto night = [&] {
+            return runCommand({ "/bin/sh", "-c", line }, Before::Nothing, SIGINT,
+                { "PATH=" + bin + ":/usr/bin:/bin", "HOME=" + work, "SHELL=/bin/sh" });
+        };
+
+        const ToolRun first = night();
+        EXPECT_EQ(first.out + first.err, "") << "cron mails whatever the line writes";
+        EXPECT_EQ(csvField(fileText(work + "/today.csv"), base(), "bytes"), "10200");
+        const ToolRun quiet = night();
+        EXPECT_EQ(quiet.out + quiet.err, "");
+        EXPECT_NE(::access((work + "/mailed").c_str(), F_OK), 0) << "nothing grew";
+        makeSparseFile(base() + "/a/image", 3ULL << 30);
+        const ToolRun grown = night();
+        EXPECT_EQ(grown.out + grown.err, "");
+        const std::string mailed = fileText(work + "/mailed");
+        EXPECT_TRUE(mailed.starts_with("-s " + base() + " grew root\n")) << mailed;
+        EXPECT_NE(mailed.find("\r\n+3 Gigabytes  " + base() + "/a\r\n"), std::string::npos) << mailed;
     }
 
     TEST_F(ReportTool, VersionFromTheBuild)
@@ -615,12 +1065,12 @@ namespace {
         const ToolRun csv = runReport({ "--levels", "1", "--unit", "Bytes", "--format", "csv", base });
         ASSERT_EQ(csv.status, 0) << csv.err;
         for (const std::string& row : { base + "," + level, base + "/a," + below }) {
-            EXPECT_NE(csv.out.find("\r\n" + row
+            EXPECT_NE(csv.out.find("\n" + row
                           + ",more than 18446744073709551615,more than 18446744073709551615,true,"),
                 std::string::npos)
                 << csv.out;
         }
-        EXPECT_NE(csv.out.find("\r\n" + base + "/b," + below + ",3000,3000,true,"), std::string::npos)
+        EXPECT_NE(csv.out.find("\n" + base + "/b," + below + ",3000,3000,true,"), std::string::npos)
             << csv.out;
 
         const ToolRun json = runReport({ "--levels", "1", "--unit", "Bytes", "--format", "json", base });
@@ -637,7 +1087,7 @@ namespace {
         }
         EXPECT_FALSE(entryFor(report, base + "/b").has("more_than"));
         bool belowListed = false;
-        for (const JsonValue& total : report["levelTotals"].items) {
+        for (const JsonValue& total : report["level_totals"].items) {
             if (total["level"].text != below)
                 continue;
             belowListed = true;

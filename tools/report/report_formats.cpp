@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "tools/report/report_formats.h"
 
+#include "core/report/report_schema.h"
 #include "core/text/display_text.h"
 #include "core/totals/totals_report.h"
 #include "core/units/units.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace dirvek {
@@ -128,47 +130,142 @@ namespace {
 
 } // namespace
 
-std::string reportCsv(const std::vector<ReportRow>& rows, int unitIndex, SizeMeasure measure)
+namespace {
+
+    constexpr char kLineEnd = '\n';
+
+    std::string_view measureName(SizeMeasure measure)
+    {
+        return measure == SizeMeasure::OnDisk ? schema::kMeasureDisk : schema::kMeasureLength;
+    }
+
+    // The names of a CSV header, parted by commas.
+    template <std::size_t N> std::string csvHeader(const std::array<std::string_view, N>& names)
+    {
+        std::string header;
+        for (const std::string_view name : names)
+            header += (header.empty() ? "" : ",") + std::string(name);
+        return header + kLineEnd;
+    }
+
+    // A JSON member: ", \"key\": " and the value given as JSON.
+    std::string member(std::string_view key, std::string_view json)
+    {
+        return ", \"" + std::string(key) + "\": " + std::string(json);
+    }
+
+    // A path as its own member, and its exact bytes after it where it is not UTF-8.
+    std::string pathMembers(std::string_view key, std::string_view bytesKey, std::string_view path)
+    {
+        std::string out = member(key, jsonString(path));
+        if (!isUtf8(path))
+            out += member(bytesKey, '"' + base64(path) + '"');
+        return out;
+    }
+
+    std::string jsonBool(bool value)
+    {
+        return value ? "true" : "false";
+    }
+
+} // namespace
+
+std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& record)
 {
-    std::string out = "path,level,bytes," + std::string(unitAt(unitIndex).name)
-        + (measure == SizeMeasure::OnDisk ? " on disk" : "") + ",complete,bytes_on_disk\r\n";
+    // What every row repeats of the options, so that each row reads alone.
+    const std::string options
+        = csvField(unitAt(record.unitIndex).name) + ',' + std::string(measureName(record.measure)) + ",";
+    const std::string moreOptions = ',' + std::to_string(record.levels) + ','
+        + thresholdText(record.threshold) + ',' + csvField(record.scope) + ',' + csvField(record.created)
+        + ',';
+    std::string out = csvHeader(schema::kReportColumns);
     for (const ReportRow& row : rows) {
         out += csvField(row.path) + ',' + std::to_string(folderLevel(row.path)) + ',' + csvNumber(row.length)
-            + ',' + csvNumber(shownUnits(row.size(measure), unitIndex)) + ','
-            + (row.complete ? "true" : "false") + ',' + csvNumber(row.onDisk) + "\r\n";
+            + ',' + csvNumber(shownUnits(row.size(record.measure), record.unitIndex)) + ','
+            + (row.complete ? "true" : "false") + ',' + csvNumber(row.onDisk) + ',' + options
+            + csvField(row.folder) + moreOptions + csvField(row.error) + kLineEnd;
     }
     return out;
 }
 
-std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex, SizeMeasure measure,
+std::string reportJson(const std::vector<ReportRow>& rows, const ReportRecord& record,
     const std::map<std::size_t, SizeSum>& levelTotals)
 {
-    const bool onDisk = measure == SizeMeasure::OnDisk;
-    std::string out = "{\"unit\": " + jsonString(unitAt(unitIndex).name) + ", \"measure\": \""
-        + (onDisk ? "disk" : "length") + "\", \"entries\": [";
+    const SizeMeasure measure = record.measure;
+    std::string out = "{\"" + std::string(schema::kUnit) + "\": " + jsonString(unitAt(record.unitIndex).name);
+    out += member(schema::kMeasure, '"' + std::string(measureName(measure)) + '"');
+    out += member(schema::kLevels, std::to_string(record.levels));
+    out += member(schema::kThreshold, thresholdText(record.threshold));
+    out += member(schema::kScope, jsonString(record.scope));
+    out += member(schema::kCreated, jsonString(record.created));
+    out += member(schema::kFolders, "[");
     const char* separator = "";
+    for (const std::string& folder : record.folders) {
+        out += separator + std::string("{") + pathMembers(schema::kPath, schema::kPathBytes, folder).substr(2)
+            + '}';
+        separator = ", ";
+    }
+    out += ']';
+    out += member(schema::kComplete, jsonBool(record.unreadableFolders == 0 && record.notOpened.empty()));
+    out += member(schema::kUnreadableFolders, std::to_string(record.unreadableFolders));
+    out += member(schema::kFirstUnreadable,
+        record.unreadableFolders > 0 ? jsonString(record.firstUnreadable) : std::string("null"));
+    out += member(schema::kNotOpened, "[");
+    separator = "";
+    for (const NotOpenedFolder& folder : record.notOpened) {
+        out += separator + std::string("{")
+            + pathMembers(schema::kPath, schema::kPathBytes, folder.path).substr(2)
+            + member(schema::kError, jsonString(folder.error)) + '}';
+        separator = ", ";
+    }
+    out += "]";
+
+    struct Sums {
+        SizeSum bytes;
+        SizeSum onDisk;
+    };
+    std::map<std::size_t, Sums> exact;
+    out += member(schema::kEntries, "[");
+    separator = "";
     for (const ReportRow& row : rows) {
+        const std::size_t level = folderLevel(row.path);
+        exact[level].bytes += row.length;
+        exact[level].onDisk += row.onDisk;
         out += separator;
-        out += "\n  {\"path\": " + jsonString(row.path);
-        if (!isUtf8(row.path))
-            out += ", \"path_bytes\": \"" + base64(row.path) + '"';
-        out += ", \"level\": " + std::to_string(folderLevel(row.path)) + ", \"bytes\": "
-            + std::to_string(row.length.value) + ", \"bytes_on_disk\": " + std::to_string(row.onDisk.value)
-            + ", \"size\": " + std::to_string(shownUnits(row.size(measure), unitIndex).value)
-            + ", \"complete\": " + (row.complete ? "true" : "false");
+        out += "\n  {" + pathMembers(schema::kPath, schema::kPathBytes, row.path).substr(2);
+        out += member(schema::kLevel, std::to_string(level));
+        out += member(schema::kBytes, std::to_string(row.length.value));
+        out += member(schema::kBytesOnDisk, std::to_string(row.onDisk.value));
+        out += member(schema::kSize, std::to_string(shownUnits(row.size(measure), record.unitIndex).value));
+        out += member(schema::kComplete, jsonBool(row.complete));
+        out += pathMembers(schema::kFolder, schema::kFolderBytes, row.folder);
+        if (!row.error.empty())
+            out += member(schema::kError, jsonString(row.error));
         if (row.length.moreThan)
-            out += ", \"more_than\": true";
+            out += member(schema::kMoreThan, "true");
         if (row.onDisk.moreThan)
-            out += ", \"more_than_on_disk\": true";
+            out += member(schema::kMoreThanOnDisk, "true");
         out += '}';
         separator = ",";
     }
-    out += "], \"levelTotals\": [";
+    out += "]";
+    out += member(schema::kLevelTotals, "[");
     separator = "";
-    for (const auto& [level, size] : levelTotals) {
+    std::map<std::size_t, SizeSum> totals = levelTotals;
+    for (const auto& [level, sums] : exact)
+        totals.try_emplace(level);
+    for (const auto& [level, size] : totals) {
+        const Sums sums = exact[level];
         out += separator;
-        out += "\n  {\"level\": " + std::to_string(level) + ", \"size\": " + std::to_string(size.value)
-            + (size.moreThan ? ", \"more_than\": true}" : "}");
+        out += "\n  {\"" + std::string(schema::kLevel) + "\": " + std::to_string(level);
+        out += member(schema::kSize, std::to_string(size.value));
+        out += member(schema::kBytes, std::to_string(sums.bytes.value));
+        out += member(schema::kBytesOnDisk, std::to_string(sums.onDisk.value));
+        if (size.moreThan || sums.bytes.moreThan)
+            out += member(schema::kMoreThan, "true");
+        if (sums.onDisk.moreThan)
+            out += member(schema::kMoreThanOnDisk, "true");
+        out += '}';
         separator = ",";
     }
     return out + "]}\n";
@@ -176,100 +273,109 @@ std::string reportJson(const std::vector<ReportRow>& rows, int unitIndex, SizeMe
 
 namespace {
 
-    std::string statusOf(const FolderChange& folder)
+    std::string_view statusOf(const FolderChange& folder)
     {
         switch (folder.status) {
         case FolderChange::Status::Appeared:
-            return "new";
+            return schema::kNew;
         case FolderChange::Status::Disappeared:
-            return "gone";
+            return schema::kGone;
+        case FolderChange::Status::EarlierUnknown:
+            return schema::kEarlierUnknown;
+        case FolderChange::Status::LaterUnknown:
+            return schema::kLaterUnknown;
         case FolderChange::Status::Compared:
             break;
         }
         if (folder.change.amount == SizeSum())
-            return "same size";
-        return folder.change.shrank ? "shrank" : "grew";
+            return schema::kUnchanged;
+        return folder.change.shrank ? schema::kShrank : schema::kGrew;
     }
 
-    // A change in bytes: digits, "-" before a shrink; "unknown" (CSV) or
-    // "null" (JSON) when a size was past 64 bits.
-    std::string changeBytes(
-        const SummaryComparison& comparison, const SizeChange& change, const char* unknown)
+    // A change in bytes: digits, "-" before a shrink; unknown (CSV: "unknown"
+    // past 64 bits, "" when not known; JSON: "null") otherwise.
+    std::string changeBytes(const SummaryComparison& comparison, const FolderChange* folder,
+        const SizeChange& change, std::string_view pastLimit, std::string_view notKnown)
     {
+        if (folder && !folder->changeKnown())
+            return std::string(notKnown);
         const SizeSum bytes = unitsInBytes(change.amount, comparison.unitIndex);
         if (bytes.moreThan)
-            return unknown;
+            return std::string(pastLimit);
         return (change.shrank && bytes.value > 0 ? "-" : "") + std::to_string(bytes.value);
     }
 
-    std::string jsonSizes(const SummaryComparison& comparison, const SizeSum& earlier, const SizeSum& later,
-        const SizeChange& change)
+    std::string csvBytes(const SummaryComparison& comparison, bool has, const SizeSum& size)
     {
+        return has ? csvNumber(unitsInBytes(size, comparison.unitIndex)) : std::string();
+    }
+
+    std::string csvComplete(bool has, bool complete)
+    {
+        return has ? jsonBool(complete) : std::string();
+    }
+
+    std::string jsonSizes(const SummaryComparison& comparison, const FolderChange* folder,
+        const SizeSum& earlier, const SizeSum& later, const SizeChange& change)
+    {
+        const bool hasEarlier = !folder || folder->hasEarlier();
+        const bool hasLater = !folder || folder->hasLater();
         const SizeSum earlierBytes = unitsInBytes(earlier, comparison.unitIndex);
         const SizeSum laterBytes = unitsInBytes(later, comparison.unitIndex);
-        return ", \"earlier_bytes\": " + std::to_string(earlierBytes.value)
-            + ", \"later_bytes\": " + std::to_string(laterBytes.value)
-            + ", \"change_bytes\": " + changeBytes(comparison, change, "null")
-            + (earlierBytes.moreThan || laterBytes.moreThan ? ", \"more_than\": true}" : "}");
+        std::string out
+            = member(schema::kEarlierBytes, hasEarlier ? std::to_string(earlierBytes.value) : "null")
+            + member(schema::kLaterBytes, hasLater ? std::to_string(laterBytes.value) : "null")
+            + member(schema::kChangeBytes, changeBytes(comparison, folder, change, "null", "null"));
+        if (folder) {
+            out += member(schema::kEarlierComplete, hasEarlier ? jsonBool(folder->earlierComplete) : "null");
+            out += member(schema::kLaterComplete, hasLater ? jsonBool(folder->laterComplete) : "null");
+        }
+        if ((hasEarlier && earlierBytes.moreThan) || (hasLater && laterBytes.moreThan))
+            out += member(schema::kMoreThan, "true");
+        return out + '}';
     }
 
 } // namespace
 
 std::string comparisonCsv(const SummaryComparison& comparison)
 {
-    const std::string unit(unitAt(comparison.unitIndex).name);
-    std::string out = "path,level,status,earlier_bytes,later_bytes,change_bytes,compared_in\r\n";
+    const std::string unit = csvField(unitAt(comparison.unitIndex).name);
+    std::string out = csvHeader(schema::kComparisonColumns);
     for (const FolderChange& folder : comparison.changes) {
-        out += csvField(folder.path) + ',' + std::to_string(folderLevel(folder.path)) + ',' + statusOf(folder)
-            + ',' + csvNumber(unitsInBytes(folder.earlier, comparison.unitIndex)) + ','
-            + csvNumber(unitsInBytes(folder.later, comparison.unitIndex)) + ','
-            + changeBytes(comparison, folder.change, "unknown") + ',' + unit + "\r\n";
+        out += csvField(folder.path) + ',' + std::to_string(folderLevel(folder.path)) + ','
+            + std::string(statusOf(folder)) + ',' + csvBytes(comparison, folder.hasEarlier(), folder.earlier)
+            + ',' + csvBytes(comparison, folder.hasLater(), folder.later) + ','
+            + changeBytes(comparison, &folder, folder.change, "unknown", "") + ',' + unit + ','
+            + csvComplete(folder.hasEarlier(), folder.earlierComplete) + ','
+            + csvComplete(folder.hasLater(), folder.laterComplete) + kLineEnd;
     }
     return out;
 }
 
 std::string comparisonJson(const SummaryComparison& comparison)
 {
-    std::string out = std::string("{\"measure\": \"")
-        + (comparison.measure == SizeMeasure::OnDisk ? "disk" : "length")
-        + "\", \"compared_in\": " + jsonString(unitAt(comparison.unitIndex).name) + ", \"changes\": [";
+    std::string out = "{\"" + std::string(schema::kMeasure) + "\": \""
+        + std::string(measureName(comparison.measure)) + '"'
+        + member(schema::kComparedIn, jsonString(unitAt(comparison.unitIndex).name))
+        + member(schema::kChanges, "[");
     const char* separator = "";
     for (const FolderChange& folder : comparison.changes) {
         out += separator;
-        out += "\n  {\"path\": " + jsonString(folder.path);
-        if (!isUtf8(folder.path))
-            out += ", \"path_bytes\": \"" + base64(folder.path) + '"';
-        out += ", \"level\": " + std::to_string(folderLevel(folder.path)) + ", \"status\": \""
-            + statusOf(folder) + '"' + jsonSizes(comparison, folder.earlier, folder.later, folder.change);
+        out += "\n  {" + pathMembers(schema::kPath, schema::kPathBytes, folder.path).substr(2)
+            + member(schema::kLevel, std::to_string(folderLevel(folder.path)))
+            + member(schema::kStatus, '"' + std::string(statusOf(folder)) + '"')
+            + jsonSizes(comparison, &folder, folder.earlier, folder.later, folder.change);
         separator = ",";
     }
-    out += "], \"levelTotals\": [";
+    out += "]" + member(schema::kLevelTotals, "[");
     separator = "";
     for (const LevelChange& level : comparison.levels) {
         out += separator;
-        out += "\n  {\"level\": " + std::to_string(level.level)
-            + jsonSizes(comparison, level.earlier, level.later, level.change);
+        out += "\n  {\"" + std::string(schema::kLevel) + "\": " + std::to_string(level.level)
+            + jsonSizes(comparison, nullptr, level.earlier, level.later, level.change);
         separator = ",";
     }
     return out + "]}\n";
-}
-
-std::string reportUnreadableNote(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
-{
-    if (count == 1)
-        return "dirvek-report could not read 1 folder: " + shownPath(firstPath)
-            + ". The sizes it reported leave its contents out.";
-    return "dirvek-report could not read " + formatCount(count, format) + " folders, the first: "
-        + shownPath(firstPath) + ". The sizes it reported leave their contents out.";
-}
-
-std::string reportIncompleteLine(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
-{
-    if (count == 1)
-        return "Incomplete: 1 folder could not be read: " + shownPath(firstPath)
-            + ". The sizes in this file leave its contents out.";
-    return "Incomplete: " + formatCount(count, format) + " folders could not be read, the first: "
-        + shownPath(firstPath) + ". The sizes in this file leave their contents out.";
 }
 
 } // namespace dirvek

@@ -6,12 +6,15 @@
 #include "core/compare/compared_summary.h"
 #include "core/compare/comparison_report.h"
 #include "core/drives/drive_line.h"
+#include "core/drives/path_rules.h"
 #include "core/file/summary_file.h"
+#include "core/report/report_record.h"
 #include "core/text/display_text.h"
 #include "core/totals/totals_report.h"
 #include "core/units/units.h"
 #include "platform/folder_list.h"
 #include "platform/size_engine.h"
+#include "platform/system_error.h"
 #include "platform/text_file.h"
 #include "platform/volumes.h"
 #include "tools/report/report_formats.h"
@@ -20,12 +23,16 @@
 #include "tools/report/report_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
 
 namespace dirvek::report {
 
@@ -201,15 +208,27 @@ namespace {
         std::vector<Planned> m_bases;
     };
 
+    // A folder's totals from a walk, as a live comparison looks them up.
+    struct WalkedFolder {
+        SizeSum length;
+        SizeSum onDisk;
+        bool complete = true;
+    };
+
     // The pass as the command runs it: walks under the progress line, an
     // interrupt as a stop, and a base that fails told of and passed over.
+    // With walkDepth past the pass's levels, each walk goes that deep, and the
+    // totals of every folder it passed are kept for walked() to find.
     class ReportPassServices final : public AutoSummaryServices {
     public:
-        ReportPassServices(
-            const ReportOptions& options, const DriveSource& source, const NumberFormat& format)
+        // lookedFor: the folders walked() must find, their names shown when keysShown.
+        ReportPassServices(const ReportOptions& options, const DriveSource& source,
+            const NumberFormat& format, const std::vector<std::string>& lookedFor, bool keysShown)
             : m_options(options)
             , m_source(source)
             , m_format(format)
+            , m_lookedFor(lookedFor)
+            , m_keysShown(keysShown)
         {
             m_engine.crossMounts = options.crossMounts;
             m_engine.stallTimeout = options.stallTimeout;
@@ -218,9 +237,22 @@ namespace {
         Result<TreeMeasurement> measureTree(
             const std::string& path, int levels, const std::vector<std::string>& leftOut) override
         {
+            const int depth = std::max(levels, depthLookedFor(path));
             platform::MeasureControl control;
-            ProgressWatch watch(control, m_format, m_options.measure);
-            return platform::measureFolderTree(path, levels, &control, m_engine, leftOut);
+            Result<TreeMeasurement> tree = [&] {
+                ProgressWatch watch(control, m_format, m_options.measure);
+                return platform::measureFolderTree(path, depth, &control, m_engine, leftOut);
+            }();
+            if (!tree || m_lookedFor.empty())
+                return tree;
+            for (const FolderTotal& folder : tree->folders) {
+                m_walked.insert_or_assign(m_keysShown ? shownPath(folder.path) : folder.path,
+                    WalkedFolder { folder.size(), folder.size(SizeMeasure::OnDisk),
+                        folder.opened && folder.unreadableFolders == 0 });
+            }
+            std::erase_if(
+                tree.value().folders, [levels](const FolderTotal& folder) { return folder.depth > levels; });
+            return tree;
         }
         Result<std::uint64_t> usedSpace(const Drive& drive) override
         {
@@ -240,12 +272,47 @@ namespace {
         }
 
         bool failed() const { return m_failed; }
+        // A folder below a base that a walk passed, with its totals; null when none did.
+        const WalkedFolder* walked(const std::string& path) const
+        {
+            const auto found = m_walked.find(path);
+            return found == m_walked.end() ? nullptr : &found->second;
+        }
+        // A folder measured alone, as the walks measure them; nullopt when
+        // the run was interrupted.
+        std::optional<Result<Measurement>> measureAlone(const std::string& path)
+        {
+            platform::MeasureControl control;
+            Result<Measurement> measured = [&] {
+                ProgressWatch watch(control, m_format, m_options.measure);
+                return platform::measureFolder(path, &control, m_engine);
+            }();
+            if (interrupted.load() || (measured && measured->cancelled))
+                return std::nullopt;
+            return measured;
+        }
 
     private:
+        // How deep below path the folders looked for lie, at most as deep as a walk totals.
+        int depthLookedFor(const std::string& path) const
+        {
+            int depth = 0;
+            const std::size_t level = folderLevel(path);
+            for (const std::string& folder : m_lookedFor) {
+                if (liesBelow(folder, path))
+                    depth = std::max(
+                        depth, static_cast<int>(std::min<std::size_t>(folderLevel(folder) - level, 3)));
+            }
+            return depth;
+        }
+
         const ReportOptions& m_options;
         const DriveSource& m_source;
         const NumberFormat& m_format;
+        const std::vector<std::string>& m_lookedFor;
+        const bool m_keysShown;
         platform::EngineOptions m_engine;
+        std::unordered_map<std::string, WalkedFolder> m_walked;
         bool m_failed = false;
     };
 
@@ -282,6 +349,13 @@ namespace {
         Result<ComparedSummary> summary = readComparedFile(text.value(), "Dirvek");
         if (!summary)
             return Error { 0, path + ": " + summary.error().description };
+        // Compared as every comparison was before reports recorded their reach.
+        if (!summary->reach)
+            complain(path
+                + " does not record the levels, threshold and folders it was made with (a summary the "
+                  "desktop "
+                  "saved, or a report of an earlier version): a folder outside them may be called new or "
+                  "gone.");
         return summary;
     }
 
@@ -325,6 +399,184 @@ namespace {
         return writeComparison(options, *earlier, *later, options.compareWith, format);
     }
 
+    std::string_view scopeName(AutoScope scope)
+    {
+        switch (scope) {
+        case AutoScope::CurrentDrive:
+            return "drive";
+        case AutoScope::AllDrives:
+            return "all";
+        case AutoScope::CurrentFolder:
+            break;
+        }
+        return "folder";
+    }
+
+    // What a run measured, ready to be written or compared.
+    struct Measured {
+        int status = kExitOk; // kExitFolderFailed when a folder given could not be opened or walked
+        std::vector<ReportRow> rows;
+        ReportRecord record;
+        std::string summaryText; // the summary's entries
+        std::vector<DriveLine> drives; // the drive blocks of the drives holding the folders walked
+    };
+
+    // The folders given, each checked and planned, and the pass over them;
+    // else the exit status: kExitInterrupted, or the failure when nothing
+    // could be walked.
+    std::variant<Measured, int> measure(const ReportOptions& options, const DriveSource& source,
+        const NumberFormat& format, ReportPassServices& services)
+    {
+        Measured measured;
+        ReportRecord& record = measured.record;
+        record.levels = options.levels;
+        record.threshold = options.threshold;
+        record.unitIndex = options.unitIndex;
+        record.measure = options.measure;
+        record.scope = scopeName(options.scope);
+        const std::time_t now = std::time(nullptr);
+        record.created = isoTime(localTime(now), universalTime(now));
+
+        const Result<std::vector<Drive>> listed = source.list();
+        if (!listed) {
+            complain("cannot list the drives: " + listed.error().description);
+            return kExitFolderFailed;
+        }
+        const DriveLines driveLines
+            = buildDriveLines(listed.value(), source.space, options.unitIndex, format);
+        const std::vector<Drive> drives = drivesWithLines(listed.value(), driveLines.lines.size());
+
+        GivenBases givenBases;
+        for (const std::string& given : options.folders) {
+            const std::string folder = absoluteFolder(given);
+            // The test the desktop makes before it measures a folder; the error names it.
+            if (const Result<Done> opened = platform::checkFolder(folder); !opened) {
+                complain(opened.error().description);
+                record.notOpened.push_back(
+                    { folder, platform::systemError(opened.error().code, "", "").description });
+                measured.status = kExitFolderFailed;
+                continue;
+            }
+            std::vector<AutoSummaryBase> found = autoSummaryBases(options.scope, drives, folder, folder);
+            if (found.empty()) {
+                complain("cannot open " + given + ": no listed drive holds it");
+                record.notOpened.push_back({ folder, "no listed drive holds it" });
+                measured.status = kExitFolderFailed;
+                continue;
+            }
+            for (AutoSummaryBase& base : found)
+                givenBases.add(std::move(base));
+        }
+        // Scope all takes no folder: its bases are the drives, nested ones left
+        // out of the walks of the drives holding them.
+        const std::vector<AutoSummaryBase> bases = options.scope == AutoScope::AllDrives
+            ? autoSummaryBases(options.scope, drives, {}, {})
+            : givenBases.bases();
+
+        const AutoSummaryOutcome outcome
+            = runAutoSummary(bases, options.levels, options.unitIndex, format, options.measure, services);
+        if (outcome.cancelled)
+            return kExitInterrupted;
+        if (services.failed())
+            measured.status = kExitFolderFailed;
+        // Nothing could be walked: a report of nothing would replace the last
+        // good one (and open in the desktop as an empty summary).
+        if (measured.status != kExitOk && outcome.bases.empty())
+            return measured.status;
+
+        for (const AutoSummaryBaseResult& base : outcome.bases) {
+            record.folders.push_back(base.base.path);
+            for (const AutoSummaryRow& row : base.rows)
+                measured.rows.push_back(
+                    { row.path, row.length, row.onDisk, row.complete, base.base.path, {} });
+        }
+        for (const NotOpenedFolder& folder : record.notOpened)
+            measured.rows.push_back({ folder.path, {}, {}, false, folder.path, folder.error });
+        record.unreadableFolders = outcome.unreadableFolders;
+        record.firstUnreadable = outcome.firstUnreadable;
+        measured.summaryText = outcome.entries;
+        measured.drives = walkedDriveLines(outcome, drives, driveLines.lines);
+        return measured;
+    }
+
+    // The report of what was measured, in the format asked for.
+    std::string reportText(const ReportOptions& options, const Measured& measured, const NumberFormat& format)
+    {
+        switch (options.format) {
+        case ReportFormat::Summary: {
+            std::vector<std::string> incomplete;
+            for (const ReportRow& row : measured.rows) {
+                if (!row.complete)
+                    incomplete.push_back(row.path);
+            }
+            // The file must not pass for a complete one once it is apart from
+            // the run's messages; Open reads no line of the report but the unit line.
+            const std::string report = summaryTotalsReport(measured.summaryText, measured.drives,
+                                           options.unitIndex, format, stampNow(), options.measure)
+                + reportRecordLines(measured.record, incomplete, format);
+            return summaryFileText(report, measured.summaryText);
+        }
+        case ReportFormat::Csv:
+            return reportCsv(measured.rows, measured.record);
+        case ReportFormat::Json:
+            return reportJson(
+                measured.rows, measured.record, levelTotals(measured.summaryText, options.measure));
+        }
+        return {};
+    }
+
+    // The later side of a live comparison: the tree itself. Every folder of
+    // the earlier summary within the folders walked is looked up in the
+    // walks' totals, or measured alone where no walk totalled it (deeper than
+    // a walk totals, or another file system), whatever the levels and the
+    // threshold, so that a folder is gone only when it is. nullopt when the
+    // run was interrupted.
+    std::optional<ComparedSummary> walkedTree(const ReportOptions& options, const Measured& measured,
+        const ComparedSummary& earlier, ReportPassServices& services)
+    {
+        ComparedSummary now;
+        now.measure = options.measure;
+        now.pathsShown = earlier.pathsShown;
+        now.reach = SummaryReach { 0, false, measured.record.folders };
+        std::unordered_set<std::string> listed;
+        for (const ReportRow& row : measured.rows) {
+            if (!row.error.empty())
+                continue;
+            now.entries.push_back({ row.path, row.size(options.measure), row.complete });
+            listed.insert(earlier.pathsShown ? shownPath(row.path) : row.path);
+        }
+        for (const ComparedSummary::Entry& entry : earlier.entries) {
+            if (listed.contains(entry.path))
+                continue;
+            const bool within = std::any_of(measured.record.folders.begin(), measured.record.folders.end(),
+                [&](const std::string& folder) { return liesBelow(entry.path, folder); });
+            if (!within)
+                continue;
+            if (const WalkedFolder* folder = services.walked(entry.path)) {
+                now.entries.push_back(
+                    { entry.path, options.measure == SizeMeasure::OnDisk ? folder->onDisk : folder->length,
+                        folder->complete });
+                continue;
+            }
+            if (const Result<Done> there = platform::checkFolder(entry.path); !there) {
+                // Gone, or a name of the earlier summary that is not the folder's
+                // own (shown with "?"): not there. Else it is there unread.
+                if (there.error().code != ENOENT && there.error().code != ENOTDIR)
+                    now.entries.push_back({ entry.path, {}, false });
+                continue;
+            }
+            const std::optional<Result<Measurement>> alone = services.measureAlone(entry.path);
+            if (!alone)
+                return std::nullopt;
+            if (*alone)
+                now.entries.push_back(
+                    { entry.path, (*alone)->size(options.measure), (*alone)->unreadableFolders == 0 });
+            else
+                now.entries.push_back({ entry.path, {}, false });
+        }
+        return now;
+    }
+
 } // namespace
 
 int runReport(const ReportOptions& options, const DriveSource& source)
@@ -349,110 +601,51 @@ int runReport(const ReportOptions& options, const DriveSource& source)
         }
         earlier = std::move(read).value();
     }
-
-    const Result<std::vector<Drive>> listed = source.list();
-    if (!listed) {
-        complain("cannot list the drives: " + listed.error().description);
-        return kExitFolderFailed;
-    }
-    const DriveLines driveLines = buildDriveLines(listed.value(), source.space, options.unitIndex, format);
-    const std::vector<Drive> drives = drivesWithLines(listed.value(), driveLines.lines.size());
-
-    int status = kExitOk;
-    GivenBases givenBases;
-    for (const std::string& given : options.folders) {
-        const std::string folder = absoluteFolder(given);
-        // The test the desktop makes before it measures a folder; the error names it.
-        if (const Result<Done> opened = platform::checkFolder(folder); !opened) {
-            complain(opened.error().description);
-            status = kExitFolderFailed;
-            continue;
+    // An output that cannot be written is found now, not after hours of walking.
+    if (!options.output.empty()) {
+        if (const Result<Done> writable = platform::checkReplaceable(options.output); !writable) {
+            complain(writable.error().description);
+            return kExitFolderFailed;
         }
-        std::vector<AutoSummaryBase> found = autoSummaryBases(options.scope, drives, folder, folder);
-        if (found.empty()) {
-            complain("cannot open " + given + ": no listed drive holds it");
-            status = kExitFolderFailed;
-            continue;
-        }
-        for (AutoSummaryBase& base : found)
-            givenBases.add(std::move(base));
     }
-    // Scope all takes no folder: its bases are the drives, nested ones left
-    // out of the walks of the drives holding them.
-    const std::vector<AutoSummaryBase> bases = options.scope == AutoScope::AllDrives
-        ? autoSummaryBases(options.scope, drives, {}, {})
-        : givenBases.bases();
 
-    ReportPassServices services(options, source, format);
-    const AutoSummaryOutcome outcome
-        = runAutoSummary(bases, options.levels, options.unitIndex, format, options.measure, services);
-    if (outcome.cancelled)
-        return kExitInterrupted;
-    if (services.failed())
-        status = kExitFolderFailed;
-
-    // Nothing could be walked: a report of nothing would replace the last
-    // good one (and open in the desktop as an empty summary).
-    if (status != kExitOk && outcome.bases.empty())
-        return status;
-
-    const std::string& summaryText = outcome.entries;
-    std::vector<ReportRow> rows;
-    for (const AutoSummaryBaseResult& base : outcome.bases) {
-        for (const AutoSummaryRow& row : base.rows)
-            rows.push_back({ row.path, row.length, row.onDisk, row.complete });
+    std::vector<std::string> lookedFor;
+    if (earlier) {
+        for (const ComparedSummary::Entry& entry : earlier->entries)
+            lookedFor.push_back(entry.path);
     }
-    const std::uint64_t unreadableCount = outcome.unreadableFolders;
-    const std::string& firstUnreadable = outcome.firstUnreadable;
-    // The drive blocks of the drives holding the bases, in the list's order.
-    const std::vector<DriveLine> reportDrives = walkedDriveLines(outcome, drives, driveLines.lines);
+    ReportPassServices services(options, source, format, lookedFor, earlier && earlier->pathsShown);
+    std::variant<Measured, int> run = measure(options, source, format, services);
+    if (const int* status = std::get_if<int>(&run))
+        return *status;
+    const Measured& measured = std::get<Measured>(run);
+    const int status = measured.status;
+    const std::uint64_t unreadable = measured.record.unreadableFolders;
 
     if (earlier) {
-        ComparedSummary now;
-        now.measure = options.measure;
-        for (const ReportRow& row : rows)
-            now.entries.push_back({ row.path, row.size(options.measure) });
+        const std::optional<ComparedSummary> now = walkedTree(options, measured, *earlier, services);
+        if (!now)
+            return kExitInterrupted;
         const ReportStamp stamp = stampNow();
         const int compared
-            = writeComparison(options, *earlier, now, "measured " + stamp.date + " " + stamp.time, format);
+            = writeComparison(options, *earlier, *now, "measured " + stamp.date + " " + stamp.time, format);
         if (compared == kExitFolderFailed || compared == kExitInterrupted)
             return compared;
-        if (unreadableCount > 0)
-            writeError(reportUnreadableNote(unreadableCount, firstUnreadable, format) + "\n");
+        if (unreadable > 0)
+            writeError(reportUnreadableNote(unreadable, measured.record.firstUnreadable, format) + "\n");
         // A folder that could not be opened first, then the growth a cron job
         // waits for, then folders left out below.
         if (status == kExitFolderFailed || compared == kExitGrowth)
             return status == kExitFolderFailed ? status : compared;
-        return unreadableCount > 0 ? kExitIncomplete : kExitOk;
+        return unreadable > 0 ? kExitIncomplete : kExitOk;
     }
 
-    std::string output;
-    switch (options.format) {
-    case ReportFormat::Summary: {
-        std::string report = summaryTotalsReport(
-            summaryText, reportDrives, options.unitIndex, format, stampNow(), options.measure);
-        // The file must not pass for a complete one once it is apart from the
-        // run's messages; Open reads no line of the report but the unit line.
-        if (unreadableCount > 0)
-            report += "\r\n" + reportIncompleteLine(unreadableCount, firstUnreadable, format) + "\r\n";
-        output = summaryFileText(report, summaryText);
-        break;
-    }
-    case ReportFormat::Csv:
-        output = reportCsv(rows, options.unitIndex, options.measure);
-        break;
-    case ReportFormat::Json:
-        output
-            = reportJson(rows, options.unitIndex, options.measure, levelTotals(summaryText, options.measure));
-        break;
-    }
-    if (const int written = writeOutput(options, output); written != kExitOk)
+    if (const int written = writeOutput(options, reportText(options, measured, format)); written != kExitOk)
         return written;
-
-    if (unreadableCount > 0) {
-        writeError(reportUnreadableNote(unreadableCount, firstUnreadable, format) + "\n");
+    if (unreadable > 0) {
+        writeError(reportUnreadableNote(unreadable, measured.record.firstUnreadable, format) + "\n");
         if (status == kExitOk)
-            status = kExitIncomplete;
+            return kExitIncomplete;
     }
     return status;
 }

@@ -38,8 +38,9 @@ void writeError(std::string_view text);
 // allocation, no stdio), for the moment the process ends from an interrupt.
 void eraseProgressLine() noexcept;
 
-// The local time of a moment.
+// The local time of a moment, and its time in UTC.
 std::tm localTime(std::time_t moment);
+std::tm universalTime(std::time_t moment);
 
 // The character that separates folders in the paths the platform layer
 // gives: '/', or '\' on Windows.

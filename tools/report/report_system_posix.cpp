@@ -40,6 +40,13 @@ std::tm localTime(std::time_t moment)
     return local;
 }
 
+std::tm universalTime(std::time_t moment)
+{
+    std::tm universal {};
+    ::gmtime_r(&moment, &universal);
+    return universal;
+}
+
 char pathSeparator()
 {
     return '/';

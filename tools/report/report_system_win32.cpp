@@ -83,6 +83,13 @@ std::tm localTime(std::time_t moment)
     return local;
 }
 
+std::tm universalTime(std::time_t moment)
+{
+    std::tm universal {};
+    ::gmtime_s(&universal, &moment);
+    return universal;
+}
+
 char pathSeparator()
 {
     return '\\';

@@ -75,13 +75,14 @@ public:
             // Marked in words too: an empty size cell says nothing to a screen reader.
             m_paths.push_back(toQt(shownPath(folder.path)));
             cells[FolderColumn] = m_paths.back();
-            if (const std::string_view word = statusWord(folder.status); !word.empty())
-                cells[FolderColumn] += QStringLiteral(" (") + toQt(word) + QLatin1Char(')');
-            if (folder.status != FolderChange::Status::Appeared)
+            if (const std::string notes = folderNotes(m_comparison, folder, shownUnit, format);
+                !notes.empty())
+                cells[FolderColumn] += QStringLiteral(" (") + toQt(notes) + QLatin1Char(')');
+            if (folder.hasEarlier())
                 cells[EarlierColumn] = toQt(comparedSize(m_comparison, folder.earlier, shownUnit, format));
-            if (folder.status != FolderChange::Status::Disappeared)
+            if (folder.hasLater())
                 cells[NowColumn] = toQt(comparedSize(m_comparison, folder.later, shownUnit, format));
-            cells[ChangeColumn] = toQt(comparedChange(m_comparison, folder.change, shownUnit, format));
+            cells[ChangeColumn] = toQt(folderChangeText(m_comparison, folder, shownUnit, format));
             m_cells.push_back(std::move(cells));
         }
     }
