@@ -68,14 +68,14 @@ if [ "$got" != "$expected" ]; then
     echo "MISMATCH: dirvek-bench says $got, find says $expected" >&2
     exit 1
 fi
-# The space on disk, which the same walk sums: find's %b counts 512-byte blocks.
-expected_disk=$(find "$tree" -type f -printf '%b %D:%i\n' | sort -u | awk '{ s += $1 * 512 } END { printf "%.0f", s }')
+# The space on disk, which the same walk sums as du counts it: files, folders and links.
+expected_disk=$(du -x -B1 -s "$tree" | cut -f1)
 got_disk=$("$bench" "$tree" $threads $levels --counts | sed -n 's/^bytes on disk //p')
 if [ "$got_disk" != "$expected_disk" ]; then
-    echo "MISMATCH: dirvek-bench says $got_disk bytes on disk, find says $expected_disk" >&2
+    echo "MISMATCH: dirvek-bench says $got_disk bytes on disk, du -x -B1 -s says $expected_disk" >&2
     exit 1
 fi
-echo "tree $tree: $(find "$tree" | wc -l) entries, $expected bytes, $expected_disk on disk (dirvek-bench agrees with find)"
+echo "tree $tree: $(find "$tree" | wc -l) entries, $expected bytes, $expected_disk on disk (dirvek-bench agrees with find and du)"
 
 names=(du gdu dirvek)
 [ -n "$baseline" ] && names=(dirvek baseline)

@@ -130,23 +130,6 @@ namespace {
         return path->text;
     }
 
-    // A level count of a report's options: 1, 2 or 3.
-    std::optional<int> levelsIn(std::string_view text)
-    {
-        if (text != "1" && text != "2" && text != "3")
-            return std::nullopt;
-        return text[0] - '0';
-    }
-
-    std::optional<double> thresholdIn(std::string_view text)
-    {
-        double value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !(value >= 0))
-            return std::nullopt;
-        return value;
-    }
-
     // What a JSON report records of its reach: nullopt for none (a report
     // from before it recorded it), and for a record not well formed.
     std::optional<SummaryReach> jsonReach(const JsonValue& document)
@@ -157,8 +140,8 @@ namespace {
         if (!levels || !threshold || !folders || levels->kind != JsonValue::Kind::Number
             || threshold->kind != JsonValue::Kind::Number || folders->kind != JsonValue::Kind::Array)
             return std::nullopt;
-        const std::optional<int> levelCount = levelsIn(levels->text);
-        const std::optional<double> thresholdValue = thresholdIn(threshold->text);
+        const std::optional<int> levelCount = levelsFrom(levels->text);
+        const std::optional<double> thresholdValue = thresholdFrom(threshold->text);
         if (!levelCount || !thresholdValue)
             return std::nullopt;
         SummaryReach reach { *levelCount, *thresholdValue > 0, {} };
@@ -284,8 +267,8 @@ namespace {
             return std::nullopt;
         SummaryReach reach;
         for (const std::vector<std::string>& row : rows) {
-            const std::optional<int> levelCount = levelsIn(row[*levels]);
-            const std::optional<double> thresholdValue = thresholdIn(row[*threshold]);
+            const std::optional<int> levelCount = levelsFrom(row[*levels]);
+            const std::optional<double> thresholdValue = thresholdFrom(row[*threshold]);
             if (!levelCount || !thresholdValue)
                 return std::nullopt;
             reach.levels = *levelCount;

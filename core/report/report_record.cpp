@@ -23,7 +23,8 @@ namespace {
         std::string first; // ": PATH", ", the first: PATH"
         std::string_view contents; // "its contents", "their contents"
     };
-    UnreadableWords unreadableWords(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
+    UnreadableWords unreadableWords(
+        std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
     {
         if (count == 1)
             return { "1 folder", ": " + shownPath(firstPath), "its contents" };
@@ -38,15 +39,6 @@ namespace {
         const std::string_view word = text.substr(position, end - position);
         position = end + 1;
         return word;
-    }
-
-    std::optional<double> numberIn(std::string_view text)
-    {
-        double value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !(value >= 0))
-            return std::nullopt;
-        return value;
     }
 
 } // namespace
@@ -74,11 +66,27 @@ std::string thresholdText(double threshold)
     return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
+std::optional<int> levelsFrom(std::string_view text)
+{
+    if (text != "1" && text != "2" && text != "3")
+        return std::nullopt;
+    return text[0] - '0';
+}
+
+std::optional<double> thresholdFrom(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0))
+        return std::nullopt;
+    return value;
+}
+
 std::string reportIncompleteLine(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
 {
     const UnreadableWords words = unreadableWords(count, firstPath, format);
-    return "Incomplete: " + words.folders + " could not be read" + words.first + ". The sizes in this file leave "
-        + std::string(words.contents) + " out.";
+    return "Incomplete: " + words.folders + " could not be read" + words.first
+        + ". The sizes in this file leave " + std::string(words.contents) + " out.";
 }
 
 std::string reportUnreadableNote(std::uint64_t count, std::string_view firstPath, const NumberFormat& format)
@@ -105,8 +113,8 @@ std::string reportRecordLines(
     lines += kCrLf;
     lines += std::string(kOptionsPrefix) + "--levels " + std::to_string(record.levels) + " --threshold "
         + thresholdText(record.threshold) + " --unit " + std::string(unitAt(record.unitIndex).name)
-        + " --size " + (record.measure == SizeMeasure::OnDisk ? "disk" : "length") + " --scope " + record.scope
-        + std::string(kCrLf);
+        + " --size " + (record.measure == SizeMeasure::OnDisk ? "disk" : "length") + " --scope "
+        + record.scope + std::string(kCrLf);
     lines += std::string(kCreatedPrefix) + record.created + std::string(kCrLf);
     for (const std::string& folder : record.folders)
         lines += std::string(kFolderPrefix) + shownPath(folder) + std::string(kCrLf);
@@ -134,11 +142,14 @@ std::optional<RecordedReach> readRecordedReach(std::string_view reportPart)
             while (position < line.size()) {
                 const std::string_view name = nextWord(line, position);
                 const std::string_view value = nextWord(line, position);
-                if (name == "--levels" && (value == "1" || value == "2" || value == "3")) {
-                    reach.levels = value[0] - '0';
+                if (name == "--levels") {
+                    const std::optional<int> levels = levelsFrom(value);
+                    if (!levels)
+                        return std::nullopt;
+                    reach.levels = *levels;
                     optionsRead = true;
                 } else if (name == "--threshold") {
-                    const std::optional<double> threshold = numberIn(value);
+                    const std::optional<double> threshold = thresholdFrom(value);
                     if (!threshold)
                         return std::nullopt;
                     reach.threshold = *threshold;

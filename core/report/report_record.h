@@ -49,6 +49,12 @@ std::string isoTime(const std::tm& local, const std::tm& universal);
 // as the same number ("0", "500", "0.5", "1e+30").
 std::string thresholdText(double threshold);
 
+// The levels and the threshold as a report writes them, read back: "1",
+// "2" or "3"; a number of 0 or more as thresholdText() writes it (any form
+// std::from_chars takes). nullopt for anything else.
+std::optional<int> levelsFrom(std::string_view text);
+std::optional<double> thresholdFrom(std::string_view text);
+
 // The lines a summary file written by dirvek-report adds to its report part,
 // after the level totals, each ended by CR LF, and an empty line before each
 // group that is there:

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <sys/stat.h>
@@ -232,18 +233,26 @@ namespace {
         return error;
     }
 
-    // A device, a FIFO or a terminal is the reader the user chose: the content
-    // goes into it. Renaming a file over it would put a plain file in its place.
-    Result<Done> writeIntoSpecial(
-        const std::string& path, const struct stat& status, std::string_view content)
+    // What is not a regular file and is never written: a folder, a socket, a
+    // disk (a summary written over its start would destroy what it holds).
+    std::optional<Error> refusedTarget(const std::string& path, const struct stat& status)
     {
         if (S_ISDIR(status.st_mode))
             return systemError(EISDIR, "writing", path);
         if (S_ISSOCK(status.st_mode))
             return refusal(ENXIO, "A socket cannot be written as a file", path);
-        // A summary written over the start of a disk would destroy what it holds.
         if (S_ISBLK(status.st_mode))
             return refusal(EPERM, "A disk is not written over with a file", path);
+        return std::nullopt;
+    }
+
+    // A device, a FIFO or a terminal is the reader the user chose: the content
+    // goes into it. Renaming a file over it would put a plain file in its place.
+    Result<Done> writeIntoSpecial(
+        const std::string& path, const struct stat& status, std::string_view content)
+    {
+        if (std::optional<Error> refused = refusedTarget(path, status))
+            return std::move(*refused);
         FileHandle file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
         if (file.fd() < 0)
             return systemError(errno, "writing", path);
@@ -291,12 +300,8 @@ namespace {
     // without opening it: a FIFO would wait for its reader.
     Result<Done> checkSpecial(const std::string& path, const struct stat& status)
     {
-        if (S_ISDIR(status.st_mode))
-            return systemError(EISDIR, "writing", path);
-        if (S_ISSOCK(status.st_mode))
-            return refusal(ENXIO, "A socket cannot be written as a file", path);
-        if (S_ISBLK(status.st_mode))
-            return refusal(EPERM, "A disk is not written over with a file", path);
+        if (std::optional<Error> refused = refusedTarget(path, status))
+            return std::move(*refused);
         if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
             return systemError(errno, "writing", path);
         return Done {};

@@ -31,11 +31,12 @@ namespace {
             const char* expected;
         };
         const Case cases[] = {
-            { "UTC", calendar(2026, 12, 13, 3, 0, 5), calendar(2026, 12, 13, 3, 0, 5), "2026-12-13T03:00:05+00:00" },
+            { "UTC", calendar(2026, 12, 13, 3, 0, 5), calendar(2026, 12, 13, 3, 0, 5),
+                "2026-12-13T03:00:05+00:00" },
             { "Berlin in winter", calendar(2026, 12, 13, 4, 0), calendar(2026, 12, 13, 3, 0),
                 "2026-12-13T04:00:00+01:00" },
-            { "half an hour behind, across midnight", calendar(2026, 6, 1, 23, 30), calendar(2026, 6, 2, 5, 0),
-                "2026-06-01T23:30:00-05:30" },
+            { "half an hour behind, across midnight", calendar(2026, 6, 1, 23, 30),
+                calendar(2026, 6, 2, 5, 0), "2026-06-01T23:30:00-05:30" },
             { "ahead, across the new year", calendar(2027, 1, 1, 8, 45), calendar(2026, 12, 31, 20, 0),
                 "2027-01-01T08:45:00+12:45" },
             { "behind, across the new year", calendar(2026, 12, 31, 20, 0), calendar(2027, 1, 1, 6, 0),
@@ -73,9 +74,11 @@ namespace {
         const std::string lines = reportRecordLines(record, { "/srv/perm", "/srv/perm/x" }, NumberFormat {});
         EXPECT_EQ(lines,
             "\r\n"
-            "Incomplete: 2 folders could not be read, the first: /srv/closed. The sizes in this file leave their "
+            "Incomplete: 2 folders could not be read, the first: /srv/closed. The sizes in this file leave "
+            "their "
             "contents out.\r\n"
-            "Incomplete: /gone could not be opened (No such file or directory), and this file holds nothing of "
+            "Incomplete: /gone could not be opened (No such file or directory), and this file holds nothing "
+            "of "
             "it.\r\n"
             "Not read completely: /srv/perm\r\n"
             "Not read completely: /srv/perm/x\r\n"
@@ -84,7 +87,8 @@ namespace {
             "Created: 2026-12-13T03:00:00+01:00\r\n"
             "Folder: /\r\n"
             "Folder: /srv with blanks\r\n");
-        const std::optional<RecordedReach> reach = readRecordedReach("Dirvek\r\nLevel 2 = 5 Megabytes\r\n" + lines);
+        const std::optional<RecordedReach> reach
+            = readRecordedReach("Dirvek\r\nLevel 2 = 5 Megabytes\r\n" + lines);
         ASSERT_TRUE(reach.has_value());
         EXPECT_EQ(reach->levels, 3);
         EXPECT_EQ(reach->threshold, 2.5);
@@ -96,7 +100,8 @@ namespace {
         record.unreadableFolders = 0;
         EXPECT_TRUE(reportRecordLines(record, {}, NumberFormat {}).starts_with("\r\nOptions: "));
 
-        EXPECT_FALSE(readRecordedReach("Dirvek\r\nVersion 1.0.1\r\n\r\nFolder Level Totals in Kilobytes\r\n"));
+        EXPECT_FALSE(
+            readRecordedReach("Dirvek\r\nVersion 1.0.1\r\n\r\nFolder Level Totals in Kilobytes\r\n"));
         EXPECT_FALSE(readRecordedReach("Options: --levels 9 --threshold 0\r\n"));
         EXPECT_FALSE(readRecordedReach("Options: --levels 2 --threshold -1\r\n"));
     }
@@ -105,9 +110,11 @@ namespace {
     {
         const NumberFormat grouped { ",", { 3 } };
         EXPECT_EQ(reportUnreadableNote(1, "/srv/a\x1b[31m", grouped),
-            "dirvek-report: could not read 1 folder: /srv/a?[31m. The sizes it reported leave its contents out.");
+            "dirvek-report: could not read 1 folder: /srv/a?[31m. The sizes it reported leave its contents "
+            "out.");
         EXPECT_EQ(reportUnreadableNote(1234, "/srv/b", grouped),
-            "dirvek-report: could not read 1,234 folders, the first: /srv/b. The sizes it reported leave their "
+            "dirvek-report: could not read 1,234 folders, the first: /srv/b. The sizes it reported leave "
+            "their "
             "contents out.");
         EXPECT_EQ(reportIncompleteLine(1, "/srv/x\r\n====", grouped),
             "Incomplete: 1 folder could not be read: /srv/x?"

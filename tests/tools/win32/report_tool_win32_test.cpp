@@ -161,21 +161,44 @@ namespace {
         return document.value_or(JsonValue {});
     }
 
-    // The rows of a CSV report without quoted fields: each row's fields.
+    // The rows of a CSV report without quoted fields, its lines ended by LF:
+    // each row's fields, the header's first.
     std::vector<std::vector<std::string>> csvRows(const std::string& csv)
     {
         std::vector<std::vector<std::string>> rows;
         for (std::size_t start = 0; start < csv.size();) {
-            const std::size_t end = csv.find("\r\n", start);
+            const std::size_t end = csv.find('\n', start);
             const std::string line = csv.substr(start, end - start);
             std::vector<std::string> fields;
             std::istringstream split(line);
             for (std::string field; std::getline(split, field, ',');)
                 fields.push_back(field);
             rows.push_back(fields);
-            start = end == std::string::npos ? csv.size() : end + 2;
+            start = end == std::string::npos ? csv.size() : end + 1;
         }
         return rows;
+    }
+
+    // The columns of the rows that both systems count alike, picked by the
+    // header's names: the space on disk is not among them, since Linux counts
+    // the folders' own blocks and Windows tells none.
+    const std::vector<std::string> kAlike { "path", "level", "bytes", "size", "complete" };
+    std::vector<std::vector<std::string>> alikeColumns(const std::vector<std::vector<std::string>>& rows)
+    {
+        std::vector<std::vector<std::string>> picked;
+        if (rows.empty())
+            return picked;
+        const std::vector<std::string>& header = rows.front();
+        for (const std::vector<std::string>& row : rows) {
+            std::vector<std::string> fields;
+            for (const std::string& name : kAlike) {
+                const auto column = static_cast<std::size_t>(
+                    std::find(header.begin(), header.end(), name) - header.begin());
+                fields.push_back(column < row.size() ? row[column] : "(missing)");
+            }
+            picked.push_back(fields);
+        }
+        return picked;
     }
 
     // What a summary written in the ANSI code page holds of text: a
@@ -204,8 +227,11 @@ namespace {
         toFile.insert(toFile.end(), { "--output", out / "tree.csv", tree });
         const ToolRun written = runReport(toFile);
         ASSERT_EQ(written.status, 0u) << written.err;
-        // CSV is UTF-8 on both systems, the names of the tree included.
-        EXPECT_EQ(fileBytes(out / "tree.csv"), linuxCsv);
+        // CSV is UTF-8 on both systems, the names of the tree included, and
+        // its lines end in LF on both.
+        const std::string windowsCsv = fileBytes(out / "tree.csv");
+        EXPECT_EQ(windowsCsv.find('\r'), std::string::npos);
+        EXPECT_EQ(alikeColumns(csvRows(windowsCsv)), alikeColumns(csvRows(linuxCsv)));
         EXPECT_NE(linuxCsv.find("\\names\\" + kOutsideCodePage + ","), std::string::npos) << linuxCsv;
         EXPECT_NE(linuxCsv.find("\\names\\" + kInCodePage + ","), std::string::npos) << linuxCsv;
 
@@ -214,21 +240,19 @@ namespace {
         toStdout.push_back(tree);
         const ToolRun printed = runReport(toStdout);
         ASSERT_EQ(printed.status, 0u) << printed.err;
-        EXPECT_EQ(printed.out, linuxCsv);
+        EXPECT_EQ(printed.out, windowsCsv);
 
         // JSON lists the same entries, every name as the UTF-8 it is.
         const ToolRun json = runReport({ "--levels", "3", "--unit", "Bytes", "--format", "json", tree });
         ASSERT_EQ(json.status, 0u) << json.err;
         const JsonValue report = parsed(json.out);
-        std::vector<std::vector<std::string>> fromJson { { "path", "level", "bytes", "Bytes", "complete",
-            "bytes_on_disk" } };
+        std::vector<std::vector<std::string>> fromJson { kAlike };
         for (const JsonValue& entry : report["entries"].items) {
             EXPECT_FALSE(entry.has("path_bytes")) << entry["path"].text;
-            fromJson.push_back(
-                { entry["path"].text, entry["level"].text, entry["bytes"].text, entry["size"].text,
-                    entry["complete"].boolean ? "true" : "false", entry["bytes_on_disk"].text });
+            fromJson.push_back({ entry["path"].text, entry["level"].text, entry["bytes"].text,
+                entry["size"].text, entry["complete"].boolean ? "true" : "false" });
         }
-        EXPECT_EQ(fromJson, csvRows(linuxCsv));
+        EXPECT_EQ(fromJson, alikeColumns(csvRows(linuxCsv)));
     }
 
     TEST(ReportToolWindows, ASummaryFileIsWrittenAsTheDesktopSavesOne)
@@ -319,7 +343,7 @@ namespace {
                         << bytes;
                 }
                 if (c.status == 2 && std::string(format) == "csv") {
-                    EXPECT_NE(bytes.find("\r\n" + locked + ","), std::string::npos) << bytes;
+                    EXPECT_NE(bytes.find("\n" + locked + ","), std::string::npos) << bytes;
                 }
             }
         }
@@ -385,7 +409,8 @@ namespace {
         const ToolRun spelled = runReport({ "--format", "csv", "--unit", "Bytes", "--levels", "2",
             base + "\\a", base, slashes + "/", lower, base + "\\b\\..\\.", base + "\\b" });
         ASSERT_EQ(spelled.status, 0u) << spelled.err;
-        EXPECT_EQ(spelled.out, alone.out);
+        // The same rows; only the time each report was made may differ.
+        EXPECT_EQ(alikeColumns(csvRows(spelled.out)), alikeColumns(csvRows(alone.out)));
     }
 
     TEST(ReportToolWindows, DigitsGroupAsTheLocaleSays)
