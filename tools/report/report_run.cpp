@@ -559,8 +559,9 @@ namespace {
                 continue;
             }
             if (const Result<Done> there = platform::checkFolder(entry.path); !there) {
-                // Gone, or a name of the earlier summary that is not the folder's
-                // own (shown with "?"): not there. Else it is there unread.
+                // Gone; else there, but not to be read now. (A name that a
+                // summary file shows with "?" for a control character names
+                // no folder, and counts as gone where no walk totalled it.)
                 if (there.error().code != ENOENT && there.error().code != ENOTDIR)
                     now.entries.push_back({ entry.path, {}, false });
                 continue;
