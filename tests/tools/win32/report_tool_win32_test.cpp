@@ -240,7 +240,8 @@ namespace {
         toStdout.push_back(tree);
         const ToolRun printed = runReport(toStdout);
         ASSERT_EQ(printed.status, 0u) << printed.err;
-        EXPECT_EQ(printed.out, windowsCsv);
+        EXPECT_EQ(printed.out.find('\r'), std::string::npos);
+        EXPECT_EQ(alikeColumns(csvRows(printed.out)), alikeColumns(csvRows(windowsCsv)));
 
         // JSON lists the same entries, every name as the UTF-8 it is.
         const ToolRun json = runReport({ "--levels", "3", "--unit", "Bytes", "--format", "json", tree });
