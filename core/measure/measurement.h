@@ -11,6 +11,17 @@
 
 namespace dirvek {
 
+// One of the largest files below a measured folder.
+struct LargeFile {
+    std::string path;
+    std::uint64_t length = 0;
+    std::uint64_t onDisk = 0; // the space it takes on the disk
+    std::int64_t modified = 0; // when it was last written, in seconds since 1970 (UTC)
+
+    std::uint64_t size(SizeMeasure measure) const { return measure == SizeMeasure::OnDisk ? onDisk : length; }
+    bool operator==(const LargeFile&) const = default;
+};
+
 // What one measurement of a folder found.
 struct Measurement {
     std::uint64_t bytes = 0;
@@ -29,6 +40,9 @@ struct Measurement {
     // sparse files, more for many small ones.
     std::uint64_t allocatedBytes = 0;
     bool moreThanAllocated = false;
+    // The largest files below, when asked for: largest first, a file of
+    // several hard links once.
+    std::vector<LargeFile> largestFiles = {};
 
     SizeSum size() const { return { bytes, moreThanBytes }; }
     SizeSum size(SizeMeasure measure) const

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/measure/exclusions.h"
+#include "core/units/size_measure.h"
+
 #include <chrono>
+#include <cstddef>
+#include <memory>
 
 namespace dirvek::platform {
 
@@ -19,6 +24,13 @@ struct EngineOptions {
     // FUSE mount) is given up: it counts as unreadable and the walk ends
     // without it.
     std::chrono::milliseconds stallTimeout { 5000 };
+    // Files and folders below the measured folder left out by pattern: never
+    // opened, stat'ed or counted. Null or empty for none.
+    std::shared_ptr<const Exclusions> exclusions = nullptr;
+    // How many of the largest files below the measured folder its
+    // measurement lists (largestFiles), by their size in largestBy; 0 for none.
+    std::size_t largestFiles = 0;
+    SizeMeasure largestBy = SizeMeasure::Length;
 };
 
 } // namespace dirvek::platform

@@ -3,6 +3,7 @@
 
 #include "core/result.h"
 #include "platform/engine/call_watch.h"
+#include "platform/engine/largest_files.h"
 #include "platform/engine/left_out.h"
 #include "platform/engine/measure_progress.h"
 #include "platform/engine/tracked_folders.h"
@@ -46,6 +47,7 @@ namespace dirvek::platform {
 //   void close(WalkFolder&)                 the folder has been read
 //   std::string pathOf(const WalkFolder&)   a folder's path for the user
 //   narrowName(const Char*)                 a name in UTF-8 (const char* or std::string)
+//   static constexpr char separator         what parts names in pathOf()
 //   static bool vanished(ErrorCode)         gone since its parent was read
 //   static Error describe(ErrorCode, operation, path)
 // Each call that may block is made through watched(&folder, ...), so that a
@@ -67,6 +69,7 @@ template <typename Backend> struct WalkFolder {
     std::uint64_t ownSpace = 0;
     bool tracked = false; // total is this folder's own
     bool tracksChildren = false; // its subfolders get totals of their own
+    Exclusions::PathState excluded = {}; // where the walk stands in the path patterns
     typename Backend::FolderState state;
 };
 
@@ -161,6 +164,7 @@ private:
     void reportUnreadable(const Folder& folder, bool itselfUnread, Describe describe);
     void reportUnreadable(const Folder& folder, bool itselfUnread, ErrorCode error, const char* operation);
     void maybeShowCurrent(const Folder& folder);
+    void offerLargest(int worker, const Folder& folder, const Char* name, const FileFacts& facts);
 
     static const char* text(const char* name) { return name; }
     static const char* text(const std::string& name) { return name.c_str(); }
@@ -181,6 +185,7 @@ private:
 
     UnreadableFolders m_unreadable;
     CurrentFolderPacer m_showPacer;
+    LargestFiles m_largest;
 };
 
 namespace walk {
@@ -201,10 +206,13 @@ FolderWalker<Backend>::FolderWalker(typename Backend::Root root, MeasureControl&
     , m_pool(threads)
     , m_totals(control.progress, threads)
     , m_root(std::make_shared<Folder>())
+    , m_largest(tree.largestFiles, tree.largestBy, threads)
 {
     m_root->leftOut = tree.leftOut;
     m_root->tracksChildren = tree.depth > 0 && tree.tracked;
     m_backend.startRoot(*m_root);
+    if (tree.exclusions)
+        m_root->excluded = tree.exclusions->stateAt(m_backend.pathOf(*m_root));
 }
 
 template <typename Backend> Result<Measurement> FolderWalker<Backend>::run()
@@ -226,6 +234,7 @@ template <typename Backend> Result<Measurement> FolderWalker<Backend>::run()
     result.moreThanAllocated = sums.allocated.moreThan;
     result.cancelled = cancelled();
     m_unreadable.report(result);
+    result.largestFiles = m_largest.merged();
     return result;
 }
 
@@ -361,10 +370,17 @@ FolderCounts FolderWalker<Backend>::readEntries(int worker, const Task& task, En
         for (const typename Backend::FileEntry& file : entries.files) {
             if (++seen % walk::cancelCheckEvery == 0 && cancelled())
                 break;
+            if (m_tree.exclusions) {
+                const auto name = m_backend.narrowName(file.name);
+                if (m_tree.exclusions->excludes(folder.excluded, text(name)))
+                    continue;
+            }
             using Kind = typename FileStat<ErrorCode>::Kind;
             const FileStat<ErrorCode> stat = m_backend.stat(folder, file);
             if (stat.kind == Kind::file) {
-                m_totals.countFile(stat.facts, folder.total, files);
+                if (m_totals.countFile(stat.facts, folder.total, files) && m_largest.wanted()
+                    && m_largest.mayTake(worker, stat.facts))
+                    offerLargest(worker, folder, file.name, stat.facts);
             } else if (stat.kind == Kind::space) {
                 m_totals.countSpace(stat.facts, folder.total, files);
             } else if (stat.kind == Kind::folder) {
@@ -388,10 +404,10 @@ FolderCounts FolderWalker<Backend>::readEntries(int worker, const Task& task, En
 template <typename Backend>
 void FolderWalker<Backend>::queueSubfolder(int worker, const Task& parent, const Char* name)
 {
-    if (!parent->leftOut && !parent->tracksChildren)
+    if (!parent->leftOut && !parent->tracksChildren && !m_tree.exclusions)
         return queueSubfolder(worker, parent, name, nullptr);
-    // Names are made UTF-8 only on the way down to a left-out folder, and
-    // for the folders that get totals.
+    // Names are made UTF-8 only on the way down to a left-out folder, for
+    // the folders that get totals, and where patterns leave some out.
     const auto utf8Name = m_backend.narrowName(name);
     queueSubfolder(worker, parent, name, text(utf8Name));
 }
@@ -406,7 +422,11 @@ void FolderWalker<Backend>::queueSubfolder(
         if (leftOut && leftOut->leftOut)
             return;
     }
+    Exclusions::PathState excluded;
+    if (m_tree.exclusions && m_tree.exclusions->excludes(parent->excluded, utf8Name, &excluded))
+        return;
     auto child = std::make_shared<Folder>();
+    child->excluded = std::move(excluded);
     child->parent = parent;
     child->name = name;
     child->leftOut = leftOut;
@@ -445,6 +465,18 @@ void FolderWalker<Backend>::reportUnreadable(
 {
     reportUnreadable(folder, itselfUnread,
         [&](const std::string& path) { return Backend::describe(error, operation, path); });
+}
+
+template <typename Backend>
+void FolderWalker<Backend>::offerLargest(
+    int worker, const Folder& folder, const Char* name, const FileFacts& facts)
+{
+    std::string path = m_backend.pathOf(folder);
+    if (!path.ends_with(Backend::separator))
+        path += Backend::separator;
+    const auto utf8Name = m_backend.narrowName(name);
+    path += text(utf8Name);
+    m_largest.take(worker, LargeFile { std::move(path), facts.size, facts.allocated, facts.modified });
 }
 
 template <typename Backend> void FolderWalker<Backend>::maybeShowCurrent(const Folder& folder)

@@ -19,6 +19,7 @@ struct FileFacts {
     bool severalLinks = false; // device and inode are then set
     std::uint64_t device = 0; // keys the file over the whole walk with inode
     std::uint64_t inode = 0;
+    std::int64_t modified = 0; // seconds since 1970, UTC
 };
 
 // Both sums a walk keeps: the files' lengths and the space allocated to them.
@@ -63,10 +64,13 @@ public:
     // it) is total, null when none is. A file of several links counts once
     // in the walk and once within each tracked total, whichever worker meets
     // it first. Safe to call from every worker at once.
-    void countFile(const FileFacts& file, TrackedFolder* total, FolderCounts& counts)
+    // true when it was counted, false for a link already met.
+    bool countFile(const FileFacts& file, TrackedFolder* total, FolderCounts& counts)
     {
-        if (countSpace(file, total, counts))
-            ++counts.files;
+        if (!countSpace(file, total, counts))
+            return false;
+        ++counts.files;
+        return true;
     }
 
     // Counts what file says of an entry that is not counted as a file (a

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/measure/exclusions.h"
+#include "core/units/size_measure.h"
 #include "platform/engine/left_out.h"
 #include "platform/engine/tracked_folders.h"
 
@@ -14,6 +16,11 @@ struct WalkTree {
     TrackedFolders* tracked = nullptr;
     // Folders not to enter, nor to track; null for none.
     const LeftOutFolders::Node* leftOut = nullptr;
+    // Files and folders left out by pattern; null for none.
+    const Exclusions* exclusions = nullptr;
+    // The largest files to list, by their size in largestBy; 0 for none.
+    std::size_t largestFiles = 0;
+    SizeMeasure largestBy = SizeMeasure::Length;
 };
 
 } // namespace dirvek::platform

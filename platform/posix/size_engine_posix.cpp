@@ -103,6 +103,7 @@ namespace {
 
         using Folder = WalkFolder<PosixFolders>;
         using Opened = FolderOpened<int>;
+        static constexpr char separator = '/';
 
         PosixFolders(Root root, const std::atomic<bool>& cancel)
             : m_calls(systemCalls())
@@ -223,7 +224,7 @@ namespace {
             if (S_ISREG(info.st_mode))
                 return { Kind::file,
                     { static_cast<std::uint64_t>(info.st_size), allocatedBytes(info), info.st_nlink > 1,
-                        info.st_dev, info.st_ino },
+                        info.st_dev, info.st_ino, static_cast<std::int64_t>(info.st_mtim.tv_sec) },
                     0 };
             if (S_ISDIR(info.st_mode))
                 return { Kind::folder, {}, 0 };
@@ -243,7 +244,7 @@ namespace {
             }
         }
 
-        std::string pathOf(const Folder& folder) const { return joinedPath<std::string>(folder, '/'); }
+        std::string pathOf(const Folder& folder) const { return joinedPath<std::string>(folder, separator); }
         static const char* narrowName(const char* name) { return name; }
 
         static bool vanished(int error)
@@ -432,7 +433,9 @@ Result<Measurement> walkFolder(const std::string& path, MeasureControl& control,
     }
     const LeftOutFolders leftOutFolders(
         path, notEntered.empty() ? std::string() : realPathOf(root.fd()), notEntered);
-    const WalkTree tree { request.depth, request.tracked, leftOutFolders.root() };
+    const WalkTree tree { request.depth, request.tracked, leftOutFolders.root(),
+        options.exclusions && !options.exclusions->empty() ? options.exclusions.get() : nullptr,
+        options.largestFiles, options.largestBy };
 
     const HandleLimits limits = handleLimits(wantedThreads(options));
     PosixFolders::Root walkRoot { root.fd(), opened->info.st_dev, allocatedBytes(opened->info),

@@ -108,6 +108,8 @@ bool FolderSearch::next()
         m_entry.reparseTag = (record->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? record->EaSize : 0;
         m_entry.size = static_cast<std::uint64_t>(record->EndOfFile.QuadPart);
         m_entry.allocated = static_cast<std::uint64_t>(record->AllocationSize.QuadPart);
+        // Hundreds of nanoseconds since 1601.
+        m_entry.modified = record->LastWriteTime.QuadPart / 10'000'000 - 11'644'473'600LL;
         return true;
     }
 }

@@ -19,6 +19,7 @@ struct FolderEntry {
     DWORD reparseTag = 0; // with FILE_ATTRIBUTE_REPARSE_POINT: the point's tag (IO_REPARSE_TAG_*)
     std::uint64_t size = 0; // the file's length in bytes
     std::uint64_t allocated = 0; // bytes the file system allocated to it
+    std::int64_t modified = 0; // when it was last written, in seconds since 1970 (UTC)
 };
 
 // The entries of one folder, read through the calls in use (systemCalls()'s

@@ -75,10 +75,12 @@ namespace {
             std::uint64_t size; // as the folder's entry gives it
             std::uint64_t allocated; // likewise
             bool asksLinks; // to be opened to learn whether it has several links
+            std::int64_t modified; // likewise, seconds since 1970
         };
 
         using Folder = WalkFolder<WindowsFolders>;
         using Opened = FolderOpened<unsigned long>;
+        static constexpr char separator = '\\';
 
         WindowsFolders(Root root, const std::atomic<bool>&)
             : m_rootSystemPath(std::move(root.systemPath))
@@ -147,7 +149,7 @@ namespace {
                         continue;
                     const bool takesRoom = entry.size > 0 || entry.allocated > 0;
                     entries.files.push_back({ keep(entry.name), entry.size, entry.allocated,
-                        m_countLinks && takesRoom && !isReparsePoint(entry) });
+                        m_countLinks && takesRoom && !isReparsePoint(entry), entry.modified });
                 }
                 return true;
             });
@@ -171,10 +173,12 @@ namespace {
                             .allocated = linked->allocated,
                             .severalLinks = true,
                             .device = linked->volume,
-                            .inode = linked->index },
+                            .inode = linked->index,
+                            .modified = file.modified },
                         0 };
             }
-            return { Kind::file, { .size = file.size, .allocated = file.allocated }, 0 };
+            return { Kind::file,
+                { .size = file.size, .allocated = file.allocated, .modified = file.modified }, 0 };
         }
 
         void close(Folder& folder) { folder.state = {}; }
@@ -255,7 +259,9 @@ Result<Measurement> walkFolder(const std::string& path, MeasureControl& control,
     // The root made absolute too, for left-out folders spelled from there.
     const LeftOutFolders leftOutFolders(withSlashes(path),
         leftOut.empty() ? std::string() : withSlashes(toUtf8(withoutPrefix(systemRoot))), leftOut);
-    const WalkTree tree { request.depth, request.tracked, leftOutFolders.root() };
+    const WalkTree tree { request.depth, request.tracked, leftOutFolders.root(),
+        options.exclusions && !options.exclusions->empty() ? options.exclusions.get() : nullptr,
+        options.largestFiles, options.largestBy };
 
     WindowsFolders::Root root { systemRoot, path, std::move(opened.value().search), opened->countLinks };
     const auto walker = std::make_shared<FolderWalker<WindowsFolders>>(

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: MIT
+#include "core/measure/exclusions.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace dirvek {
+
+namespace {
+
+    // A character of a name: a code point, or for a byte that starts no
+    // valid UTF-8 sequence a value past every code point.
+    struct Character {
+        char32_t value;
+        std::size_t length;
+    };
+
+    Character characterAt(std::string_view text, std::size_t at)
+    {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+        const unsigned char lead = byte(0);
+        if (lead < 0x80)
+            return { lead, 1 };
+        std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (length == 0 || at + length > text.size())
+            return { 0x110000u + lead, 1 };
+        char32_t value = lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((byte(i) & 0xC0) != 0x80)
+                return { 0x110000u + lead, 1 };
+            value = (value << 6) | (byte(i) & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are no characters.
+        constexpr char32_t kSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        if (value < kSmallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            return { 0x110000u + lead, 1 };
+        return { value, length };
+    }
+
+    Error patternError(const std::string& pattern, const std::string& why)
+    {
+        return Error { 0, "the pattern \"" + pattern + "\" " + why };
+    }
+
+    // The names of a path or of a pattern with "/", empty ones (a leading
+    // "/", "//") left out; "\" parts names too where it does in paths.
+    std::vector<std::string_view> namesOf(std::string_view path, bool backslashParts)
+    {
+        std::vector<std::string_view> names;
+        const std::string_view separators = backslashParts ? "/\\" : "/";
+        for (std::size_t start = 0; start <= path.size();) {
+            std::size_t end = path.find_first_of(separators, start);
+            if (end == std::string_view::npos)
+                end = path.size();
+            if (end > start)
+                names.push_back(path.substr(start, end - start));
+            start = end + 1;
+        }
+        return names;
+    }
+
+    // A Windows path starts with a drive ("C:") or a share ("\\server"): "\" parts its names.
+    bool windowsPath(std::string_view path)
+    {
+        return path.starts_with("\\\\") || (path.size() >= 2 && path[1] == ':');
+    }
+
+} // namespace
+
+// One name's pattern: literal runs, "?", "*" and sets, in order.
+struct Exclusions::Glob {
+    enum class Kind { Literal, One, Star, Set };
+    struct Token {
+        Kind kind = Kind::Literal;
+        std::string text; // a literal's
+        std::vector<std::pair<char32_t, char32_t>> ranges; // a set's, first to last
+        bool negated = false; // a set's
+    };
+    std::vector<Token> tokens;
+    bool anyFolders = false; // "**" as a whole name in a path pattern
+
+    // What it may match, written out; fails for a set never closed or a "\" at the end.
+    static Result<Glob> parse(std::string_view text, const std::string& pattern)
+    {
+        Glob glob;
+        const auto literal = [&glob](std::string_view characters) {
+            if (glob.tokens.empty() || glob.tokens.back().kind != Kind::Literal)
+                glob.tokens.push_back({ Kind::Literal, {}, {}, false });
+            glob.tokens.back().text += characters;
+        };
+        for (std::size_t at = 0; at < text.size();) {
+            const char c = text[at];
+            if (c == '\\') {
+                if (at + 1 == text.size())
+                    return patternError(pattern, "ends with \"\\\"");
+                const Character escaped = characterAt(text, at + 1);
+                literal(text.substr(at + 1, escaped.length));
+                at += 1 + escaped.length;
+            } else if (c == '*') {
+                if (glob.tokens.empty() || glob.tokens.back().kind != Kind::Star)
+                    glob.tokens.push_back({ Kind::Star, {}, {}, false });
+                ++at;
+            } else if (c == '?') {
+                glob.tokens.push_back({ Kind::One, {}, {}, false });
+                ++at;
+            } else if (c == '[') {
+                Token set { Kind::Set, {}, {}, false };
+                std::size_t i = at + 1;
+                if (i < text.size() && (text[i] == '!' || text[i] == '^')) {
+                    set.negated = true;
+                    ++i;
+                }
+                bool first = true;
+                for (;; first = false) {
+                    if (i >= text.size())
+                        return patternError(pattern, "has a \"[\" that is never closed");
+                    if (text[i] == ']' && !first)
+                        break;
+                    if (text[i] == '\\' && i + 1 < text.size())
+                        ++i;
+                    const Character low = characterAt(text, i);
+                    i += low.length;
+                    char32_t high = low.value;
+                    if (i + 1 < text.size() && text[i] == '-' && text[i + 1] != ']') {
+                        const Character last = characterAt(text, i + 1);
+                        high = last.value;
+                        i += 1 + last.length;
+                    }
+                    set.ranges.emplace_back(low.value, high);
+                }
+                glob.tokens.push_back(std::move(set));
+                at = i + 1;
+            } else {
+                const Character character = characterAt(text, at);
+                literal(text.substr(at, character.length));
+                at += character.length;
+            }
+        }
+        return glob;
+    }
+
+    bool literalOnly() const { return tokens.size() == 1 && tokens.front().kind == Kind::Literal; }
+
+    // The length of what token matches at the start of name, or npos.
+    static std::size_t matchedAt(const Token& token, std::string_view name, std::size_t at)
+    {
+        switch (token.kind) {
+        case Kind::Literal:
+            return name.compare(at, token.text.size(), token.text) == 0 ? token.text.size() : std::string_view::npos;
+        case Kind::One:
+            return characterAt(name, at).length;
+        case Kind::Set: {
+            const Character character = characterAt(name, at);
+            const bool inSet = std::any_of(token.ranges.begin(), token.ranges.end(),
+                [&](const auto& range) { return character.value >= range.first && character.value <= range.second; });
+            return inSet != token.negated ? character.length : std::string_view::npos;
+        }
+        case Kind::Star:
+            break;
+        }
+        return std::string_view::npos;
+    }
+
+    bool matches(std::string_view name) const
+    {
+        // The usual shapes, without the general walk: "*.log", "core.*".
+        if (tokens.size() == 2 && tokens[0].kind == Kind::Star && tokens[1].kind == Kind::Literal)
+            return name.ends_with(tokens[1].text);
+        if (tokens.size() == 2 && tokens[0].kind == Kind::Literal && tokens[1].kind == Kind::Star)
+            return name.starts_with(tokens[0].text);
+        // Each "*" takes as little as it can, and one character more each
+        // time what follows it fails: linear in most names.
+        std::size_t token = 0;
+        std::size_t at = 0;
+        std::size_t starToken = std::string_view::npos;
+        std::size_t starAt = 0;
+        while (at < name.size()) {
+            if (token < tokens.size()) {
+                if (tokens[token].kind == Kind::Star) {
+                    starToken = token++;
+                    starAt = at;
+                    continue;
+                }
+                if (const std::size_t length = matchedAt(tokens[token], name, at); length != std::string_view::npos) {
+                    at += length;
+                    ++token;
+                    continue;
+                }
+            }
+            if (starToken == std::string_view::npos)
+                return false;
+            starAt += characterAt(name, starAt).length;
+            at = starAt;
+            token = starToken + 1;
+        }
+        while (token < tokens.size() && tokens[token].kind == Kind::Star)
+            ++token;
+        return token == tokens.size();
+    }
+};
+
+Result<Exclusions> Exclusions::compile(const std::vector<std::string>& patterns)
+{
+    Exclusions exclusions;
+    for (const std::string& pattern : patterns) {
+        if (pattern.empty())
+            return Error { 0, "a pattern is empty" };
+        if (pattern.find('/') == std::string::npos) {
+            Result<Glob> glob = Glob::parse(pattern, pattern);
+            if (!glob)
+                return glob.error();
+            if (glob->literalOnly())
+                exclusions.m_exactNames.push_back(glob->tokens.front().text);
+            else
+                exclusions.m_nameGlobs.push_back(std::make_shared<const Glob>(std::move(*glob)));
+        } else {
+            std::vector<std::shared_ptr<const Glob>> names;
+            for (const std::string_view name : namesOf(pattern, false)) {
+                Result<Glob> glob = Glob::parse(name, pattern);
+                if (!glob)
+                    return glob.error();
+                glob.value().anyFolders = name == "**";
+                names.push_back(std::make_shared<const Glob>(std::move(*glob)));
+            }
+            if (names.empty())
+                return Error { 0, "the pattern \"" + pattern + "\" names nothing" };
+            if (exclusions.m_paths.size() >= 0xFFFF || names.size() >= 0xFFFF)
+                return Error { 0, "too many patterns" };
+            exclusions.m_paths.push_back(std::move(names));
+        }
+        exclusions.m_patterns.push_back(pattern);
+    }
+    return exclusions;
+}
+
+bool Exclusions::nameExcluded(std::string_view name) const
+{
+    if (std::find(m_exactNames.begin(), m_exactNames.end(), name) != m_exactNames.end())
+        return true;
+    return std::any_of(m_nameGlobs.begin(), m_nameGlobs.end(),
+        [name](const std::shared_ptr<const Glob>& glob) { return glob->matches(name); });
+}
+
+namespace {
+
+    constexpr std::uint32_t position(std::size_t pattern, std::size_t name)
+    {
+        return static_cast<std::uint32_t>(pattern << 16 | name);
+    }
+
+} // namespace
+
+Exclusions::PathState Exclusions::stateAt(std::string_view folder) const
+{
+    // Every pattern at its first name; "**" may match no folder at all.
+    PathState state;
+    for (std::size_t pattern = 0; pattern < m_paths.size(); ++pattern)
+        addPosition(state, pattern, 0);
+    for (const std::string_view name : namesOf(folder, windowsPath(folder)))
+        state = advanced(state, name);
+    return state;
+}
+
+void Exclusions::addPosition(PathState& state, std::size_t pattern, std::size_t name) const
+{
+    // And past every "**" that may match no folder from there.
+    for (; name <= m_paths[pattern].size(); ++name) {
+        const std::uint32_t at = position(pattern, name);
+        if (std::find(state.positions.begin(), state.positions.end(), at) == state.positions.end())
+            state.positions.push_back(at);
+        if (name == m_paths[pattern].size() || !m_paths[pattern][name]->anyFolders)
+            break;
+    }
+}
+
+Exclusions::PathState Exclusions::advanced(const PathState& folder, std::string_view name) const
+{
+    PathState moved;
+    for (const std::uint32_t at : folder.positions) {
+        const std::size_t pattern = at >> 16;
+        const std::size_t index = at & 0xFFFF;
+        if (index == m_paths[pattern].size())
+            continue;
+        const Glob& glob = *m_paths[pattern][index];
+        if (glob.anyFolders)
+            addPosition(moved, pattern, index);
+        else if (glob.matches(name))
+            addPosition(moved, pattern, index + 1);
+    }
+    return moved;
+}
+
+bool Exclusions::excludes(const PathState& folder, std::string_view name, PathState* next) const
+{
+    if ((!m_exactNames.empty() || !m_nameGlobs.empty()) && nameExcluded(name))
+        return true;
+    if (folder.positions.empty()) {
+        if (next)
+            next->positions.clear();
+        return false;
+    }
+    PathState moved = advanced(folder, name);
+    const bool whole = std::any_of(moved.positions.begin(), moved.positions.end(),
+        [this](std::uint32_t at) { return (at & 0xFFFF) == m_paths[at >> 16].size(); });
+    if (whole)
+        return true;
+    if (next)
+        *next = std::move(moved);
+    return false;
+}
+
+bool Exclusions::excludesBelow(std::string_view start, std::string_view path) const
+{
+    if (empty() || path.size() <= start.size())
+        return false;
+    PathState state = stateAt(start);
+    for (const std::string_view name : namesOf(path.substr(start.size()), windowsPath(path))) {
+        PathState next;
+        if (excludes(state, name, &next))
+            return true;
+        state = std::move(next);
+    }
+    return false;
+}
+
+} // namespace dirvek
