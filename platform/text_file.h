@@ -75,6 +75,12 @@ Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
 // pipe (\\.\pipe\NAME) is written into, never replaced.
 Result<Done> replaceFileAtomically(const std::string& path, std::string_view content);
 
+// As replaceFileWithBytes(), but a new file may be read by everyone (0644)
+// whatever the umask, as a file other programs collect must be (node
+// exporter's textfile collector reads as a user of its own); an existing
+// file keeps its permissions. On Windows the same as replaceFileWithBytes().
+Result<Done> replaceFileForReaders(const std::string& path, std::string_view bytes);
+
 // Whether replaceFileAtomically() could write path now, found out without
 // changing it, so that a run that takes long learns at its start that its
 // output would be lost: a folder, a socket or a disk fails as the write would;

@@ -69,6 +69,8 @@ AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int
         const bool noneBelow = tree->folders.empty();
         result.lastPath = noneBelow ? base.path : tree->folders.back().path;
         result.lastSize = noneBelow ? baseSize : tree->folders.back().size(measure);
+        result.unreadableFolders = tree->whole.unreadableFolders;
+        result.largestFiles = tree->whole.largestFiles;
 
         if (outcome.unreadableFolders == 0)
             outcome.firstUnreadable = tree->whole.firstUnreadable;

@@ -76,6 +76,10 @@ struct AutoSummaryBaseResult {
     // measure: the base itself when nothing lies below it.
     std::string lastPath;
     SizeSum lastSize;
+    // Folders below the base that could not be read.
+    std::uint64_t unreadableFolders = 0;
+    // The largest files below the base, when its walk was asked for them.
+    std::vector<LargeFile> largestFiles;
 };
 
 struct AutoSummaryOutcome {

@@ -152,6 +152,15 @@ namespace {
                 return std::nullopt;
             reach.folders.push_back(std::move(*path));
         }
+        if (const JsonValue* excluded = document.member(schema::kExcluded)) {
+            if (excluded->kind != JsonValue::Kind::Array)
+                return std::nullopt;
+            for (const JsonValue& pattern : excluded->items) {
+                if (pattern.kind != JsonValue::Kind::String)
+                    return std::nullopt;
+                reach.excluded.push_back(pattern.text);
+            }
+        }
         return reach;
     }
 
@@ -263,9 +272,18 @@ namespace {
         const std::optional<std::size_t> levels = columns[schema::kLevels];
         const std::optional<std::size_t> threshold = columns[schema::kThreshold];
         const std::optional<std::size_t> folder = columns[schema::kFolder];
+        const std::optional<std::size_t> excluded = columns[schema::kExcluded];
         if (!levels || !threshold || !folder)
             return std::nullopt;
         SummaryReach reach;
+        if (excluded && !rows.empty()) {
+            const std::string& patterns = rows.front()[*excluded];
+            for (std::size_t start = 0; start < patterns.size();) {
+                const std::size_t end = std::min(patterns.find('\n', start), patterns.size());
+                reach.excluded.push_back(patterns.substr(start, end - start));
+                start = end + 1;
+            }
+        }
         for (const std::vector<std::string>& row : rows) {
             const std::optional<int> levelCount = levelsFrom(row[*levels]);
             const std::optional<double> thresholdValue = thresholdFrom(row[*threshold]);
@@ -299,11 +317,15 @@ namespace {
         ComparedSummary summary;
         if (!measureColumn && (*header)[3].ends_with(" " + std::string(kOnDiskWords)))
             summary.measure = SizeMeasure::OnDisk;
+        // The largest files come as rows of their own kind, and are no folders.
+        const std::optional<std::size_t> kind = columns[schema::kKind];
         std::vector<std::vector<std::string>> rows;
         while (position < text.size()) {
             std::optional<std::vector<std::string>> row = csvRecord(text, position);
             if (!row || row->size() != header->size())
                 return std::nullopt;
+            if (kind && (*row)[*kind] == schema::kKindFile)
+                continue;
             rows.push_back(std::move(*row));
         }
         if (measureColumn && !rows.empty()) {
@@ -340,7 +362,8 @@ namespace {
         const std::size_t separator = text.find(kSeparatorLine);
         if (std::optional<RecordedReach> recorded = readRecordedReach(text.substr(0, separator))) {
             summary.reach
-                = SummaryReach { recorded->levels, recorded->threshold > 0, std::move(recorded->folders) };
+                = SummaryReach { recorded->levels, recorded->threshold > 0, std::move(recorded->folders),
+                      std::move(recorded->excluded) };
             const std::unordered_set<std::string_view> incomplete(
                 recorded->incompletePaths.begin(), recorded->incompletePaths.end());
             for (ComparedSummary::Entry& entry : summary.entries)

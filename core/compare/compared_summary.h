@@ -22,6 +22,8 @@ struct SummaryReach {
     // folder is not listed either: one missing is gone, or empty.)
     bool leavesOutSmall = false;
     std::vector<std::string> folders; // the folders it walked, as its paths spell them
+    // Patterns of the files and folders it left out (core/measure/exclusions.h).
+    std::vector<std::string> excluded = {};
     bool operator==(const SummaryReach&) const = default;
 };
 

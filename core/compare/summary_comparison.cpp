@@ -2,6 +2,7 @@
 #include "core/compare/summary_comparison.h"
 
 #include "core/drives/path_rules.h"
+#include "core/measure/exclusions.h"
 #include "core/text/display_text.h"
 #include "core/totals/totals_report.h"
 #include "core/units/units.h"
@@ -122,6 +123,9 @@ namespace {
             if (summary.reach) {
                 for (const std::string& folder : summary.reach->folders)
                     m_folders.push_back(keyOf(folder));
+                // Patterns it could not have recorded well leave nothing out.
+                if (Result<Exclusions> excluded = Exclusions::compile(summary.reach->excluded))
+                    m_excluded = std::move(excluded.value());
             }
         }
 
@@ -151,6 +155,8 @@ namespace {
             if (reach.levels > 0
                 && folderLevel(key) > folderLevel(*holder) + static_cast<std::size_t>(reach.levels))
                 return false;
+            if (m_excluded.excludesBelow(*holder, key))
+                return false;
             // Below a folder it could not read completely, the folder may have
             // been there unseen.
             for (std::string_view above = parentOf(key); !above.empty(); above = parentOf(above)) {
@@ -170,6 +176,7 @@ namespace {
         std::vector<std::string> m_keys;
         std::unordered_map<std::string_view, std::size_t> m_index;
         std::vector<std::string> m_folders;
+        Exclusions m_excluded;
     };
 
     FolderChange onlyIn(

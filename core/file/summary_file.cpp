@@ -101,12 +101,21 @@ std::optional<OpenedSummary> readSummaryFile(std::string_view fileText, std::str
     // hold up to twice its size, and copy it, for a file of many megabytes.
     LineReader counting = lines;
     std::size_t size = 0;
-    while (counting.next(line))
+    std::size_t count = 0;
+    while (counting.next(line)) {
+        if (line == kLargestFilesLine) {
+            LineReader title = counting;
+            std::string_view next;
+            if (title.next(next) && next.starts_with(kLargestFilesTitle))
+                break;
+        }
         size += line.size() + 2;
+        ++count;
+    }
     if (size == 0)
         return std::nullopt;
     opened.summaryText.reserve(size);
-    while (lines.next(line)) {
+    for (; count > 0 && lines.next(line); --count) {
         opened.summaryText += line;
         opened.summaryText += "\r\n";
     }

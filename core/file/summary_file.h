@@ -22,6 +22,13 @@ inline constexpr std::string_view kSeparatorLine
     = "============================================================";
 static_assert(kSeparatorLine.size() == 60 && kSeparatorLine.find_first_not_of('=') == std::string_view::npos);
 
+// dirvek-report's list of the largest files, after the summary: a line of 60
+// "-", then a line that starts with kLargestFilesTitle. Open passes over it.
+inline constexpr std::string_view kLargestFilesLine
+    = "------------------------------------------------------------";
+static_assert(kLargestFilesLine.size() == 60 && kLargestFilesLine.find_first_not_of('-') == std::string_view::npos);
+inline constexpr std::string_view kLargestFilesTitle = "Largest files below ";
+
 // Told when Open refuses a file.
 inline constexpr std::string_view kFileProblemMessage
     = "There was a problem with the file.\r\nIt will not be opened.";
@@ -82,8 +89,10 @@ struct OpenedSummary {
 //   kSeparatorLine ends the report; refused when there is none. A separator
 //   line before the unit line does not count.
 // - Summary: every line after the separator line, each followed by CR LF, less
-//   the last two characters. Refused when no line follows the separator line
-//   (the file ends with it, or with it and its line end).
+//   the last two characters; up to, not including, a line that is exactly
+//   kLargestFilesLine when the next line starts with kLargestFilesTitle (the
+//   list dirvek-report adds after the entries). Refused when no line follows
+//   the separator line (the file ends with it, or with it and its line end).
 // Round trip: for every summary text s in which each CR is followed by LF,
 // readSummaryFile(summaryFileText(r, s), "Dirvek") gives back s exactly, for
 // every report r that begins with a "Dirvek" title field, holds a unit line

@@ -16,6 +16,7 @@ namespace {
     constexpr std::string_view kOptionsPrefix = "Options: ";
     constexpr std::string_view kCreatedPrefix = "Created: ";
     constexpr std::string_view kFolderPrefix = "Folder: ";
+    constexpr std::string_view kExcludedPrefix = "Excluded: ";
 
     // The parts of a sentence on count unreadable folders, the first at firstPath.
     struct UnreadableWords {
@@ -118,6 +119,8 @@ std::string reportRecordLines(
     lines += std::string(kCreatedPrefix) + record.created + std::string(kCrLf);
     for (const std::string& folder : record.folders)
         lines += std::string(kFolderPrefix) + shownPath(folder) + std::string(kCrLf);
+    for (const std::string& pattern : record.excluded)
+        lines += std::string(kExcludedPrefix) + shownPath(pattern) + std::string(kCrLf);
     return lines;
 }
 
@@ -137,6 +140,8 @@ std::optional<RecordedReach> readRecordedReach(std::string_view reportPart)
             reach.incompletePaths.emplace_back(line.substr(kNotReadPrefix.size()));
         } else if (line.starts_with(kFolderPrefix)) {
             reach.folders.emplace_back(line.substr(kFolderPrefix.size()));
+        } else if (line.starts_with(kExcludedPrefix)) {
+            reach.excluded.emplace_back(line.substr(kExcludedPrefix.size()));
         } else if (line.starts_with(kOptionsPrefix)) {
             std::size_t position = kOptionsPrefix.size();
             while (position < line.size()) {

@@ -38,6 +38,7 @@ struct ReportRecord {
     std::vector<NotOpenedFolder> notOpened;
     std::uint64_t unreadableFolders = 0; // below the folders walked
     std::string firstUnreadable;
+    std::vector<std::string> excluded; // the patterns of files and folders left out
 };
 
 // A moment as ISO 8601 local time with its offset from UTC, to the second,
@@ -63,8 +64,8 @@ std::optional<double> thresholdFrom(std::string_view text);
 //   (ERROR), and this file holds nothing of it.";
 //   for each path of incompletePaths: "Not read completely: PATH";
 //   then always "Options: --levels N --threshold T --unit UNIT --size
-//   length|disk --scope SCOPE", "Created: " and the time, and "Folder: PATH"
-//   for each folder walked.
+//   length|disk --scope SCOPE", "Created: " and the time, "Folder: PATH"
+//   for each folder walked, and "Excluded: PATTERN" for each pattern.
 // Paths are shown through shownPath(), as the summary's entries show them, so
 // no line can break into a unit or separator line of its own. Open skips
 // the report part but for its unit line, so every build opens the file.
@@ -73,13 +74,15 @@ std::string reportRecordLines(
 
 // What reportRecordLines() wrote, read back from a summary file's report
 // part (the text before its separator line, CR LF or LF line ends): the
-// levels, the threshold (above 0 or not), the folders walked and the paths
-// not read completely; nullopt when the text holds no well-formed options
-// line (a file from before reports recorded them, or the desktop's).
+// levels, the threshold (above 0 or not), the folders walked, the patterns
+// left out and the paths not read completely; nullopt when the text holds no
+// well-formed options line (a file from before reports recorded them, or the
+// desktop's).
 struct RecordedReach {
     int levels = 1;
     double threshold = 0;
     std::vector<std::string> folders;
+    std::vector<std::string> excluded;
     std::vector<std::string> incompletePaths;
 };
 std::optional<RecordedReach> readRecordedReach(std::string_view reportPart);

@@ -27,14 +27,20 @@ inline constexpr std::string_view kThreshold = "threshold";
 inline constexpr std::string_view kScope = "scope";
 inline constexpr std::string_view kCreated = "created";
 inline constexpr std::string_view kError = "error";
+inline constexpr std::string_view kKind = "kind"; // kKindFolder or kKindFile
+inline constexpr std::string_view kModified = "modified";
+inline constexpr std::string_view kExcluded = "excluded";
+inline constexpr std::string_view kKindFolder = "folder";
+inline constexpr std::string_view kKindFile = "file";
 // JSON only: a number past 64 bits.
 inline constexpr std::string_view kMoreThan = "more_than";
 inline constexpr std::string_view kMoreThanOnDisk = "more_than_on_disk";
 
 // The report's CSV columns, in their order. The first six are those of the
 // first reports, at the places scripts read them by.
-inline constexpr std::array<std::string_view, 14> kReportColumns { kPath, kLevel, kBytes, kSize, kComplete,
-    kBytesOnDisk, kUnit, kMeasure, kFolder, kLevels, kThreshold, kScope, kCreated, kError };
+inline constexpr std::array<std::string_view, 17> kReportColumns { kPath, kLevel, kBytes, kSize, kComplete,
+    kBytesOnDisk, kUnit, kMeasure, kFolder, kLevels, kThreshold, kScope, kCreated, kError, kKind, kModified,
+    kExcluded };
 
 // The report's JSON object, besides kUnit, kMeasure, kLevels, kThreshold,
 // kScope and kCreated.
@@ -44,6 +50,7 @@ inline constexpr std::string_view kFirstUnreadable = "first_unreadable";
 inline constexpr std::string_view kNotOpened = "not_opened";
 inline constexpr std::string_view kEntries = "entries";
 inline constexpr std::string_view kLevelTotals = "level_totals";
+inline constexpr std::string_view kLargestFiles = "largest_files";
 
 // The values of kMeasure and kScope.
 inline constexpr std::string_view kMeasureLength = "length";

@@ -307,7 +307,8 @@ namespace {
         return Done {};
     }
 
-    Result<Done> replace(const std::string& path, std::string_view content)
+    // newMode: the permissions a new file gets; 0666 less the umask when none.
+    Result<Done> replace(const std::string& path, std::string_view content, std::optional<mode_t> newMode = {})
     {
         struct stat old { };
         const bool existed = ::stat(path.c_str(), &old) == 0;
@@ -350,7 +351,7 @@ namespace {
         if (!writeAll(file.fd(), content))
             return fail("writing");
         // Set after the owner: a change of owner clears the set-id bits.
-        if (::fchmod(file.fd(), existed ? old.st_mode & 07777 : newFileMode()) != 0)
+        if (::fchmod(file.fd(), existed ? old.st_mode & 07777 : newMode.value_or(newFileMode())) != 0)
             return fail("keeping the permissions of");
         if (::fsync(file.fd()) != 0)
             return fail("flushing to disk");
@@ -485,6 +486,11 @@ Result<Done> checkReplaceable(const std::string& path)
 Result<Done> replaceFileWithBytes(const std::string& path, std::string_view bytes)
 {
     return replaceFileAtomically(path, bytes);
+}
+
+Result<Done> replaceFileForReaders(const std::string& path, std::string_view bytes)
+{
+    return withErrorsCaught("writing", path, [&] { return replace(path, bytes, 0644); });
 }
 
 } // namespace dirvek::platform

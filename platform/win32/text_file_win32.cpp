@@ -291,6 +291,12 @@ Result<Done> checkReplaceable(const std::string& path)
     });
 }
 
+Result<Done> replaceFileForReaders(const std::string& path, std::string_view bytes)
+{
+    // A new file gets the permissions of its folder, which lets its readers read it.
+    return replaceFileWithBytes(path, bytes);
+}
+
 Result<Done> replaceFileWithBytes(const std::string& path, std::string_view bytes)
 {
     try {

@@ -47,14 +47,14 @@ namespace {
         };
         EXPECT_EQ(reportCsv(rows, record(2, SizeMeasure::Length)),
             "path,level,bytes,size,complete,bytes_on_disk,unit,measure,folder,levels,threshold,scope,created,"
-            "error\n"
-            "/srv,2,1572864,2,false,1576960,Megabytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,\n"
+            "error,kind,modified,excluded\n"
+            "/srv,2,1572864,2,false,1576960,Megabytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n"
             "\"/srv/a,b\",3,1048575,1,true,1048576,Megabytes,length,/"
-            "srv,2,0.5,folder,2026-12-13T03:00:00+01:00,\n"
+            "srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n"
             "\"/srv/say "
-            "\"\"hi\"\"\",3,0,0,true,0,Megabytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,\n"
+            "\"\"hi\"\"\",3,0,0,true,0,Megabytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n"
             "\"/srv/two\nlines\",3,524288,1,false,0,Megabytes,length,/srv,2,0.5,folder,"
-            "2026-12-13T03:00:00+01:00,\n");
+            "2026-12-13T03:00:00+01:00,,folder,,\n");
     }
 
     // Both byte counts on every row whichever measure was chosen; the size in
@@ -67,8 +67,8 @@ namespace {
         };
         const std::string header = "path,level,bytes,size,complete,bytes_on_disk,unit,measure,folder,levels,"
                                    "threshold,scope,created,"
-                                   "error\n";
-        const std::string options = ",/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,\n";
+                                   "error,kind,modified,excluded\n";
+        const std::string options = ",/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n";
         EXPECT_EQ(reportCsv(rows, record(1, SizeMeasure::OnDisk)),
             header + "/srv,2,5368709120,4,true,4096,Kilobytes,disk" + options
                 + "/srv/small,3,5,4,true,4096,Kilobytes,disk" + options);
@@ -155,10 +155,10 @@ namespace {
             row("/srv", { 18446744073709551615ULL, true }, { 18446744073709551615ULL, true }, true),
             row("/srv/a", 18446744073709551614ULL, 4096, false),
         };
-        const std::string options = ",Kilobytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,\n";
+        const std::string options = ",Kilobytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n";
         EXPECT_EQ(reportCsv(rows, record(1, SizeMeasure::Length)),
             "path,level,bytes,size,complete,bytes_on_disk,unit,measure,folder,levels,threshold,scope,created,"
-            "error\n"
+            "error,kind,modified,excluded\n"
             "/srv,2,more than 18446744073709551615,more than 18014398509481983,true,"
             "more than 18446744073709551615"
                 + options + "/srv/a,3,18446744073709551614,18014398509481984,false,4096" + options);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/text_file.h"
 #include "tools/report/guarded_run.h"
 #include "tools/report/report_options.h"
 #include "tools/report/report_run.h"
@@ -24,11 +25,17 @@ constexpr std::string_view kOptionsHelp
       "                      all: every fixed, network and RAM drive, no FOLDER (folder)\n"
       "  --output FILE       write to FILE, replaced whole once complete, and checked before\n"
       "                      the walk; - or none: standard output\n"
-      "  --format FORMAT     summary, csv or json (summary); csv and json lines end in LF\n"
+      "  --format FORMAT     summary, csv, json or prometheus (summary); csv and json lines end\n"
+      "                      in LF; prometheus: metrics for node_exporter's textfile collector\n"
       "  --locale NAME       digit grouping of NAME as the system has it, else of C, en_*, en_IN\n"
       "                      or de_* (from LC_ALL, LC_NUMERIC, LANG)\n"
       "  --timeout SECONDS   give up a folder that gives no answer for this long (5)\n"
       "  --cross-mounts      walk into other file systems mounted below the folders\n"
+      "  --exclude PATTERN   leave out files and folders: a name (\"*.log\", \"node_modules\"), or\n"
+      "                      with a \"/\" a whole path (\"/srv/*/cache\", \"**\" any folders);\n"
+      "                      may be given more than once\n"
+      "  --exclude-from FILE the patterns of FILE, one a line, \"#\" lines passed over\n"
+      "  --largest N         list the N largest files below each folder too\n"
       "  --compare EARLIER   measure the folders and write what changed since EARLIER (a summary\n"
       "                      file, or a csv or json report) instead of the report\n"
       "  --with LATER        with --compare: compare with the file LATER; no folder is given\n"
@@ -52,10 +59,22 @@ int main(int argc, char** argv)
     using namespace dirvek;
     const std::vector<std::string> words = report::commandLineArguments(argc, argv);
     const std::vector<std::string_view> arguments(words.begin(), words.end());
-    const Result<ReportOptions> options = parseReportOptions(arguments);
-    if (!options) {
-        report::writeError("dirvek-report: " + options.error().description + "\n" + reportUsageLine() + "\n");
+    Result<ReportOptions> options = parseReportOptions(arguments);
+    const auto usageError = [](const std::string& description) {
+        report::writeError("dirvek-report: " + description + "\n" + reportUsageLine() + "\n");
         return report::kExitUsage;
+    };
+    if (!options)
+        return usageError(options.error().description);
+    // The lists are read before anything is walked: a wrong one is a wrong command line.
+    for (const std::string& file : options->exclusionFiles) {
+        const Result<std::string> text = platform::readWholeFile(file);
+        if (!text)
+            return usageError("--exclude-from: " + text.error().description);
+        Result<std::vector<std::string>> patterns = exclusionsFromFile(*text, file);
+        if (!patterns)
+            return usageError(patterns.error().description);
+        options.value().exclusions.insert(options.value().exclusions.end(), patterns->begin(), patterns->end());
     }
     if (options->help) {
         std::printf("%s\n\n%.*s", reportUsageLine().c_str(), static_cast<int>(kOptionsHelp.size()),

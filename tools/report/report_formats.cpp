@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace dirvek {
@@ -170,7 +171,8 @@ namespace {
 
 } // namespace
 
-std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& record)
+std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& record,
+    const std::vector<LargestBelow>& largest, const TimeText& isoTimeOf)
 {
     // What every row repeats of the options, so that each row reads alone.
     const std::string options
@@ -178,18 +180,33 @@ std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& re
     const std::string moreOptions = ',' + std::to_string(record.levels) + ','
         + thresholdText(record.threshold) + ',' + csvField(record.scope) + ',' + csvField(record.created)
         + ',';
+    std::string patterns;
+    for (const std::string& pattern : record.excluded)
+        patterns += (patterns.empty() ? "" : "\n") + pattern;
+    const std::string excluded = ',' + csvField(patterns);
+    const auto line = [&](const std::string& path, const SizeSum& length, const SizeSum& onDisk, bool complete,
+                          const std::string& folder, const std::string& error, std::string_view kind,
+                          const std::string& modified) {
+        const SizeSum size = record.measure == SizeMeasure::OnDisk ? onDisk : length;
+        return csvField(path) + ',' + std::to_string(folderLevel(path)) + ',' + csvNumber(length) + ','
+            + csvNumber(shownUnits(size, record.unitIndex)) + ',' + (complete ? "true" : "false") + ','
+            + csvNumber(onDisk) + ',' + options + csvField(folder) + moreOptions + csvField(error) + ','
+            + std::string(kind) + ',' + csvField(modified) + excluded + kLineEnd;
+    };
     std::string out = csvHeader(schema::kReportColumns);
-    for (const ReportRow& row : rows) {
-        out += csvField(row.path) + ',' + std::to_string(folderLevel(row.path)) + ',' + csvNumber(row.length)
-            + ',' + csvNumber(shownUnits(row.size(record.measure), record.unitIndex)) + ','
-            + (row.complete ? "true" : "false") + ',' + csvNumber(row.onDisk) + ',' + options
-            + csvField(row.folder) + moreOptions + csvField(row.error) + kLineEnd;
+    for (const ReportRow& row : rows)
+        out += line(row.path, row.length, row.onDisk, row.complete, row.folder, row.error, schema::kKindFolder, {});
+    for (const LargestBelow& below : largest) {
+        for (const LargeFile& file : below.files)
+            out += line(file.path, file.length, file.onDisk, true, below.folder, {}, schema::kKindFile,
+                isoTimeOf(file.modified));
     }
     return out;
 }
 
 std::string reportJson(const std::vector<ReportRow>& rows, const ReportRecord& record,
-    const std::map<std::size_t, SizeSum>& levelTotals)
+    const std::map<std::size_t, SizeSum>& levelTotals, const std::vector<LargestBelow>& largest,
+    const TimeText& isoTimeOf)
 {
     const SizeMeasure measure = record.measure;
     std::string out = "{\"" + std::string(schema::kUnit) + "\": " + jsonString(unitAt(record.unitIndex).name);
@@ -210,6 +227,13 @@ std::string reportJson(const std::vector<ReportRow>& rows, const ReportRecord& r
     out += member(schema::kUnreadableFolders, std::to_string(record.unreadableFolders));
     out += member(schema::kFirstUnreadable,
         record.unreadableFolders > 0 ? jsonString(record.firstUnreadable) : std::string("null"));
+    out += member(schema::kExcluded, "[");
+    separator = "";
+    for (const std::string& pattern : record.excluded) {
+        out += separator + jsonString(pattern);
+        separator = ", ";
+    }
+    out += "]";
     out += member(schema::kNotOpened, "[");
     separator = "";
     for (const NotOpenedFolder& folder : record.notOpened) {
@@ -267,6 +291,21 @@ std::string reportJson(const std::vector<ReportRow>& rows, const ReportRecord& r
             out += member(schema::kMoreThanOnDisk, "true");
         out += '}';
         separator = ",";
+    }
+    out += "]";
+    out += member(schema::kLargestFiles, "[");
+    separator = "";
+    for (const LargestBelow& below : largest) {
+        for (const LargeFile& file : below.files) {
+            out += separator;
+            out += "\n  {" + pathMembers(schema::kPath, schema::kPathBytes, file.path).substr(2);
+            out += member(schema::kBytes, std::to_string(file.length));
+            out += member(schema::kBytesOnDisk, std::to_string(file.onDisk));
+            out += member(schema::kSize, std::to_string(wholeUnits(file.size(measure), record.unitIndex)));
+            out += member(schema::kModified, jsonString(isoTimeOf(file.modified)));
+            out += pathMembers(schema::kFolder, schema::kFolderBytes, below.folder) + '}';
+            separator = ",";
+        }
     }
     return out + "]}\n";
 }
@@ -376,6 +415,104 @@ std::string comparisonJson(const SummaryComparison& comparison)
         separator = ",";
     }
     return out + "]}\n";
+}
+
+} // namespace dirvek
+
+namespace dirvek {
+namespace {
+
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+    // A label's value in the exposition format: escaped, and UTF-8 whatever
+    // the path held (see reportPrometheus()).
+    std::string labelValue(std::string_view text)
+    {
+        std::string out;
+        out.reserve(text.size());
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t length = sequenceLength(text.substr(i));
+            if (length == 0) {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(text[i]));
+                out += kReplacement;
+                out += hex;
+                ++i;
+                continue;
+            }
+            const std::string_view character = text.substr(i, length);
+            if (character == "\\")
+                out += "\\\\";
+            else if (character == "\"")
+                out += "\\\"";
+            else if (character == "\n")
+                out += "\\n";
+            else if (character == kReplacement)
+                out += std::string(kReplacement) + std::string(kReplacement);
+            else
+                out += character;
+            i += length;
+        }
+        return out;
+    }
+
+    std::string labels(const std::string& folder, const std::string* path = nullptr)
+    {
+        std::string out = "{folder=\"" + labelValue(folder) + '"';
+        if (path)
+            out += ",path=\"" + labelValue(*path) + '"';
+        return out + '}';
+    }
+
+    std::string gaugeHead(std::string_view name, std::string_view help)
+    {
+        return "# HELP " + std::string(name) + ' ' + std::string(help) + "\n# TYPE " + std::string(name)
+            + " gauge\n";
+    }
+
+    std::string decimal(double value)
+    {
+        char text[32];
+        const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+        return error == std::errc() ? std::string(text, end) : std::string("0");
+    }
+
+} // namespace
+
+std::string reportPrometheus(
+    const std::vector<ReportRow>& rows, const std::vector<FolderRun>& folders, std::int64_t endTime)
+{
+    std::string out = gaugeHead("dirvek_folder_size_bytes", "The length of the files below a folder, in bytes.");
+    for (const ReportRow& row : rows) {
+        if (row.error.empty())
+            out += "dirvek_folder_size_bytes" + labels(row.folder, &row.path) + ' ' + std::to_string(row.length.value) + '\n';
+    }
+    out += gaugeHead("dirvek_folder_size_on_disk_bytes",
+        "The space a folder takes on the disk, in bytes, as du -x -B1 -s counts it.");
+    for (const ReportRow& row : rows) {
+        if (row.error.empty())
+            out += "dirvek_folder_size_on_disk_bytes" + labels(row.folder, &row.path) + ' '
+                + std::to_string(row.onDisk.value) + '\n';
+    }
+    out += gaugeHead("dirvek_folder_complete",
+        "1 when the folder was read completely, 0 when folders below it (or it) could not be read.");
+    for (const ReportRow& row : rows)
+        out += "dirvek_folder_complete" + labels(row.folder, &row.path) + (row.complete ? " 1\n" : " 0\n");
+    out += gaugeHead("dirvek_report_end_time_seconds", "When the run that measured the folder ended, in seconds since 1970.");
+    for (const FolderRun& folder : folders)
+        out += "dirvek_report_end_time_seconds" + labels(folder.folder) + ' ' + std::to_string(endTime) + '\n';
+    out += gaugeHead("dirvek_report_duration_seconds", "How long the walk of the folder took, in seconds.");
+    for (const FolderRun& folder : folders) {
+        if (folder.opened)
+            out += "dirvek_report_duration_seconds" + labels(folder.folder) + ' ' + decimal(folder.seconds) + '\n';
+    }
+    out += gaugeHead("dirvek_report_unreadable_folders", "How many folders below the folder could not be read.");
+    for (const FolderRun& folder : folders) {
+        if (folder.opened)
+            out += "dirvek_report_unreadable_folders" + labels(folder.folder) + ' '
+                + std::to_string(folder.unreadableFolders) + '\n';
+    }
+    return out;
 }
 
 } // namespace dirvek

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "core/compare/summary_comparison.h"
+#include "core/report/largest_files_text.h"
 #include "core/report/report_record.h"
 #include "core/units/number_format.h"
 #include "core/units/size_measure.h"
 #include "core/units/size_sum.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,25 +33,36 @@ struct ReportRow {
     SizeSum size(SizeMeasure measure) const { return measure == SizeMeasure::OnDisk ? onDisk : length; }
 };
 
+// A moment (seconds since 1970) as text: isoTime() of it, for the formats.
+using TimeText = std::function<std::string(std::int64_t)>;
+
 // RFC 4180 text: the header row of schema::kReportColumns, then one row per
 // entry: path, level (folderLevel()), the files' length in bytes, the size in
 // the record's measure and unit rounded as the desktop shows it (shownUnits(),
 // digits only), "true" or "false" for complete, the space on disk in bytes,
 // then the record's unit name, measure ("length" or "disk"), the row's
 // folder, the record's levels, threshold (thresholdText()), scope and
-// creation time, and the row's error. The header never changes, whatever the
+// creation time, the row's error, its kind "folder", an empty modified and
+// the record's patterns left out (parted by LF within the field). Then a row
+// for each of the largest files of each folder, its kind "file": its path,
+// level, length, size, "true", space on disk, the same options, the folder
+// walked that holds it, no error, and modified, isoTimeOf() of when it was
+// last written; a reader by column name tells them from the folders by
+// kind. The header never changes, whatever the
 // options: a script reads the columns by name or by place, and the first six
 // keep the places they always had. A size past 64 bits has "more than "
 // before its number ("more than 18446744073709551615"), so that no script
 // takes the number for the size. A field holding a comma, a double quote, CR
 // or LF is quoted, its quotes doubled. Every row ends with LF, on every
 // system. Paths are written as bytes, unchanged.
-std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& record);
+std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& record,
+    const std::vector<LargestBelow>& largest = {}, const TimeText& isoTimeOf = {});
 
 // A JSON object, every key in snake_case:
 //   "unit", "measure" ("length" or "disk"), "levels", "threshold", "scope",
 //   "created" as reportCsv() writes them;
 //   "folders": [{"path"}...], the folders walked;
+//   "excluded": the patterns left out;
 //   "complete": false when folders could not be read or opened;
 //   "unreadable_folders": the count below the folders walked, and
 //   "first_unreadable": the first of them, null when none;
@@ -60,7 +73,10 @@ std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& re
 //   "level_totals": [{"level", "size", "bytes", "bytes_on_disk"}...] in
 //   increasing level: size the summary's total of the level (levelTotals, in
 //   the unit, rounded as the totals report adds them), bytes and
-//   bytes_on_disk the exact sums of the level's entries.
+//   bytes_on_disk the exact sums of the level's entries;
+//   "largest_files": [{"path", "bytes", "bytes_on_disk", "size", "modified",
+//   "folder"}...], each folder's largest files, largest first, modified as
+//   isoTimeOf() writes it.
 // A number past 64 bits is written as 64 bits hold it and followed by a field
 // that says the size is more: "more_than": true for "bytes",
 // "more_than_on_disk": true for "bytes_on_disk", and for "size" the one of
@@ -73,7 +89,36 @@ std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& re
 // 4648, with padding) right after "path" (so too "folder_bytes" after
 // "folder"). A valid path has no "path_bytes". Ends with a line feed.
 std::string reportJson(const std::vector<ReportRow>& rows, const ReportRecord& record,
-    const std::map<std::size_t, SizeSum>& levelTotals);
+    const std::map<std::size_t, SizeSum>& levelTotals, const std::vector<LargestBelow>& largest = {},
+    const TimeText& isoTimeOf = {});
+
+// What the metrics tell of a folder walked, or given and not opened.
+struct FolderRun {
+    std::string folder;
+    double seconds = 0; // how long its walk took
+    std::uint64_t unreadableFolders = 0; // below it
+    bool opened = true;
+};
+
+// Metrics in Prometheus's text exposition format, for node_exporter's
+// textfile collector: gauges with HELP and TYPE lines, lines ended by LF.
+//   dirvek_folder_size_bytes{folder, path}           the files' length
+//   dirvek_folder_size_on_disk_bytes{folder, path}   the space on disk
+//   dirvek_folder_complete{folder, path}             1 read whole, 0 not
+//   dirvek_report_end_time_seconds{folder}           when the run ended (endTime)
+//   dirvek_report_duration_seconds{folder}           how long the folder's walk took
+//   dirvek_report_unreadable_folders{folder}         folders below not read
+// for each row (path) and each folder walked or given (folder: the folder
+// walked that holds the row, or the folder given that could not be opened,
+// which has only its complete 0 and the run's end time). The length and the
+// space on disk are two metrics, not one with a label for the measure: a
+// sum over such a label would mean nothing. Label values are escaped as the
+// format says ("\\", "\"", "\n"); a path that is not valid UTF-8 has each
+// byte that starts no valid sequence written as U+FFFD followed by the byte
+// in two upper-case hex digits, and a U+FFFD of its own doubled, so that no
+// two paths share a label. Nothing but the values changes from run to run.
+std::string reportPrometheus(
+    const std::vector<ReportRow>& rows, const std::vector<FolderRun>& folders, std::int64_t endTime);
 
 // A comparison (see core/compare/summary_comparison.h) for scripts, in bytes
 // (the comparison's whole units times the unit's size, so as precise as the

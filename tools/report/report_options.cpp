@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/report/report_options.h"
 
+#include "core/measure/exclusions.h"
+#include "core/text/text_encoding.h"
 #include "core/units/units.h"
 
 #include <algorithm>
@@ -56,8 +58,9 @@ std::string reportUsageLine()
     return "usage: dirvek-report [--levels 1|2|3] [--threshold N] "
            "[--unit Bytes|Kilobytes|Megabytes|Gigabytes|Terabytes] [--size length|disk] "
            "[--scope folder|drive|all] "
-           "[--output FILE|-] [--format summary|csv|json] [--locale NAME] [--timeout SECONDS] "
-           "[--cross-mounts] [--compare EARLIER [--with LATER] [--fail-on-growth N]] [-h|--help] [--version] "
+           "[--output FILE|-] [--format summary|csv|json|prometheus] [--locale NAME] [--timeout SECONDS] "
+           "[--cross-mounts] [--exclude PATTERN]... [--exclude-from FILE]... [--largest N] "
+           "[--compare EARLIER [--with LATER] [--fail-on-growth N]] [-h|--help] [--version] "
            "[FOLDER...]";
 }
 
@@ -100,14 +103,16 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
             value = argument.substr(equals + 1);
         } else if (name == "--levels" || name == "--threshold" || name == "--unit" || name == "--size"
             || name == "--scope" || name == "--output" || name == "--format" || name == "--locale"
-            || name == "--timeout" || name == "--compare" || name == "--with" || name == "--fail-on-growth") {
+            || name == "--timeout" || name == "--compare" || name == "--with" || name == "--fail-on-growth"
+            || name == "--exclude" || name == "--exclude-from" || name == "--largest") {
             if (i + 1 >= arguments.size())
                 return optionError("option " + std::string(name) + " needs a value");
             value = arguments[++i];
         }
+        const bool repeatable = name == "--exclude" || name == "--exclude-from";
         if (std::find(valuesGiven.begin(), valuesGiven.end(), name) != valuesGiven.end())
             return optionError("option " + std::string(name) + " is given twice");
-        if (name.starts_with("--"))
+        if (name.starts_with("--") && !repeatable)
             valuesGiven.push_back(name);
 
         if (name == "--levels") {
@@ -153,6 +158,8 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
                 options.format = ReportFormat::Csv;
             else if (value == "json")
                 options.format = ReportFormat::Json;
+            else if (value == "prometheus")
+                options.format = ReportFormat::Prometheus;
             else
                 return optionError("unknown format \"" + std::string(value) + "\"");
         } else if (name == "--compare" || name == "--with") {
@@ -164,6 +171,21 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
             if (!options.failOnGrowth)
                 return optionError(
                     "--fail-on-growth must be a plain number, not \"" + std::string(value) + "\"");
+        } else if (name == "--exclude") {
+            if (const Result<Exclusions> checked = Exclusions::compile({ std::string(value) }); !checked)
+                return optionError("--exclude: " + checked.error().description);
+            options.exclusions.emplace_back(value);
+        } else if (name == "--exclude-from") {
+            if (value.empty())
+                return optionError("--exclude-from needs a file name");
+            options.exclusionFiles.emplace_back(value);
+        } else if (name == "--largest") {
+            const bool digits = !value.empty() && value.size() <= 6
+                && std::all_of(value.begin(), value.end(), [](char c) { return isDigit(c); });
+            const std::size_t count = digits ? std::stoul(std::string(value)) : 0;
+            if (count < 1 || count > kMostLargestFiles)
+                return optionError("--largest must be a whole number from 1 to 100000, not "" + std::string(value) + """);
+            options.largest = count;
         } else if (name == "--locale") {
             options.locale = value;
         } else if (name == "--timeout") {
@@ -183,6 +205,8 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
         return optionError("--with needs --compare");
     if (options.compare.empty() && options.failOnGrowth)
         return optionError("--fail-on-growth needs --compare");
+    if (!options.compare.empty() && options.format == ReportFormat::Prometheus)
+        return optionError("--format prometheus writes measurements, not a comparison");
     if (!options.compareWith.empty()) {
         if (!options.folders.empty())
             return optionError("--with compares two files and takes no folder");
@@ -227,6 +251,31 @@ std::optional<double> plainNumber(std::string_view text)
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+Result<std::vector<std::string>> exclusionsFromFile(std::string_view text, std::string_view fileName)
+{
+    const auto refused = [fileName](std::string_view why) {
+        return Error { 0, "--exclude-from " + std::string(fileName) + ": " + std::string(why) };
+    };
+    if (detectTextEncoding(text) != TextEncoding::Utf8)
+        return refused("the file is not UTF-8 text");
+    std::vector<std::string> patterns;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.empty() || line.starts_with('#'))
+            continue;
+        patterns.emplace_back(line);
+    }
+    if (const Result<Exclusions> checked = Exclusions::compile(patterns); !checked)
+        return refused(checked.error().description);
+    return patterns;
 }
 
 NumberFormat numberFormatFromTable(std::string_view name)

@@ -17,7 +17,7 @@ namespace dirvek {
 
 // The command line of dirvek-report, read apart from the operating system.
 
-enum class ReportFormat { Summary, Csv, Json };
+enum class ReportFormat { Summary, Csv, Json, Prometheus };
 
 struct ReportOptions {
     int levels = 1; // 1 to 3
@@ -39,6 +39,12 @@ struct ReportOptions {
     std::string compareWith;
     // With compare: a growth (in the unit) past which the run ends with kExitGrowth.
     std::optional<double> failOnGrowth;
+    // Files and folders left out, by pattern (core/measure/exclusions.h):
+    // those of --exclude in the order given, then those of --exclude-from.
+    std::vector<std::string> exclusions;
+    std::vector<std::string> exclusionFiles; // --exclude-from, read by addExclusionFiles()
+    // How many of the largest files below each folder to list; 0 for none.
+    std::size_t largest = 0;
     bool help = false;
     bool version = false;
     std::vector<std::string> folders; // in the order given
@@ -59,8 +65,21 @@ std::string reportUsageLine();
 // and at most 86400, rounded up to whole milliseconds; an output that is not empty;
 // --compare and --with file names that are not empty. --with and
 // --fail-on-growth need --compare, and --with takes no folder.
+// --exclude and --exclude-from may be given more than once; a pattern must
+// be one Exclusions::compile() takes (not empty, every "[" closed). --largest
+// takes a whole number from 1 to kMostLargestFiles. The format prometheus
+// takes no --compare.
 // With --help or --version nothing else is checked.
 Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& arguments);
+
+// The most files --largest lists below a folder.
+inline constexpr std::size_t kMostLargestFiles = 100000;
+
+// The patterns of an --exclude-from file's text: one a line (LF or CR LF),
+// lines that are empty or start with "#" passed over, each pattern as it
+// stands otherwise. Fails (code 0, naming fileName) for text that is not
+// UTF-8, or a pattern Exclusions::compile() refuses.
+Result<std::vector<std::string>> exclusionsFromFile(std::string_view text, std::string_view fileName);
 
 // text read as a plain decimal number: digits with at most one "." among or
 // after them ("12", "0.5", "5.", ".5"), optionally followed by an exponent

@@ -19,7 +19,8 @@ namespace dirvek::report {
 //   desktop opens it as its own: UTF-8 on POSIX systems; on Windows the
 //   system's ANSI code page (Windows-1252 for western languages), where a
 //   character the code page lacks is written as '?';
-// - CSV and JSON in UTF-8 on every system.
+// - CSV, JSON and metrics in UTF-8 on every system; a new metrics file
+//   readable by everyone (platform::replaceFileForReaders()).
 // A Windows console as standard output shows the characters themselves.
 // Fails with the error number and a description that names the file
 // (platform::replaceFileAtomically()'s), or "cannot write to standard

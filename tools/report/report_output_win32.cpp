@@ -45,6 +45,8 @@ Result<Done> writeReport(const std::string& path, std::string_view text, ReportF
         // page; CSV and JSON are UTF-8 by their definition.
         if (format == ReportFormat::Summary)
             return platform::replaceFileAtomically(path, text);
+        if (format == ReportFormat::Prometheus)
+            return platform::replaceFileForReaders(path, text);
         return platform::replaceFileWithBytes(path, text);
     } catch (...) {
         return platform::exceptionError(

@@ -8,6 +8,8 @@
 #include "core/drives/drive_line.h"
 #include "core/drives/path_rules.h"
 #include "core/file/summary_file.h"
+#include "core/measure/exclusions.h"
+#include "core/report/largest_files_text.h"
 #include "core/report/report_record.h"
 #include "core/text/display_text.h"
 #include "core/totals/totals_report.h"
@@ -232,6 +234,11 @@ namespace {
         {
             m_engine.crossMounts = options.crossMounts;
             m_engine.stallTimeout = options.stallTimeout;
+            // The options were checked when read: patterns that do not compile never reach here.
+            if (Result<Exclusions> exclusions = Exclusions::compile(options.exclusions))
+                m_engine.exclusions = std::make_shared<const Exclusions>(std::move(exclusions.value()));
+            m_engine.largestFiles = options.largest;
+            m_engine.largestBy = options.measure;
         }
 
         Result<TreeMeasurement> measureTree(
@@ -239,10 +246,12 @@ namespace {
         {
             const int depth = std::max(levels, depthLookedFor(path));
             platform::MeasureControl control;
+            const auto start = std::chrono::steady_clock::now();
             Result<TreeMeasurement> tree = [&] {
                 ProgressWatch watch(control, m_format, m_options.measure);
                 return platform::measureFolderTree(path, depth, &control, m_engine, leftOut);
             }();
+            m_seconds[path] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!tree || m_lookedFor.empty())
                 return tree;
             for (const FolderTotal& folder : tree->folders) {
@@ -272,6 +281,12 @@ namespace {
         }
 
         bool failed() const { return m_failed; }
+        // How long the walk of a base took, in seconds.
+        double secondsOf(const std::string& path) const
+        {
+            const auto found = m_seconds.find(path);
+            return found == m_seconds.end() ? 0 : found->second;
+        }
         // A folder below a base that a walk passed, with its totals; null when none did.
         const WalkedFolder* walked(const std::string& path) const
         {
@@ -313,6 +328,7 @@ namespace {
         const bool m_keysShown;
         platform::EngineOptions m_engine;
         std::unordered_map<std::string, WalkedFolder> m_walked;
+        std::unordered_map<std::string, double> m_seconds;
         bool m_failed = false;
     };
 
@@ -377,6 +393,7 @@ namespace {
             output = comparisonCsv(*comparison);
             break;
         case ReportFormat::Json:
+        case ReportFormat::Prometheus: // refused with --compare when read
             output = comparisonJson(*comparison);
             break;
         }
@@ -419,6 +436,9 @@ namespace {
         ReportRecord record;
         std::string summaryText; // the summary's entries
         std::vector<DriveLine> drives; // the drive blocks of the drives holding the folders walked
+        std::vector<LargestBelow> largest; // of each folder walked, when asked for
+        std::vector<FolderRun> runs; // of each folder walked or given
+        std::int64_t ended = 0; // when the walks ended, seconds since 1970
     };
 
     // The folders given, each checked and planned, and the pass over them;
@@ -434,6 +454,7 @@ namespace {
         record.unitIndex = options.unitIndex;
         record.measure = options.measure;
         record.scope = scopeName(options.scope);
+        record.excluded = options.exclusions;
         const std::time_t now = std::time(nullptr);
         record.created = isoTime(localTime(now), universalTime(now));
 
@@ -484,19 +505,42 @@ namespace {
         if (measured.status != kExitOk && outcome.bases.empty())
             return measured.status;
 
+        measured.ended = static_cast<std::int64_t>(std::time(nullptr));
         for (const AutoSummaryBaseResult& base : outcome.bases) {
             record.folders.push_back(base.base.path);
             for (const AutoSummaryRow& row : base.rows)
                 measured.rows.push_back(
                     { row.path, row.length, row.onDisk, row.complete, base.base.path, {} });
+            if (options.largest > 0)
+                measured.largest.push_back({ base.base.path, base.largestFiles });
+            measured.runs.push_back(
+                { base.base.path, services.secondsOf(base.base.path), base.unreadableFolders, true });
         }
-        for (const NotOpenedFolder& folder : record.notOpened)
+        for (const NotOpenedFolder& folder : record.notOpened) {
             measured.rows.push_back({ folder.path, {}, {}, false, folder.path, folder.error });
+            measured.runs.push_back({ folder.path, 0, 0, false });
+        }
         record.unreadableFolders = outcome.unreadableFolders;
         record.firstUnreadable = outcome.firstUnreadable;
         measured.summaryText = outcome.entries;
         measured.drives = walkedDriveLines(outcome, drives, driveLines.lines);
         return measured;
+    }
+
+    // A moment as ISO 8601 local time with its offset.
+    std::string isoTimeOf(std::int64_t moment)
+    {
+        const auto time = static_cast<std::time_t>(moment);
+        return isoTime(localTime(time), universalTime(time));
+    }
+
+    // A moment as the summary's lines show it: "2026-12-13 09:41:07", local time.
+    std::string summaryTimeOf(std::int64_t moment)
+    {
+        const std::tm local = localTime(static_cast<std::time_t>(moment));
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+        return text;
     }
 
     // The report of what was measured, in the format asked for.
@@ -514,13 +558,18 @@ namespace {
             const std::string report = summaryTotalsReport(measured.summaryText, measured.drives,
                                            options.unitIndex, format, stampNow(), options.measure)
                 + reportRecordLines(measured.record, incomplete, format);
-            return summaryFileText(report, measured.summaryText);
+            std::string text = summaryFileText(report, measured.summaryText);
+            if (options.largest > 0)
+                text += largestFilesText(measured.largest, options.unitIndex, options.measure, format, summaryTimeOf);
+            return text;
         }
         case ReportFormat::Csv:
-            return reportCsv(measured.rows, measured.record);
+            return reportCsv(measured.rows, measured.record, measured.largest, isoTimeOf);
         case ReportFormat::Json:
-            return reportJson(
-                measured.rows, measured.record, levelTotals(measured.summaryText, options.measure));
+            return reportJson(measured.rows, measured.record, levelTotals(measured.summaryText, options.measure),
+                measured.largest, isoTimeOf);
+        case ReportFormat::Prometheus:
+            return reportPrometheus(measured.rows, measured.runs, measured.ended);
         }
         return {};
     }
@@ -537,7 +586,7 @@ namespace {
         ComparedSummary now;
         now.measure = options.measure;
         now.pathsShown = earlier.pathsShown;
-        now.reach = SummaryReach { 0, false, measured.record.folders };
+        now.reach = SummaryReach { 0, false, measured.record.folders, options.exclusions };
         std::unordered_set<std::string> listed;
         for (const ReportRow& row : measured.rows) {
             if (!row.error.empty())
