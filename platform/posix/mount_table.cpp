@@ -2,6 +2,7 @@
 #include "platform/posix/mount_table.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 #include <sstream>
@@ -112,7 +113,14 @@ namespace {
         return false;
     }
 
-    DriveType typeOf(const MountEntry& mount, const MountFacts& facts)
+    // Errors that say the space is not this user's to read, as opposed to a
+    // drive that failed.
+    bool closedToUser(const Error& error)
+    {
+        return error.code == EACCES || error.code == EPERM;
+    }
+
+    DriveType typeOf(const MountEntry& mount, const MountFacts& facts, std::uint64_t capacity)
     {
         if (mount.fsType == "tmpfs" || mount.fsType == "ramfs")
             return DriveType::RamDisk;
@@ -122,7 +130,7 @@ namespace {
             return DriveType::CdRom;
         if (facts.isRemovable && facts.isRemovable(mount))
             return DriveType::Removable;
-        if (facts.capacity && facts.capacity(mount) > 0)
+        if (capacity > 0)
             return DriveType::Fixed;
         return DriveType::Unknown;
     }
@@ -160,7 +168,14 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const
         const bool hangs = mayHang(mount.fsType);
         if (!hangs && facts.isFolder && !facts.isFolder(mount))
             continue;
-        const int type = static_cast<int>(typeOf(mount, facts));
+        std::uint64_t capacity = 0;
+        if (facts.space) {
+            const Result<DriveSpace> space = facts.space(mount);
+            if (!space && closedToUser(space.error()))
+                continue;
+            capacity = space ? space->total : 0;
+        }
+        const int type = static_cast<int>(typeOf(mount, facts, capacity));
         drives.push_back(Drive { mountPoint, mountPoint, type, hangs });
     }
     return drives;

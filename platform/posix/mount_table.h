@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/drives/drive.h"
+#include "core/result.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,8 +25,14 @@ std::vector<MountEntry> parseMountTable(const std::string& text);
 struct MountFacts {
     // True when the mount's device is a block device the kernel marks removable.
     std::function<bool(const MountEntry&)> isRemovable;
-    // The file system's capacity in bytes; 0 when it cannot be told.
-    std::function<std::uint64_t(const MountEntry&)> capacity;
+    // The file system's space, as driveSpace() reads it; asked once per
+    // mount. A mount whose space this user may not read (EACCES, EPERM) is
+    // not the user's to look at: it lies below a folder closed to them, as a
+    // container engine's overlays under /var/lib/docker (0710) or another
+    // user's mounts under /run/user/UID (0700), and is left out. Any other
+    // failure (a drive that did not answer, one whose FUSE process is gone)
+    // keeps the mount: it has no capacity then.
+    std::function<Result<DriveSpace>(const MountEntry&)> space;
     // False when the mount point is known not to be a folder: container
     // runtimes bind-mount single files (/etc/hosts, /etc/resolv.conf). Never
     // asked for a mount that may hang, since the answer could take minutes.
@@ -36,8 +43,10 @@ struct MountFacts {
 // pseudo file systems, squashfs images, the system's own tmpfs mounts under
 // /run, /dev, /sys and /proc, and mount points that are not folders are left
 // out, and a mount point listed twice is kept once, with the file system
-// mounted last (the one visible). Facts left empty are not used: every mount
-// then counts as a folder, none as removable, and none has a capacity.
+// mounted last (the one visible). Mounts whose space this user may not read
+// are left out too (see MountFacts::space). Facts left empty are not used:
+// every mount then counts as a folder, none as removable, and none has a
+// capacity.
 // mayHang is set for the network file systems known here and for every FUSE
 // mount (types "fuse", "fuse.*" and "fuseblk").
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const MountFacts& facts);

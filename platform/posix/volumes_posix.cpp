@@ -71,9 +71,8 @@ Result<std::vector<Drive>> listDrives()
     try {
         MountFacts facts;
         facts.isRemovable = isRemovableDevice;
-        facts.capacity = [](const MountEntry& mount) -> std::uint64_t {
-            const Result<DriveSpace> space = driveSpace(Drive { mount.mountPoint, mount.mountPoint, 0 });
-            return space ? space->total : 0;
+        facts.space = [](const MountEntry& mount) {
+            return driveSpace(Drive { mount.mountPoint, mount.mountPoint, 0 });
         };
         facts.isFolder = [&calls = systemCalls()](const MountEntry& mount) {
             struct stat info { };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -47,8 +48,9 @@ malformed-line
     {
         MountFacts facts;
         facts.isRemovable = [](const MountEntry& m) { return m.device == "/dev/sdc1"; };
-        facts.capacity
-            = [](const MountEntry& m) -> std::uint64_t { return m.mountPoint == "/mnt/empty" ? 0 : 1000; };
+        facts.space = [](const MountEntry& m) -> Result<DriveSpace> {
+            return DriveSpace { m.mountPoint == "/mnt/empty" ? 0u : 1000u, 0, 0 };
+        };
         // Files bind-mounted by a container runtime. Everything below /mnt would
         // be a file too, were it asked: it may hang, and must never be.
         facts.isFolder = [](const MountEntry& m) {
@@ -96,6 +98,58 @@ malformed-line
             EXPECT_EQ(drives[i].type, static_cast<int>(expected[i].type));
             EXPECT_EQ(drives[i].mayHang, expected[i].mayHang);
         }
+    }
+
+    // A container engine's mounts below its root-only folder, another user's
+    // below /run/user/UID: this user may not read their space, and they are
+    // not this user's drives. A drive that fails otherwise stays listed.
+    TEST(MountTable, AMountWhoseSpaceThisUserMayNotReadIsLeftOutAndEachIsAskedOnce)
+    {
+        const char* const table = R"(/dev/vda1 / ext4 rw 0 0
+overlay /var/lib/docker/overlay2/1f2e/merged overlay rw 0 0
+shm /var/lib/docker/containers/1f2e/mounts/shm tmpfs rw 0 0
+user@host:/ /run/user/1001/remote fuse.sshfs rw 0 0
+/dev/vdb1 /srv ext4 rw 0 0
+tmpfs /srv/cache tmpfs rw 0 0
+server:/export /mnt/nfs nfs4 rw 0 0
+/dev/fuse /mnt/gone fuse rw 0 0
+)";
+        const std::map<std::string, int> failing {
+            { "/var/lib/docker/overlay2/1f2e/merged", EACCES },
+            { "/var/lib/docker/containers/1f2e/mounts/shm", EACCES },
+            { "/run/user/1001/remote", EPERM },
+            { "/mnt/nfs", ETIMEDOUT },
+            { "/mnt/gone", ENOTCONN },
+        };
+        std::map<std::string, int> asked;
+        MountFacts facts;
+        facts.space = [&](const MountEntry& m) -> Result<DriveSpace> {
+            ++asked[m.mountPoint];
+            if (const auto failure = failing.find(m.mountPoint); failure != failing.end())
+                return Error { failure->second, "failed" };
+            return DriveSpace { 1000, 600, 400 };
+        };
+        const auto drives = drivesFromMounts(parseMountTable(table), facts);
+        struct Expected {
+            const char* root;
+            DriveType type;
+        };
+        const Expected expected[] = {
+            { "/", DriveType::Fixed },
+            { "/mnt/gone", DriveType::Unknown },
+            { "/mnt/nfs", DriveType::Network },
+            { "/srv", DriveType::Fixed },
+            { "/srv/cache", DriveType::RamDisk },
+        };
+        ASSERT_EQ(drives.size(), std::size(expected));
+        for (std::size_t i = 0; i < drives.size(); ++i) {
+            SCOPED_TRACE(expected[i].root);
+            EXPECT_EQ(drives[i].root, expected[i].root);
+            EXPECT_EQ(drives[i].type, static_cast<int>(expected[i].type));
+        }
+        EXPECT_EQ(asked.size(), 8u);
+        for (const auto& [mountPoint, times] : asked)
+            EXPECT_EQ(times, 1) << mountPoint;
     }
 
     TEST(MountTable, ThisMachinesDrivesAreFoldersWithTheRootAndNoKernelFileSystem)
