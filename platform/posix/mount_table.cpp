@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -113,14 +114,15 @@ namespace {
         return false;
     }
 
-    // Errors that say the space is not this user's to read, as opposed to a
-    // drive that failed.
-    bool closedToUser(const Error& error)
+    // The error of a space query that says the mount is not this user's to
+    // look at, as opposed to a drive that failed.
+    bool closedToUser(const Result<DriveSpace>& space)
     {
-        return error.code == EACCES || error.code == EPERM;
+        return !space && (space.error().code == EACCES || space.error().code == EPERM);
     }
 
-    DriveType typeOf(const MountEntry& mount, const MountFacts& facts, std::uint64_t capacity)
+    DriveType typeOf(
+        const MountEntry& mount, const MountFacts& facts, const std::function<std::uint64_t()>& capacity)
     {
         if (mount.fsType == "tmpfs" || mount.fsType == "ramfs")
             return DriveType::RamDisk;
@@ -130,7 +132,7 @@ namespace {
             return DriveType::CdRom;
         if (facts.isRemovable && facts.isRemovable(mount))
             return DriveType::Removable;
-        if (capacity > 0)
+        if (capacity() > 0)
             return DriveType::Fixed;
         return DriveType::Unknown;
     }
@@ -166,16 +168,22 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const
         if (pseudoFileSystems().count(mount.fsType) || isSystemTmpfs(mount))
             continue;
         const bool hangs = mayHang(mount.fsType);
-        if (!hangs && facts.isFolder && !facts.isFolder(mount))
-            continue;
-        std::uint64_t capacity = 0;
-        if (facts.space) {
-            const Result<DriveSpace> space = facts.space(mount);
-            if (!space && closedToUser(space.error()))
+        std::optional<Result<DriveSpace>> space;
+        const auto spaceOf = [&]() -> const Result<DriveSpace>& {
+            if (!space)
+                space = facts.space(mount);
+            return *space;
+        };
+        // One cheap look decides whether the mount is the user's: fifty
+        // mounts closed to them must not cost fifty threads at every start.
+        if (hangs) {
+            if (facts.space && closedToUser(spaceOf()))
                 continue;
-            capacity = space ? space->total : 0;
+        } else if (facts.lookAt && facts.lookAt(mount) != MountPointLook::Folder) {
+            continue;
         }
-        const int type = static_cast<int>(typeOf(mount, facts, capacity));
+        const int type = static_cast<int>(typeOf(mount, facts,
+            [&]() -> std::uint64_t { return facts.space && spaceOf() ? spaceOf()->total : 0; }));
         drives.push_back(Drive { mountPoint, mountPoint, type, hangs });
     }
     return drives;
