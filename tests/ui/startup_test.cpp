@@ -68,9 +68,12 @@ private slots:
         Main();
         QPointer<frmMain> main = windows().main;
         QVERIFY(main && main->isVisible());
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY2(dialogs.messages.first().contains(QStringLiteral("did not answer")),
-            qPrintable(dialogs.messages.first()));
+        // Once, in plain words, though the start both lists and measures it.
+        const QString stuck = QString::fromStdString(std::filesystem::current_path().string());
+        QCOMPARE(dialogs.messages,
+            QStringList { "The folder " + stuck
+                + " did not answer within the time limit.\r\nThe folder list shows it without its "
+                  "subfolders." });
         QVERIFY(
             !main->findChild<QLineEdit*>("txtDirectory")->text().startsWith(QStringLiteral("0 Kilobytes")));
 
