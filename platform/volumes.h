@@ -14,14 +14,15 @@ namespace dirvek::platform {
 
 // The machine's drives in a stable order: on POSIX systems the mounted file
 // systems a user would call storage, sorted by mount point; a file mounted
-// over a file is not a drive. Network and FUSE mount points are listed
-// without being looked at, since they may not answer. A drive whose
-// capacity cannot be read (its query failed or timed out) is listed as
-// DriveType::Unknown. Fails only when the list itself cannot be made (ENOMEM).
-// On Windows: the drive letters in order, named "c:" with the root "C:\",
-// typed by GetDriveTypeW; network drives have mayHang. Nothing is read from
-// any drive, so one without its medium is listed and fails only when its
-// space is read.
+// over a file is not a drive. Network and FUSE mount points are not looked
+// at, since they may not answer; their space is asked, within driveSpace()'s
+// time limit. A mount this user may not reach (its mount point or, for a
+// network or FUSE mount, its space fails with EACCES or EPERM: it lies below
+// a folder closed to the user) is left out, for the desktop and dirvek-report
+// alike; it costs one stat, no thread. A drive whose capacity cannot be read
+// for any other reason (its query failed or timed out) is listed as
+// DriveType::Unknown where its type rests on its capacity. Fails only when
+// the list itself cannot be made (ENOMEM).
 Result<std::vector<Drive>> listDrives();
 
 // Total, used and free space of a drive. A drive that has not answered within

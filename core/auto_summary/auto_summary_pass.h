@@ -105,7 +105,8 @@ AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int
     const std::function<void(const AutoSummaryBaseResult&)>& onBase = {});
 
 // The drives that have a line in the drive summary list: its first lineCount
-// (a list that stopped at a failing drive holds only those before it).
+// (every listed drive has one once the list is filled; a drive whose space
+// could not be read has the short one).
 std::vector<Drive> drivesWithLines(std::vector<Drive> drives, std::size_t lineCount);
 
 // The lines, in the list's order, of the drives holding a base that outcome

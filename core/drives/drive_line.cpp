@@ -49,16 +49,16 @@ DriveLines buildDriveLines(const std::vector<Drive>& drives,
             label = *known;
         DriveLine line { drive.name, label, std::nullopt };
         if (driveLineHasSizes(drive.type)) {
-            const Result<DriveSpace> sizes = space(drive);
-            if (!sizes) {
+            if (const Result<DriveSpace> sizes = space(drive); sizes) {
+                line.amounts = std::array<std::string, 3> {
+                    formatSize(sizes->total, unitIndex, format),
+                    formatSize(sizes->used, unitIndex, format),
+                    formatSize(sizes->free, unitIndex, format),
+                };
+            } else if (!result.error) {
                 result.error = sizes.error();
-                return result;
+                result.failedDrive = drive.name;
             }
-            line.amounts = std::array<std::string, 3> {
-                formatSize(sizes->total, unitIndex, format),
-                formatSize(sizes->used, unitIndex, format),
-                formatSize(sizes->free, unitIndex, format),
-            };
         }
         result.lines.push_back(std::move(line));
     }

@@ -34,12 +34,16 @@ struct DriveLine {
     std::string text() const;
 };
 
-// Builds the drive summary list. For each drive with sizes, space() is asked;
-// its first failure ends the list there, keeping the lines made before it.
+// Builds the drive summary list, a line for every drive, lines[i] for
+// drives[i]. For each drive with sizes, space() is asked; a drive whose space
+// cannot be read (a server that does not answer) gets the short line, without
+// sizes, and the drives after it still get theirs. error is the first such
+// failure and failedDrive the name of its drive.
 // A type outside the known ones reuses the previous drive's label.
 struct DriveLines {
     std::vector<DriveLine> lines;
     std::optional<Error> error;
+    std::string failedDrive;
 };
 DriveLines buildDriveLines(const std::vector<Drive>& drives,
     const std::function<Result<DriveSpace>(const Drive&)>& space, int unitIndex, const NumberFormat& format);

@@ -67,6 +67,9 @@ std::string summaryFileText(std::string_view report, std::string_view summaryTex
 
 std::optional<OpenedSummary> readSummaryFile(std::string_view fileText, std::string_view title)
 {
+    // Notepad's "UTF-8 with BOM", and other editors, put one before the title.
+    if (fileText.starts_with(kUtf8ByteOrderMark))
+        fileText.remove_prefix(kUtf8ByteOrderMark.size());
     LineReader lines(fileText);
     std::string_view line;
     if (!lines.next(line))

@@ -29,6 +29,10 @@ inline constexpr std::string_view kLargestFilesLine
 static_assert(kLargestFilesLine.size() == 60 && kLargestFilesLine.find_first_not_of('-') == std::string_view::npos);
 inline constexpr std::string_view kLargestFilesTitle = "Largest files below ";
 
+// The UTF-8 byte-order mark, which some editors write at a text file's start.
+// Open reads past it; Save never writes it.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Told when Open refuses a file.
 inline constexpr std::string_view kFileProblemMessage
     = "There was a problem with the file.\r\nIt will not be opened.";
@@ -73,6 +77,8 @@ struct OpenedSummary {
 
 // Reads a summary file's text; nullopt when the file is refused. The rules,
 // applied in this order:
+// - Byte-order mark: one kUtf8ByteOrderMark at the very start is passed over;
+//   any other (a second one, one further on) is text like any other.
 // - Lines: a CR ends a line, and an LF directly after it belongs to that line
 //   end; an LF anywhere else is an ordinary character. The last line needs no
 //   line end; text after the last line end is a line only when not empty, so

@@ -2,7 +2,9 @@
 #include "platform/posix/mount_table.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -112,7 +114,15 @@ namespace {
         return false;
     }
 
-    DriveType typeOf(const MountEntry& mount, const MountFacts& facts)
+    // The error of a space query that says the mount is not this user's to
+    // look at, as opposed to a drive that failed.
+    bool closedToUser(const Result<DriveSpace>& space)
+    {
+        return !space && (space.error().code == EACCES || space.error().code == EPERM);
+    }
+
+    DriveType typeOf(
+        const MountEntry& mount, const MountFacts& facts, const std::function<std::uint64_t()>& capacity)
     {
         if (mount.fsType == "tmpfs" || mount.fsType == "ramfs")
             return DriveType::RamDisk;
@@ -122,7 +132,7 @@ namespace {
             return DriveType::CdRom;
         if (facts.isRemovable && facts.isRemovable(mount))
             return DriveType::Removable;
-        if (facts.capacity && facts.capacity(mount) > 0)
+        if (capacity() > 0)
             return DriveType::Fixed;
         return DriveType::Unknown;
     }
@@ -158,9 +168,22 @@ std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const
         if (pseudoFileSystems().count(mount.fsType) || isSystemTmpfs(mount))
             continue;
         const bool hangs = mayHang(mount.fsType);
-        if (!hangs && facts.isFolder && !facts.isFolder(mount))
+        std::optional<Result<DriveSpace>> space;
+        const auto spaceOf = [&]() -> const Result<DriveSpace>& {
+            if (!space)
+                space = facts.space(mount);
+            return *space;
+        };
+        // One cheap look decides whether the mount is the user's: fifty
+        // mounts closed to them must not cost fifty threads at every start.
+        if (hangs) {
+            if (facts.space && closedToUser(spaceOf()))
+                continue;
+        } else if (facts.lookAt && facts.lookAt(mount) != MountPointLook::Folder) {
             continue;
-        const int type = static_cast<int>(typeOf(mount, facts));
+        }
+        const int type = static_cast<int>(typeOf(mount, facts,
+            [&]() -> std::uint64_t { return facts.space && spaceOf() ? spaceOf()->total : 0; }));
         drives.push_back(Drive { mountPoint, mountPoint, type, hangs });
     }
     return drives;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/drives/drive.h"
+#include "core/result.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,24 +21,44 @@ struct MountEntry {
 // the form "device mountpoint type ..." are skipped.
 std::vector<MountEntry> parseMountTable(const std::string& text);
 
+// What a look at a mount point finds.
+enum class MountPointLook {
+    // A folder, or a mount point that could not be looked at for a reason of
+    // its own (the user learns why when opening it).
+    Folder,
+    // Not a folder: container runtimes bind-mount single files (/etc/hosts,
+    // /etc/resolv.conf).
+    NotAFolder,
+    // This user may not reach it (EACCES, EPERM): it lies below a folder
+    // closed to them, as a container engine's overlays under /var/lib/docker
+    // (0710) or another user's mounts under /run/user/UID (0700).
+    ClosedToUser,
+};
+
 // What the drive list needs to know of a mount beyond the table itself.
 struct MountFacts {
     // True when the mount's device is a block device the kernel marks removable.
     std::function<bool(const MountEntry&)> isRemovable;
-    // The file system's capacity in bytes; 0 when it cannot be told.
-    std::function<std::uint64_t(const MountEntry&)> capacity;
-    // False when the mount point is known not to be a folder: container
-    // runtimes bind-mount single files (/etc/hosts, /etc/resolv.conf). Never
+    // The file system's space, as driveSpace() reads it, within its time
+    // limit. Asked at most once per mount: of a mount that may hang (the one
+    // look at it that cannot hold the list up), and of one whose type rests
+    // on its capacity. A failure with EACCES or EPERM means the mount is
+    // closed to this user; any other (a drive that did not answer, one whose
+    // FUSE process is gone) gives it no capacity.
+    std::function<Result<DriveSpace>(const MountEntry&)> space;
+    // A look at the mount point itself (a stat, which costs no thread). Never
     // asked for a mount that may hang, since the answer could take minutes.
-    std::function<bool(const MountEntry&)> isFolder;
+    std::function<MountPointLook(const MountEntry&)> lookAt;
 };
 
 // The drives a user would recognise as storage, sorted by mount point: kernel
 // pseudo file systems, squashfs images, the system's own tmpfs mounts under
 // /run, /dev, /sys and /proc, and mount points that are not folders are left
 // out, and a mount point listed twice is kept once, with the file system
-// mounted last (the one visible). Facts left empty are not used: every mount
-// then counts as a folder, none as removable, and none has a capacity.
+// mounted last (the one visible). Mounts closed to this user are left out
+// too: they are not the user's to look at, and a container engine makes
+// hundreds of them. Facts left empty are not used: every mount then counts as
+// a folder open to the user, none as removable, and none has a capacity.
 // mayHang is set for the network file systems known here and for every FUSE
 // mount (types "fuse", "fuse.*" and "fuseblk").
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts, const MountFacts& facts);

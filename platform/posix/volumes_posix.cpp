@@ -71,15 +71,17 @@ Result<std::vector<Drive>> listDrives()
     try {
         MountFacts facts;
         facts.isRemovable = isRemovableDevice;
-        facts.capacity = [](const MountEntry& mount) -> std::uint64_t {
-            const Result<DriveSpace> space = driveSpace(Drive { mount.mountPoint, mount.mountPoint, 0 });
-            return space ? space->total : 0;
+        facts.space = [](const MountEntry& mount) {
+            return driveSpace(Drive { mount.mountPoint, mount.mountPoint, 0 });
         };
-        facts.isFolder = [&calls = systemCalls()](const MountEntry& mount) {
+        facts.lookAt = [&calls = systemCalls()](const MountEntry& mount) {
             struct stat info { };
-            // A mount point that cannot be looked at is kept: the user then
-            // learns why when opening it.
-            return calls.statAt(AT_FDCWD, mount.mountPoint.c_str(), &info, 0) != 0 || S_ISDIR(info.st_mode);
+            if (calls.statAt(AT_FDCWD, mount.mountPoint.c_str(), &info, 0) == 0)
+                return S_ISDIR(info.st_mode) ? MountPointLook::Folder : MountPointLook::NotAFolder;
+            if (errno == EACCES || errno == EPERM)
+                return MountPointLook::ClosedToUser;
+            // Kept: the user then learns why when opening it.
+            return MountPointLook::Folder;
         };
         std::string table = readWholeFile("/proc/self/mounts");
         if (table.empty())

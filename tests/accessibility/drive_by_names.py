@@ -1,17 +1,18 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # Drives the running desktop program by accessible names and actions alone,
-# as a screen reader user would: chooses a folder in the folder list, adds it
-# to the summary, opens the totals and reads the report, then checks that
-# every control of the main window has a name.
+# as a screen reader user would: chooses a folder in the folder list through
+# the list's Selection, another through the entry's own action, adds it to
+# the summary, opens the totals and reads the report, then checks that every
+# control of the main window has a name.
 #
-#   drive_by_names.py FOLDER_NAME EXPECTED_PATH
+#   drive_by_names.py FOLDER_NAME EXPECTED_PATH OTHER_NAME OTHER_PATH
 import sys
 import time
 
 import pyatspi
 
-folder_name, expected_path = sys.argv[1], sys.argv[2]
+folder_name, expected_path, other_name, other_path = sys.argv[1:5]
 
 
 def fail(message):
@@ -75,6 +76,25 @@ if folders.description != "Select Current Folder":
     fail("the folder list's description is %r" % folders.description)
 size_line = wait_for("folder size line", lambda: descendant(window, "text", "Folder Size"))
 summary = wait_for("summary box", lambda: descendant(window, "text", "Summary"))
+
+# Choose a folder by selecting it in the list, as a screen reader selects a
+# drive in the drive list: through the list's Selection interface.
+try:
+    selection = folders.querySelection()
+except NotImplementedError:
+    fail("the folder list offers no Selection (its interfaces: %s)" % ", ".join(folders.get_interfaces()))
+other = wait_for("entry " + other_name, lambda: descendant(folders, "list item", other_name))
+other_index = other.getIndexInParent()
+if not selection.selectChild(other_index):
+    fail("selecting %s through Selection answered no" % other_name)
+wait_for("folder size line naming " + other_path, lambda: text_of(size_line).endswith(" " + other_path))
+if selection.nSelectedChildren != 1 or not selection.isChildSelected(other_index):
+    fail("after selecting %s: %d chosen" % (other_name, selection.nSelectedChildren))
+if selection.getSelectedChild(0).name != other_name:
+    fail("the chosen entry reads %r" % selection.getSelectedChild(0).name)
+# A list box always keeps one entry chosen.
+if selection.clearSelection() or selection.nSelectedChildren != 1:
+    fail("the folder list let its choice be cleared")
 
 # Choose the folder through its own accessible action, as a screen reader does.
 item = wait_for("entry " + folder_name, lambda: descendant(folders, "list item", folder_name))

@@ -23,7 +23,7 @@ cd "$work/tree"
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "$work/program.log" 2>&1 &
 app=\$!
 status=0
-/usr/bin/python3 "$here/drive_by_names.py" alpha "$work/tree/alpha" || status=\$?
+/usr/bin/python3 "$here/drive_by_names.py" alpha "$work/tree/alpha" beta "$work/tree/beta" || status=\$?
 kill \$app \$bus 2> /dev/null || true
 wait \$app 2> /dev/null || true
 exit \$status

@@ -82,18 +82,28 @@ TEST(DriveLines, ControlCharactersInTheMountPointShowAsQuestionMarks)
         "/mnt/usb?stick?1 (Fixed) 2 Kilobytes with 1 Kilobytes used and 1 Kilobytes free");
 }
 
-TEST(DriveLines, AFailingDriveStopsTheListKeepingTheLinesBeforeIt)
+// A drive that does not answer keeps its place in the list, without sizes,
+// and the drives after it are listed as ever: the first failure is told.
+TEST(DriveLines, AFailingDriveGetsTheShortLineAndTheDrivesAfterItTheirs)
 {
     const std::vector<Drive> drives { { "/", "/", 2 }, { "/media/cdrom", "/media/cdrom", 4 },
-        { "/mnt/nfs", "/mnt/nfs", 3 }, { "/tmp", "/tmp", 5 } };
+        { "/mnt/nfs", "/mnt/nfs", 3 }, { "/mnt/smb", "/mnt/smb", 3 }, { "/tmp", "/tmp", 5 } };
     const auto space = [](const Drive& d) -> Result<DriveSpace> {
         if (d.root == "/mnt/nfs")
             return Error { 110, "Connection timed out" };
-        return DriveSpace { 1024, 512, 512 };
+        if (d.root == "/mnt/smb")
+            return Error { 112, "Host is down" };
+        return DriveSpace { 3072, 2048, 1024 };
     };
     const DriveLines result = buildDriveLines(drives, space, 1, kEnglish);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->code, 110);
-    ASSERT_EQ(result.lines.size(), 2u);
-    EXPECT_EQ(result.lines[1].text(), "/media/cdrom (CD-ROM)");
+    EXPECT_EQ(result.failedDrive, "/mnt/nfs");
+    std::vector<std::string> texts;
+    for (const DriveLine& line : result.lines)
+        texts.push_back(line.text());
+    EXPECT_EQ(texts,
+        (std::vector<std::string> { "/ (Fixed) 3 Kilobytes with 2 Kilobytes used and 1 Kilobytes free",
+            "/media/cdrom (CD-ROM)", "/mnt/nfs (Network)", "/mnt/smb (Network)",
+            "/tmp (RAM Disk) 3 Kilobytes with 2 Kilobytes used and 1 Kilobytes free" }));
 }

@@ -224,6 +224,39 @@ namespace {
         }
     }
 
+    TEST(SummaryFile, AByteOrderMarkBeforeTheTitleIsPassedOverAndNowhereElse)
+    {
+        const std::string bom { kUtf8ByteOrderMark };
+        const std::string summary = "/home/user\r\n      1,234 Kilobytes ";
+        const std::string onDisk = "Dirvek sizes on disk\r\n" + kUnitLine + " on disk\r\n";
+        struct Case {
+            const char* name;
+            std::string file;
+            std::optional<SizeMeasure> opensIn; // nullopt: refused
+        };
+        const std::vector<Case> cases {
+            { "before the title", bom + summaryFileText(kReport, summary), SizeMeasure::Length },
+            { "before a title on disk", bom + summaryFileText(onDisk, summary), SizeMeasure::OnDisk },
+            { "before a title with fields",
+                bom + summaryFileText("Dirvek,1.0.1\r\n" + kUnitLine + "\r\n", summary),
+                SizeMeasure::Length },
+            { "twice", bom + bom + summaryFileText(kReport, summary), std::nullopt },
+            { "after the title", "Dirvek" + bom + summaryFileText(kReport.substr(6), summary), std::nullopt },
+            { "on a line of its own", bom + "\r\n" + summaryFileText(kReport, summary), std::nullopt },
+            { "and nothing else", bom, std::nullopt },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const auto opened = readSummaryFile(c.file, "Dirvek");
+            ASSERT_EQ(opened.has_value(), c.opensIn.has_value());
+            if (!opened)
+                continue;
+            EXPECT_EQ(opened->measure, *c.opensIn);
+            EXPECT_EQ(opened->unitIndex, 1);
+            EXPECT_EQ(opened->summaryText, summary);
+        }
+    }
+
     // How a reader that knew lengths alone took a file's title: the first
     // field of line 1 exactly "Dirvek".
     bool titleTakenByALengthOnlyReader(const std::string& file)

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -47,12 +49,14 @@ malformed-line
     {
         MountFacts facts;
         facts.isRemovable = [](const MountEntry& m) { return m.device == "/dev/sdc1"; };
-        facts.capacity
-            = [](const MountEntry& m) -> std::uint64_t { return m.mountPoint == "/mnt/empty" ? 0 : 1000; };
+        facts.space = [](const MountEntry& m) -> Result<DriveSpace> {
+            return DriveSpace { m.mountPoint == "/mnt/empty" ? 0u : 1000u, 0, 0 };
+        };
         // Files bind-mounted by a container runtime. Everything below /mnt would
         // be a file too, were it asked: it may hang, and must never be.
-        facts.isFolder = [](const MountEntry& m) {
-            return m.mountPoint.rfind("/etc/", 0) != 0 && m.mountPoint.rfind("/mnt/", 0) != 0;
+        facts.lookAt = [](const MountEntry& m) {
+            const bool file = m.mountPoint.rfind("/etc/", 0) == 0 || m.mountPoint.rfind("/mnt/", 0) == 0;
+            return file ? MountPointLook::NotAFolder : MountPointLook::Folder;
         };
         return facts;
     }
@@ -96,6 +100,70 @@ malformed-line
             EXPECT_EQ(drives[i].type, static_cast<int>(expected[i].type));
             EXPECT_EQ(drives[i].mayHang, expected[i].mayHang);
         }
+    }
+
+    // A container engine's mounts below its root-only folder, another user's
+    // below /run/user/UID: this user may not reach them, and they are not
+    // this user's drives. A drive that fails otherwise stays listed. A local
+    // mount costs one look at its mount point, and its space only where its
+    // type rests on it; a network or FUSE mount one space query, the only
+    // look at it that cannot hang.
+    TEST(MountTable, AMountClosedToThisUserIsLeftOutAfterOneLookAtIt)
+    {
+        const char* const table = R"(/dev/vda1 / ext4 rw 0 0
+overlay /var/lib/docker/overlay2/1f2e/merged overlay rw 0 0
+shm /var/lib/docker/containers/1f2e/mounts/shm tmpfs rw 0 0
+user@host:/ /run/user/1001/remote fuse.sshfs rw 0 0
+/dev/vdb1 /srv ext4 rw 0 0
+tmpfs /srv/cache tmpfs rw 0 0
+server:/export /mnt/nfs nfs4 rw 0 0
+/dev/fuse /mnt/gone fuse rw 0 0
+)";
+        const std::set<std::string> closed { "/var/lib/docker/overlay2/1f2e/merged",
+            "/var/lib/docker/containers/1f2e/mounts/shm" };
+        const std::map<std::string, int> failing {
+            { "/run/user/1001/remote", EPERM },
+            { "/mnt/nfs", ETIMEDOUT },
+            { "/mnt/gone", ENOTCONN },
+        };
+        std::map<std::string, int> looked;
+        std::map<std::string, int> asked;
+        MountFacts facts;
+        facts.lookAt = [&](const MountEntry& m) {
+            ++looked[m.mountPoint];
+            return closed.count(m.mountPoint) ? MountPointLook::ClosedToUser : MountPointLook::Folder;
+        };
+        facts.space = [&](const MountEntry& m) -> Result<DriveSpace> {
+            ++asked[m.mountPoint];
+            if (const auto failure = failing.find(m.mountPoint); failure != failing.end())
+                return Error { failure->second, "failed" };
+            return DriveSpace { 1000, 600, 400 };
+        };
+        const auto drives = drivesFromMounts(parseMountTable(table), facts);
+        struct Expected {
+            const char* root;
+            DriveType type;
+        };
+        const Expected expected[] = {
+            { "/", DriveType::Fixed },
+            { "/mnt/gone", DriveType::Unknown },
+            { "/mnt/nfs", DriveType::Network },
+            { "/srv", DriveType::Fixed },
+            { "/srv/cache", DriveType::RamDisk },
+        };
+        ASSERT_EQ(drives.size(), std::size(expected));
+        for (std::size_t i = 0; i < drives.size(); ++i) {
+            SCOPED_TRACE(expected[i].root);
+            EXPECT_EQ(drives[i].root, expected[i].root);
+            EXPECT_EQ(drives[i].type, static_cast<int>(expected[i].type));
+        }
+        EXPECT_EQ(looked,
+            (std::map<std::string, int> { { "/", 1 }, { "/srv", 1 }, { "/srv/cache", 1 },
+                { "/var/lib/docker/containers/1f2e/mounts/shm", 1 },
+                { "/var/lib/docker/overlay2/1f2e/merged", 1 } }));
+        EXPECT_EQ(asked,
+            (std::map<std::string, int> { { "/", 1 }, { "/mnt/gone", 1 }, { "/mnt/nfs", 1 },
+                { "/run/user/1001/remote", 1 }, { "/srv", 1 } }));
     }
 
     TEST(MountTable, ThisMachinesDrivesAreFoldersWithTheRootAndNoKernelFileSystem)

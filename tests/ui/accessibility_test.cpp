@@ -3,6 +3,7 @@
 // every control, and choosing and opening a folder without the mouse.
 #include "window_fixture.h"
 
+#include "ui/desktop/list_selection.h"
 #include "ui/widgets/drive_list_box.h"
 #include "ui/widgets/folder_list_box.h"
 #include "ui/windows/frm_main.h"
@@ -101,6 +102,36 @@ private slots:
         QCOMPARE(w.ui->dirListing->selectionModel()->selectedRows().size(), 1);
         w.ui->cmdAddToSummary->click();
         QVERIFY(w.ui->txtSummary->toPlainText().startsWith(q(w.path("data/b")) + "\n"));
+    }
+
+    // What the folder list answers a screen reader's Selection on the
+    // accessibility bus (tests/accessibility makes the same calls there).
+    void selectingAFolderThroughTheListsSelectionMeasuresItAsAClickDoes()
+    {
+        namespace selection = accessible_selection;
+        LoadedWindow w;
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.ui->dirListing);
+        QAccessibleInterface* row = accessibleRow(w.ui->dirListing, w.path("data/b"));
+        QVERIFY(list && row);
+        const int b = list->indexOfChild(row);
+        QCOMPARE(selection::selectedCount(list), 1); // the open folder
+
+        QVERIFY(selection::select(list, b));
+        QTRY_COMPARE(w.ui->txtDirectory->text(), QStringLiteral("4 Kilobytes ") + q(w.path("data/b")));
+        QCOMPARE(w.ui->dirListing->list(w.ui->dirListing->listIndex()), w.path("data/b"));
+        QCOMPARE(selection::selectedCount(list), 1);
+        QCOMPARE(selection::selected(list, 0), row);
+        QCOMPARE(selection::selected(list, 1), nullptr);
+        QVERIFY(selection::isSelected(list, b));
+
+        // A list box always keeps one entry chosen, and only one.
+        QVERIFY(!selection::deselect(list, b));
+        QVERIFY(!selection::clear(list));
+        QVERIFY(!selection::selectAll(list));
+        QVERIFY(selection::isSelected(list, b));
+        QCOMPARE(selection::selectedCount(list), 1);
+        QVERIFY(!selection::select(list, list->childCount()));
+        QCOMPARE(w.measurements(), 2); // at the start, and b
     }
 
     void ctrlCInTheSummaryBoxIsTheCopyCommand()

@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -79,6 +81,66 @@ struct MapWindow : LoadedWindow {
         return opened;
     }
 };
+
+// A surface that shows nothing and keeps the words drawn on it.
+class WordsDrawn : public QPaintDevice {
+public:
+    explicit WordsDrawn(QSize size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QStringList& words() const { return m_engine.words; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 96; // the dots per inch
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        QStringList words;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        // The others fall back on these two, and these two on each other.
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        void drawPath(const QPainterPath&) override { }
+        void drawTextItem(const QPointF&, const QTextItem& item) override { words << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// The words a widget draws.
+QStringList wordsDrawnBy(QWidget* widget)
+{
+    WordsDrawn surface(widget->size());
+    widget->render(&surface);
+    return surface.words();
+}
 
 std::optional<std::size_t> tileOf(const frmFolderMap* window, const std::string& path)
 {
@@ -255,6 +317,49 @@ private slots:
             QCOMPARE(map->root().path, w.path("data/a"));
         }));
         QCOMPARE(*w.treeWalks, 2);
+    }
+
+    // A name is known by its start: where it does not fit, its end goes, in
+    // a folder's header above its folders and on a tile of its own alike.
+    void aNameThatDoesNotFitIsCutAtItsEndAndItsToolTipKeepsTheWholePath()
+    {
+        MapWindow w;
+        std::filesystem::create_directory(w.path("data/google-cloud-sdk"));
+        std::ofstream(w.path("data/google-cloud-sdk/f"), std::ios::binary) << std::string(3000, 'x');
+        std::filesystem::create_directories(w.path("data/x86_64-linux-gnu/lib"));
+        std::ofstream(w.path("data/x86_64-linux-gnu/lib/f"), std::ios::binary) << std::string(6000, 'x');
+        // The files of data itself take most of the map: the two tiles are small.
+        std::filesystem::resize_file(w.path("data/big.bin"), 200000);
+        QVERIFY(w.whileMapping([&](frmFolderMap* window) {
+            FolderMapView* map = window->picMap;
+            for (const char* name : { "x86_64-linux-gnu", "google-cloud-sdk" }) {
+                const QString whole = QString::fromLatin1(name);
+                const std::string path = w.path("data/") + name;
+                // Narrower and narrower, until the name no longer fits its tile.
+                QString cut;
+                for (int width = 900; width >= 200 && cut.isEmpty(); width -= 20) {
+                    window->resize(width, width * 2 / 3);
+                    QApplication::processEvents();
+                    for (const QString& words : wordsDrawnBy(map)) {
+                        if (words.contains(QChar(0x2026)) && words.startsWith(whole.left(2)))
+                            cut = words;
+                    }
+                }
+                QVERIFY2(!cut.isEmpty(), name);
+                // The name's start, the ellipsis, and after it nothing of the
+                // name: at most its size, in a header.
+                const qsizetype ellipsis = cut.indexOf(QChar(0x2026));
+                QVERIFY2(ellipsis >= 2 && whole.startsWith(cut.left(ellipsis)), qPrintable(cut));
+                const QString after = cut.mid(ellipsis + 1);
+                QVERIFY2(after.isEmpty() || after.startsWith(QStringLiteral("  ")), qPrintable(cut));
+
+                // At its top left corner: its name's place, above its folders.
+                const QPoint corner = map->tileRect(*tileOf(window, path)).topLeft() + QPoint(3, 3);
+                QHelpEvent pointing(QEvent::ToolTip, corner, map->mapToGlobal(corner));
+                QApplication::sendEvent(map, &pointing);
+                QVERIFY2(QToolTip::text().startsWith(q(path + ", ")), qPrintable(QToolTip::text()));
+            }
+        }));
     }
 
     void aScreenReaderReadsTheMapAsAListOfPathsAndSizes()

@@ -25,6 +25,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -231,9 +232,11 @@ private slots:
         const std::optional<int> index = w.indexOf(share);
         QVERIFY(index);
         w.ui->dirListing->openRequested(*index);
-        QCOMPARE(w.dialogs.messages.size(), 1);
-        QVERIFY(
-            w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
+        // Told in plain words: the program looks for a server that is gone.
+        QCOMPARE(w.dialogs.messages,
+            QStringList { q("The folder " + share
+                + " did not answer within the time limit.\r\n"
+                  "The folder list stays where it was.") });
         QCOMPARE(w.ui->dirListing->path(), w.path("data"));
         QCOMPARE(w.measurements(), 1);
     }
@@ -377,6 +380,46 @@ private slots:
         w.ui->cmdAddToSummary->click();
         QCOMPARE(w.ui->txtSummary->toPlainText(), shown + "\n      0 Kilobytes \n");
         QCOMPARE(w.main->probe().lastMeasured(), folder); // the real name was measured
+    }
+
+    // A real FUSE file system whose folder "stuck" never gives its listing,
+    // mounted by tests/fuse/run_desktop_hang_test.sh, which runs this. The
+    // program looks for a folder that does not answer: each place that meets
+    // one says so in plain words, and what it shows instead.
+    void aFolderThatNeverAnswersIsToldInPlainWordsWhereverTheWindowMeetsIt()
+    {
+        const QString mount = qEnvironmentVariable("DIRVEK_TEST_HUNG_MOUNT");
+        if (mount.isEmpty())
+            QSKIP(
+                "run by tests/fuse/run_desktop_hang_test.sh, which mounts a file system that never answers");
+        LoadedWindow w;
+        const std::string root = mount.toStdString();
+        const std::string stuck = root + "/stuck";
+        const auto& drives = w.ui->drvDrive->drives();
+        const auto drive = std::find_if(
+            drives.begin(), drives.end(), [&](const Drive& listed) { return listed.root == root; });
+        QVERIFY(drive != drives.end());
+        w.ui->drvDrive->setCurrentIndex(static_cast<int>(drive - drives.begin()));
+        w.ui->drvDrive->change(); // its top answers, and so does its space
+        QCOMPARE(w.ui->dirListing->path(), root);
+        QCOMPARE(w.dialogs.messages, QStringList());
+
+        const QString said = q("The folder " + stuck + " did not answer within the time limit.\r\n");
+        w.ui->dirListing->openRequested(*w.indexOf(stuck));
+        QCOMPARE(w.dialogs.messages, QStringList { said + "The folder list stays where it was." });
+        QCOMPARE(w.ui->dirListing->path(), root);
+
+        const QString line = w.ui->txtDirectory->text();
+        QVERIFY(w.select(stuck));
+        QCOMPARE(w.dialogs.messages.size(), 2);
+        QCOMPARE(w.dialogs.messages.last(), said + "The folder size line is left as it was.");
+        QCOMPARE(w.ui->txtDirectory->text(), line);
+
+        w.ui->mnuSummaryMap->trigger(); // of stuck, still the selected folder
+        QCOMPARE(w.dialogs.messages.size(), 3);
+        QCOMPARE(w.dialogs.messages.last(), said + "No folder map is shown.");
+        for (const QString& message : std::as_const(w.dialogs.messages))
+            QVERIFY2(!message.startsWith(QStringLiteral("Unanticipated error!")), qPrintable(message));
     }
 
     void unreadableSubfoldersAreNamedInTheStatusBar()

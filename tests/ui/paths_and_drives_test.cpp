@@ -290,9 +290,9 @@ private slots:
         platform::replaceSystemCalls(g_realCalls);
 
         QCOMPARE(calls, 0);
-        QCOMPARE(w.dialogs.messages.size(), 1);
-        QVERIFY(
-            w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n%1: ").arg(ETIMEDOUT)));
+        QCOMPARE(w.dialogs.messages,
+            QStringList { QString::fromStdString("The folder " + share
+                + " did not answer within the time limit.\r\nThe folder list stays where it was.") });
         QCOMPARE(w.ui->dirListing->path(), w.path("data"));
     }
 };

@@ -353,33 +353,47 @@ private slots:
             (QStringList { QString(), q(w.path("saved")), q(w.path("saved")), q(w.path("opened")) }));
     }
 
-    // Files of the Windows build (its code page) and of this one (UTF-8, with
-    // a folder name that is not) open, and go round through Save and Open.
+    // Files of the Windows build (its code page), of this one (UTF-8, with
+    // a folder name that is not) and of an editor that starts its UTF-8 with
+    // a byte-order mark open, and go round through Save and Open; Save
+    // writes no mark.
     void filesOfBothBuildsOpenAndDamagedTextIsToldOnce_data()
     {
+        QTest::addColumn<QByteArray>("start"); // bytes before the title
         QTest::addColumn<QByteArray>("summary"); // the summary part, as bytes on disk
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("told");
         QTest::addColumn<QByteArray>("savedAgain");
-        QTest::newRow("Windows build") << QByteArray("C:\\Gr\xf6\xdf"
+        QTest::newRow("Windows build") << QByteArray()
+                                       << QByteArray("C:\\Gr\xf6\xdf"
                                                      "e \x80\r\n      8 Kilobytes ")
                                        << QStringLiteral("C:\\Größe €\n      8 Kilobytes ") << false
                                        << QByteArray("C:\\Gr\xc3\xb6\xc3\x9f"
                                                      "e \xe2\x82\xac\r\n      8 Kilobytes ");
-        QTest::newRow("Linux build") << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
+        QTest::newRow("Linux build") << QByteArray()
+                                     << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
                                                    "e\r\n      8 Kilobytes ")
                                      << QStringLiteral("/home/Größe\n      8 Kilobytes ") << false
                                      << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
                                                    "e\r\n      8 Kilobytes ");
         QTest::newRow("Linux build, a name that is not UTF-8")
+            << QByteArray()
             << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
                           "e\r\n/srv/caf\xe9\r\n      8 Kilobytes ")
             << QStringLiteral("/home/Größe\n/srv/caf\uFFFD\n      8 Kilobytes ") << true
             << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
                           "e\r\n/srv/caf\xef\xbf\xbd\r\n      8 Kilobytes ");
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << QByteArray("\xef\xbb\xbf")
+            << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
+                          "e\r\n      8 Kilobytes ")
+            << QStringLiteral("/home/Größe\n      8 Kilobytes ") << false
+            << QByteArray("/home/Gr\xc3\xb6\xc3\x9f"
+                          "e\r\n      8 Kilobytes ");
     }
     void filesOfBothBuildsOpenAndDamagedTextIsToldOnce()
     {
+        QFETCH(QByteArray, start);
         QFETCH(QByteArray, summary);
         QFETCH(QString, shown);
         QFETCH(bool, told);
@@ -388,7 +402,7 @@ private slots:
         const QString path = q(w.path("sum.txt"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Dirvek\r\nVersion 1.0.1\r\n\r\nFolder Level Totals in Kilobytes\r\n\r\n"
+        file.write(start + "Dirvek\r\nVersion 1.0.1\r\n\r\nFolder Level Totals in Kilobytes\r\n\r\n"
             + QByteArray(60, '=') + "\r\n" + summary + "\r\n");
         file.close();
         w.dialogs.fileNames = { path };
@@ -405,6 +419,7 @@ private slots:
         w.ui->txtSummary->moveCursor(QTextCursor::End);
         QTest::keyClicks(w.ui->txtSummary, "x");
         w.ui->mnuFileSave->trigger();
+        QVERIFY(fileBytes(path).startsWith("Dirvek\r\nVersion "));
         QVERIFY(fileBytes(path).endsWith(QByteArray(60, '=') + "\r\n" + savedAgain + "x\r\n"));
         w.ui->mnuFileOpen->trigger(); // the question is not asked: the summary is saved
         QCOMPARE(w.ui->txtSummary->toPlainText(), shown + "x");

@@ -4,12 +4,14 @@
 #include "core/auto_summary/auto_summary_pass.h"
 #include "core/auto_summary/auto_summary_plan.h"
 #include "core/measure/measurement_note.h"
+#include "core/measure/no_answer.h"
 #include "core/summary/folder_size_line.h"
 #include "core/summary/summary_document.h"
 #include "ui/app_state.h"
 #include "ui/commands/main_view.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/dialogs.h"
+#include "ui/desktop/error_box.h"
 #include "ui/desktop/locale_facts.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/windows/frm_auto_sum.h"
@@ -46,27 +48,35 @@ namespace {
         }
         // The text may have changed while the progress window waited.
         double threshold() override { return autoSummaryThreshold(m_dialog.threshold().toStdString()); }
-        bool goOnAfter(const AutoSummaryBase&, const Error&) override { return false; }
+        bool goOnAfter(const AutoSummaryBase& base, const Error&) override
+        {
+            m_failedBase = base.path;
+            return false;
+        }
+
+        // The base the pass ended at.
+        const std::string& failedBase() const { return m_failedBase; }
 
     private:
         CommandContext& m_context;
         frmAutoSum& m_dialog;
+        std::string m_failedBase;
     };
 
 } // namespace
 
-Result<Done> autoSummary(CommandContext& context)
+void autoSummary(CommandContext& context)
 {
     MainView& view = context.view;
     frmAutoSum* dialog = view.autoSumWindow();
     if (!dialog)
-        return Done {};
+        return;
     dialog->showModal(view.owner(), view.unitName());
     if (blnAutoCancelled)
-        return Done {};
+        return;
     if (!view.measuring()) {
         dialogs().message(toQt(kMeasuringOff), Dialogs::Icon::Information);
-        return Done {};
+        return;
     }
 
     const NumberFormat format = numberFormat();
@@ -82,11 +92,15 @@ Result<Done> autoSummary(CommandContext& context)
             context.document.appendEntries(base.entries);
             view.showSummaryEnd();
         });
-    if (outcome.failure)
-        return *outcome.failure;
+    if (outcome.failure) {
+        reportFolderFailure(*outcome.failure, services.failedBase(), kAutoSummaryEnds);
+        return;
+    }
 
-    if (const Result<Done> back = view.openFolder(start); !back)
-        return back.error();
+    if (const Result<Done> back = view.openFolder(start); !back) {
+        reportFolderFailure(back.error(), start, kFolderListStays);
+        return;
+    }
     if (!outcome.bases.empty()) {
         // The folder size line ends on the last folder measured, as it does
         // when each folder is measured on its own.
@@ -97,7 +111,6 @@ Result<Done> autoSummary(CommandContext& context)
         dialogs().message(
             toQt(autoSummaryUnreadableNote(outcome.unreadableFolders, outcome.firstUnreadable, format)),
             Dialogs::Icon::Warning);
-    return Done {};
 }
 
 } // namespace dirvek::ui

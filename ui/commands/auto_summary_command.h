@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/result.h"
-
 namespace dirvek::ui {
 
 struct CommandContext;
@@ -13,7 +11,9 @@ struct CommandContext;
 // Cancel in the dialog changes nothing; Cancel during a walk keeps what the
 // drives before it appended. At the end the folder list is back at the
 // folder it was open at, and folders that could not be read are told of in
-// one message. A failure ends the pass, keeping what was appended.
-Result<Done> autoSummary(CommandContext& context);
+// one message. A failure ends the pass, keeping what was appended, and is
+// told: a base folder that did not answer in plain words, any other failure
+// in the error box.
+void autoSummary(CommandContext& context);
 
 } // namespace dirvek::ui

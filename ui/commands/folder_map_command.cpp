@@ -3,6 +3,7 @@
 
 #include "core/map/tree_map.h"
 #include "core/measure/measurement_note.h"
+#include "core/measure/no_answer.h"
 #include "core/measure/tree_folder.h"
 #include "core/summary/summary_document.h"
 #include "ui/app_state.h"
@@ -28,19 +29,20 @@ namespace {
         }
 
         // The walk of path, made now unless made before; nullptr when it was
-        // cancelled or failed (the failure shown).
-        const TreeMeasurement* treeOf(const std::string& path)
+        // cancelled or failed (the failure shown, with shownInstead for a
+        // folder that did not answer).
+        const TreeMeasurement* treeOf(const std::string& path, std::string_view shownInstead)
         {
             if (const auto known = m_walked.find(path); known != m_walked.end())
                 return &known->second;
             // A folder on a server that has gone away is told of at once, not walked.
             if (const Result<Done> answering = m_context.services.checkAnswering(path); !answering) {
-                ShowUnanticipatedError(answering.error());
+                reportFolderFailure(answering.error(), path, shownInstead);
                 return nullptr;
             }
             Result<TreeMeasurement> walked = m_context.services.measureTree(path, kMapLevels, {});
             if (!walked) {
-                ShowUnanticipatedError(walked.error());
+                reportFolderFailure(walked.error(), path, shownInstead);
                 return nullptr;
             }
             if (walked.value().whole.cancelled)
@@ -70,7 +72,7 @@ void showFolderMap(CommandContext& context)
     if (root.empty())
         root = view.openFolderPath();
     MapWalks walks(context);
-    const TreeMeasurement* tree = walks.treeOf(root);
+    const TreeMeasurement* tree = walks.treeOf(root, kNoFolderMap);
     if (!tree)
         return;
 
@@ -88,7 +90,7 @@ void showFolderMap(CommandContext& context)
     const auto mapFolder = [&](const std::string path) {
         if (path.empty() || path == root)
             return;
-        if (const TreeMeasurement* measured = walks.treeOf(path))
+        if (const TreeMeasurement* measured = walks.treeOf(path, kFolderMapStays))
             show(path, *measured);
     };
     show(root, *tree);

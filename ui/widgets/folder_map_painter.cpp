@@ -45,7 +45,9 @@ namespace {
     }
 
     // A folder with folders drawn inside names itself on one line, in the
-    // header above them; any other tile on two, where they fit.
+    // header above them; any other tile on two, where they fit. A name that
+    // does not fit loses its end, not its middle: names are told apart by
+    // their start ("google-clo…"), and the tool tip gives the whole path.
     void drawLabel(QPainter& painter, const MapTile& tile, const QRectF& logical, bool headerOnly,
         const FolderMapLook& look, const QFontMetricsF& metrics)
     {
@@ -62,12 +64,12 @@ namespace {
             const qreal sizeWidth = metrics.horizontalAdvance(size);
             const bool withSize = room >= sizeWidth + metrics.averageCharWidth() * 6;
             const QString name
-                = metrics.elidedText(toQt(label.name), Qt::ElideMiddle, withSize ? room - sizeWidth : room);
+                = metrics.elidedText(toQt(label.name), Qt::ElideRight, withSize ? room - sizeWidth : room);
             painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter, withSize ? name + size : name);
             return;
         }
         painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(toQt(label.name), Qt::ElideMiddle, room));
+            metrics.elidedText(toQt(label.name), Qt::ElideRight, room));
         // A size cut short would read as another size: whole, or not at all.
         const QString size = toQt(label.size);
         if (logical.height() >= 2 * line + 4 && metrics.horizontalAdvance(size) <= room)

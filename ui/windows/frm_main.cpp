@@ -2,6 +2,7 @@
 #include "ui/windows/frm_main.h"
 
 #include "core/measure/measurement_note.h"
+#include "core/measure/no_answer.h"
 #include "core/text/line_ends.h"
 #include "core/units/units.h"
 #include "ui/app_state.h"
@@ -150,10 +151,7 @@ void frmMain::run(Command command)
 
 void frmMain::runAutoSummary()
 {
-    run([](CommandContext& context) {
-        if (const Result<Done> done = autoSummary(context); !done)
-            ShowUnanticipatedError(done.error());
-    });
+    run(autoSummary);
 }
 
 void frmMain::Load()
@@ -170,7 +168,7 @@ void frmMain::Load()
         // The user can still climb out of a folder that cannot be listed.
         dirListing->showFolder(DesktopServices::unlistedFolder(start));
         drvDrive->followFolder(start);
-        reportError(opened.error());
+        reportError(opened.error(), start, kFolderListWithoutSubfolders);
     }
 
     chkFolderSize->setChecked(true);
@@ -186,11 +184,28 @@ void frmMain::Load()
     m_errorsShownWhileLoading.clear();
 }
 
+bool frmMain::toldWhileLoading(const Error& error)
+{
+    // The start lists and measures the same folder: one failure is told once.
+    return m_loading && !m_errorsShownWhileLoading.insert(unanticipatedErrorText(error)).second;
+}
+
 void frmMain::reportError(const Error& error)
 {
-    if (m_loading && !m_errorsShownWhileLoading.insert(unanticipatedErrorText(error)).second)
-        return;
-    ShowUnanticipatedError(error);
+    if (!toldWhileLoading(error))
+        ShowUnanticipatedError(error);
+}
+
+void frmMain::reportError(const Error& error, const std::string& folder, std::string_view shownInstead)
+{
+    if (!toldWhileLoading(error))
+        reportFolderFailure(error, folder, shownInstead);
+}
+
+void frmMain::reportDriveError(const Error& error, const std::string& drive)
+{
+    if (!toldWhileLoading(error))
+        reportDriveFailure(error, drive);
 }
 
 void frmMain::watchMounts()
@@ -236,8 +251,9 @@ void frmMain::selectMeasuredFolder(
     };
     std::optional<int> entry = entryOf(path);
     if (!entry) {
-        if (const Result<Done> opened = openFolder(parent.empty() ? path : parent); !opened) {
-            ShowUnanticipatedError(opened.error());
+        const std::string& folder = parent.empty() ? path : parent;
+        if (const Result<Done> opened = openFolder(folder); !opened) {
+            reportFolderFailure(opened.error(), folder, kFolderListStays);
             return;
         }
         entry = entryOf(path);
@@ -289,7 +305,7 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
         const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
         kind = outcome.kind;
         if (outcome.kind == ProbeOutcome::Kind::Failed) {
-            reportError(outcome.error);
+            reportError(outcome.error, request.selectedPath, kFolderSizeLineStays);
             return;
         }
         if (outcome.measurement) {
@@ -334,17 +350,19 @@ void frmMain::showMeasurementNote(const Measurement& measurement, const std::str
 
 void frmMain::FillDriveSummary()
 {
-    if (const std::optional<Error> failed = fillDriveLines())
-        reportError(*failed);
+    if (const std::optional<DriveLineFailure> failed = fillDriveLines())
+        reportDriveError(failed->error, failed->drive);
 }
 
-std::optional<Error> frmMain::fillDriveLines()
+std::optional<frmMain::DriveLineFailure> frmMain::fillDriveLines()
 {
     DriveLines built = buildDriveLines(
         drvDrive->drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); }, intSizeType,
         numberFormat());
     m_document.setDriveLines(std::move(built.lines));
-    return built.error;
+    if (!built.error)
+        return std::nullopt;
+    return DriveLineFailure { *built.error, built.failedDrive };
 }
 
 void frmMain::showDocument()
@@ -438,7 +456,7 @@ void frmMain::drvDrive_Change()
     // and both lists stay on the drive they were on.
     if (const Result<Done> opened = openFolder(picked->root); !opened) {
         drvDrive->followFolder(dirListing->path());
-        ShowUnanticipatedError(opened.error());
+        reportFolderFailure(opened.error(), picked->root, kFolderListStays);
         return;
     }
     ShowFolderSize(ProbeTrigger::User);
@@ -450,7 +468,7 @@ void frmMain::dirListing_Change(int index)
     if (path.empty())
         return;
     if (const Result<Done> opened = openFolder(path); !opened) {
-        ShowUnanticipatedError(opened.error());
+        reportFolderFailure(opened.error(), path, kFolderListStays);
         return;
     }
     ShowFolderSize(ProbeTrigger::User);

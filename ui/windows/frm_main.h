@@ -120,13 +120,24 @@ private:
     void bindCommands();
     void watchMounts();
     std::optional<Error> refreshDriveList();
-    std::optional<Error> fillDriveLines();
+    // The first drive whose space could not be read, and why.
+    struct DriveLineFailure {
+        Error error;
+        std::string drive;
+    };
+    std::optional<DriveLineFailure> fillDriveLines();
     void selectCurrentDriveLine();
     void showMeasurementNote(const Measurement& measurement, const std::string& path);
     // Checks the summary's measure in the menu and, when it changed, shows
     // the folder size line in it.
     void showMeasure();
+    // Tells of a failure, during the load each only once: a folder (or
+    // drive) that did not answer in plain words, with what the window shows
+    // instead; any other failure in the error box.
+    bool toldWhileLoading(const Error& error);
     void reportError(const Error& error);
+    void reportError(const Error& error, const std::string& folder, std::string_view shownInstead);
+    void reportDriveError(const Error& error, const std::string& drive);
 
     // Toolbar buttons by their number, 1 to 7; separators included.
     QAction* toolbarButton(int index) const;

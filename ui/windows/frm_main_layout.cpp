@@ -3,6 +3,7 @@
 #include "ui/windows/frm_main.h"
 
 #include "ui/app_state.h"
+#include "ui/desktop/list_selection.h"
 #include "ui/desktop/locale_facts.h"
 #include "ui/widgets/accessible_names.h"
 #include "ui/widgets/drive_list_box.h"
@@ -165,6 +166,8 @@ void frmMain::createControls()
     lblSummary->setBuddy(txtSummary);
     txtSummary->setAccessibleName(QStringLiteral("Summary"));
     dirListing->setAccessibleName(QStringLiteral("Folders"));
+    // A screen reader chooses a folder as it chooses a drive: by selecting it.
+    offerSelectionToScreenReaders(dirListing);
     Image1->setAccessibleName(kAppTitle);
 
     createMenus();
