@@ -5,11 +5,14 @@
 #
 #   bench/compare.sh TREE [--runs N] [--cold] [--bench PATH] [--threads N]
 #                         [--levels N] [--baseline PATH] [--report PATH]
+#                         [--options "ARGS"]
 #
 # --levels N times dirvek-bench's tree measurement of N levels instead of
 # its plain one. --baseline PATH times dirvek-bench against another build of
 # it (an older commit's) instead of du and gdu, and prints the paired ratio
-# dirvek/baseline.
+# dirvek/baseline. --options "ARGS" passes more arguments to dirvek-bench
+# alone, not to the baseline (--exclude PATTERN, --largest N): with the same
+# build as the baseline, it prints what they cost.
 # --report PATH also times that dirvek-report writing a summary of three
 # levels of TREE (to /dev/null, through its standard output), and prints the
 # paired ratio report/dirvek: the whole command against one plain
@@ -34,6 +37,7 @@ threads=""
 levels=""
 baseline=""
 report=""
+options=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs="$2"; shift 2 ;;
@@ -43,12 +47,13 @@ while [ $# -gt 0 ]; do
         --levels) levels="--levels $2"; shift 2 ;;
         --baseline) baseline="$2"; shift 2 ;;
         --report) report="$2"; shift 2 ;;
+        --options) options="$2"; shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) tree="$1"; shift ;;
     esac
 done
 [ -n "$tree" ] && [ -d "$tree" ] || {
-    echo "usage: $0 TREE [--runs N] [--cold] [--bench PATH] [--threads N] [--levels N] [--baseline PATH] [--report PATH]" >&2
+    echo "usage: $0 TREE [--runs N] [--cold] [--bench PATH] [--threads N] [--levels N] [--baseline PATH] [--report PATH] [--options ARGS]" >&2
     exit 2
 }
 if [ "$cold" = 1 ] && [ ! -w /proc/sys/vm/drop_caches ]; then
@@ -63,14 +68,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 expected=$(find "$tree" -type f -printf '%s %D:%i\n' | sort -u | awk '{ s += $1 } END { printf "%.0f", s }')
-got=$("$bench" "$tree" $threads $levels)
+got=$("$bench" "$tree" $threads $levels $options)
 if [ "$got" != "$expected" ]; then
     echo "MISMATCH: dirvek-bench says $got, find says $expected" >&2
     exit 1
 fi
 # The space on disk, which the same walk sums as du counts it: files, folders and links.
 expected_disk=$(du -x -B1 -s "$tree" | cut -f1)
-got_disk=$("$bench" "$tree" $threads $levels --counts | sed -n 's/^bytes on disk //p')
+got_disk=$("$bench" "$tree" $threads $levels $options --counts | sed -n 's/^bytes on disk //p')
 if [ "$got_disk" != "$expected_disk" ]; then
     echo "MISMATCH: dirvek-bench says $got_disk bytes on disk, du -x -B1 -s says $expected_disk" >&2
     exit 1
@@ -84,7 +89,7 @@ command_for() {
     case "$1" in
         du) echo "du -sb $tree" ;;
         gdu) echo "gdu -n -p -s $tree" ;;
-        dirvek) echo "$bench $tree $threads $levels" ;;
+        dirvek) echo "$bench $tree $threads $levels $options" ;;
         baseline) echo "$baseline $tree $threads $levels" ;;
         report) echo "$report --levels 3 $tree" ;;
     esac

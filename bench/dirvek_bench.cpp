@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // dirvek-bench DIR [--threads N] [--counts] [--levels N] [--alternate ROUNDS]
+//                  [--exclude PATTERN]... [--largest N]
 // Measures DIR with the size engine and prints the byte total, so that
 // bench/compare.sh can time it next to du. With --levels N it makes a tree
 // measurement of N levels instead (measureFolderTree). With --alternate it
 // measures DIR plainly and as a tree (of --levels, 3 by default) one after the
 // other, ROUNDS times after one unmeasured run of each, and prints each pair's
-// times and the median ratio tree/plain.
+// times and the median ratio tree/plain. --exclude and --largest pass
+// patterns and a number of largest files to keep on to the walk, as
+// dirvek-report does.
 #include "platform/size_engine.h"
 
 #include <algorithm>
@@ -21,8 +24,9 @@ namespace {
 using dirvek::platform::EngineOptions;
 using dirvek::platform::MeasureControl;
 
-constexpr const char* usage
-    = "usage: dirvek-bench DIR [--threads N] [--counts] [--levels N] [--alternate ROUNDS]\n";
+constexpr const char* usage = "usage: dirvek-bench DIR [--threads N] [--counts] [--levels N] [--alternate "
+                              "ROUNDS] [--exclude PATTERN]... "
+                              "[--largest N]\n";
 
 struct Run {
     bool ok = false;
@@ -90,6 +94,7 @@ int main(int argc, char** argv)
     bool counts = false;
     int levels = 0;
     int rounds = 0;
+    std::vector<std::string> patterns;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
             options.threads = std::atoi(argv[++i]);
@@ -99,6 +104,10 @@ int main(int argc, char** argv)
             levels = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--alternate") == 0 && i + 1 < argc) {
             rounds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--exclude") == 0 && i + 1 < argc) {
+            patterns.emplace_back(argv[++i]);
+        } else if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
+            options.largestFiles = static_cast<std::size_t>(std::atoi(argv[++i]));
         } else if (path.empty() && argv[i][0] != '-') {
             path = argv[i];
         } else {
@@ -109,6 +118,14 @@ int main(int argc, char** argv)
     if (path.empty()) {
         std::fprintf(stderr, "%s", usage);
         return 2;
+    }
+    if (!patterns.empty()) {
+        auto exclusions = dirvek::Exclusions::compile(patterns);
+        if (!exclusions) {
+            std::fprintf(stderr, "dirvek-bench: %s\n", exclusions.error().description.c_str());
+            return 2;
+        }
+        options.exclusions = std::make_shared<const dirvek::Exclusions>(std::move(exclusions.value()));
     }
     if (rounds > 0)
         return alternate(path, levels > 0 ? levels : 3, rounds, options);

@@ -361,9 +361,8 @@ namespace {
         summary.pathsShown = true;
         const std::size_t separator = text.find(kSeparatorLine);
         if (std::optional<RecordedReach> recorded = readRecordedReach(text.substr(0, separator))) {
-            summary.reach
-                = SummaryReach { recorded->levels, recorded->threshold > 0, std::move(recorded->folders),
-                      std::move(recorded->excluded) };
+            summary.reach = SummaryReach { recorded->levels, recorded->threshold > 0,
+                std::move(recorded->folders), std::move(recorded->excluded) };
             const std::unordered_set<std::string_view> incomplete(
                 recorded->incompletePaths.begin(), recorded->incompletePaths.end());
             for (ComparedSummary::Entry& entry : summary.entries)

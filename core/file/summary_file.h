@@ -26,7 +26,8 @@ static_assert(kSeparatorLine.size() == 60 && kSeparatorLine.find_first_not_of('=
 // "-", then a line that starts with kLargestFilesTitle. Open passes over it.
 inline constexpr std::string_view kLargestFilesLine
     = "------------------------------------------------------------";
-static_assert(kLargestFilesLine.size() == 60 && kLargestFilesLine.find_first_not_of('-') == std::string_view::npos);
+static_assert(
+    kLargestFilesLine.size() == 60 && kLargestFilesLine.find_first_not_of('-') == std::string_view::npos);
 inline constexpr std::string_view kLargestFilesTitle = "Largest files below ";
 
 // The UTF-8 byte-order mark, which some editors write at a text file's start.

@@ -146,13 +146,15 @@ struct Exclusions::Glob {
     {
         switch (token.kind) {
         case Kind::Literal:
-            return name.compare(at, token.text.size(), token.text) == 0 ? token.text.size() : std::string_view::npos;
+            return name.compare(at, token.text.size(), token.text) == 0 ? token.text.size()
+                                                                        : std::string_view::npos;
         case Kind::One:
             return characterAt(name, at).length;
         case Kind::Set: {
             const Character character = characterAt(name, at);
-            const bool inSet = std::any_of(token.ranges.begin(), token.ranges.end(),
-                [&](const auto& range) { return character.value >= range.first && character.value <= range.second; });
+            const bool inSet = std::any_of(token.ranges.begin(), token.ranges.end(), [&](const auto& range) {
+                return character.value >= range.first && character.value <= range.second;
+            });
             return inSet != token.negated ? character.length : std::string_view::npos;
         }
         case Kind::Star:
@@ -181,7 +183,8 @@ struct Exclusions::Glob {
                     starAt = at;
                     continue;
                 }
-                if (const std::size_t length = matchedAt(tokens[token], name, at); length != std::string_view::npos) {
+                if (const std::size_t length = matchedAt(tokens[token], name, at);
+                    length != std::string_view::npos) {
                     at += length;
                     ++token;
                     continue;

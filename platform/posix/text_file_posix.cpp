@@ -308,7 +308,8 @@ namespace {
     }
 
     // newMode: the permissions a new file gets; 0666 less the umask when none.
-    Result<Done> replace(const std::string& path, std::string_view content, std::optional<mode_t> newMode = {})
+    Result<Done> replace(
+        const std::string& path, std::string_view content, std::optional<mode_t> newMode = {})
     {
         struct stat old { };
         const bool existed = ::stat(path.c_str(), &old) == 0;

@@ -66,19 +66,20 @@ namespace {
             { "files by name", { "*.log" }, kAll - 200 - 300 - 11 },
             { "folders by path", { root / "srv/*/cache" }, kAll - 4000 - 6000 },
             { "any depth", { root / "**/tmp" }, kAll - 800 },
-            { "all of these", { "node_modules", "*.log", root / "srv/*/cache", "**/tmp" },
-                5 + 70 + 9 },
+            { "all of these", { "node_modules", "*.log", root / "srv/*/cache", "**/tmp" }, 5 + 70 + 9 },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             for (const int threads : { 1, 8 }) {
-                const Result<Measurement> measured = measureFolder(root.path(), nullptr, leavingOut(c.patterns, threads));
+                const Result<Measurement> measured
+                    = measureFolder(root.path(), nullptr, leavingOut(c.patterns, threads));
                 ASSERT_TRUE(measured.ok()) << measured.error().description;
                 EXPECT_EQ(measured->bytes, c.bytes) << threads << " threads";
             }
         }
         // A folder left out is never opened: were it, it would fail and count as unreadable.
-        FaultScope faults({ Fault(Fault::Call::openAt, "node_modules", EIO), Fault(Fault::Call::openAt, "cache", EIO) });
+        FaultScope faults(
+            { Fault(Fault::Call::openAt, "node_modules", EIO), Fault(Fault::Call::openAt, "cache", EIO) });
         const Result<Measurement> measured
             = measureFolder(root.path(), nullptr, leavingOut({ "node_modules", root / "srv/*/cache" }));
         ASSERT_TRUE(measured.ok());
@@ -114,7 +115,8 @@ namespace {
             const std::string folder = root / ("f" + std::to_string(i % 7));
             if (i < 7)
                 makeFolder(folder);
-            writeFile(folder + "/file" + std::to_string(i), static_cast<std::uint64_t>(1000 + 37 * ((i * 11) % 30)));
+            writeFile(folder + "/file" + std::to_string(i),
+                static_cast<std::uint64_t>(1000 + 37 * ((i * 11) % 30)));
         }
         test::makeSparseFile(root / "f0/sparse", 1 << 20);
         makeHardLink(root / "f3/file3", root / "f5/linked");
@@ -122,7 +124,8 @@ namespace {
 
         // find's own list: size, blocks, inode, path; one line per inode, the largest first.
         std::vector<std::tuple<std::uint64_t, std::uint64_t, std::string>> found;
-        FILE* list = ::popen(("find '" + root.path() + "' -type f -printf '%s %b %i %p\\n' | sort -u -k3,3n").c_str(), "r");
+        FILE* list = ::popen(
+            ("find '" + root.path() + "' -type f -printf '%s %b %i %p\\n' | sort -u -k3,3n").c_str(), "r");
         ASSERT_NE(list, nullptr);
         char line[4096];
         while (std::fgets(line, sizeof line, list)) {
@@ -145,8 +148,8 @@ namespace {
                 return sizeOf(a) != sizeOf(b) ? sizeOf(a) > sizeOf(b) : std::get<2>(a) < std::get<2>(b);
             });
             for (const int threads : { 1, 12 }) {
-                SCOPED_TRACE((measure == SizeMeasure::OnDisk ? "on disk, " : "length, ") + std::to_string(threads)
-                    + " threads");
+                SCOPED_TRACE((measure == SizeMeasure::OnDisk ? "on disk, " : "length, ")
+                    + std::to_string(threads) + " threads");
                 EngineOptions options;
                 options.threads = threads;
                 options.largestFiles = 5;
@@ -159,7 +162,8 @@ namespace {
                     const std::string& path = std::get<2>(expected[i]);
                     // A file of two links may be found by either name.
                     if (path.ends_with("/file3") || path.ends_with("/linked"))
-                        EXPECT_TRUE(file.path.ends_with("/file3") || file.path.ends_with("/linked")) << file.path;
+                        EXPECT_TRUE(file.path.ends_with("/file3") || file.path.ends_with("/linked"))
+                            << file.path;
                     else
                         EXPECT_EQ(file.path, path);
                     EXPECT_EQ(file.length, std::get<0>(expected[i]));

@@ -48,11 +48,13 @@ namespace {
         EXPECT_EQ(reportCsv(rows, record(2, SizeMeasure::Length)),
             "path,level,bytes,size,complete,bytes_on_disk,unit,measure,folder,levels,threshold,scope,created,"
             "error,kind,modified,excluded\n"
-            "/srv,2,1572864,2,false,1576960,Megabytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n"
+            "/srv,2,1572864,2,false,1576960,Megabytes,length,/"
+            "srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n"
             "\"/srv/a,b\",3,1048575,1,true,1048576,Megabytes,length,/"
             "srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n"
             "\"/srv/say "
-            "\"\"hi\"\"\",3,0,0,true,0,Megabytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n"
+            "\"\"hi\"\"\",3,0,0,true,0,Megabytes,length,/"
+            "srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n"
             "\"/srv/two\nlines\",3,524288,1,false,0,Megabytes,length,/srv,2,0.5,folder,"
             "2026-12-13T03:00:00+01:00,,folder,,\n");
     }
@@ -155,7 +157,8 @@ namespace {
             row("/srv", { 18446744073709551615ULL, true }, { 18446744073709551615ULL, true }, true),
             row("/srv/a", 18446744073709551614ULL, 4096, false),
         };
-        const std::string options = ",Kilobytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n";
+        const std::string options
+            = ",Kilobytes,length,/srv,2,0.5,folder,2026-12-13T03:00:00+01:00,,folder,,\n";
         EXPECT_EQ(reportCsv(rows, record(1, SizeMeasure::Length)),
             "path,level,bytes,size,complete,bytes_on_disk,unit,measure,folder,levels,threshold,scope,created,"
             "error,kind,modified,excluded\n"

@@ -1007,6 +1007,124 @@ namespace {
         EXPECT_NE(mailed.find("\r\n+3 Gigabytes  " + base() + "/a\r\n"), std::string::npos) << mailed;
     }
 
+    // Patterns leave files and folders out of every size, as find -prune
+    // leaves them out of its list; a list of them in a file does the same.
+    TEST_F(ReportTool, ExcludedFilesAndFoldersAreLeftOutOfEverySize)
+    {
+        makeFolder(base() + "/a/node_modules");
+        makeFolder(base() + "/a/node_modules/pkg");
+        writeFile(base() + "/a/node_modules/pkg/index.js", 4000);
+        writeFile(base() + "/b/debug.log", 800);
+        writeFile(base() + "/a/deep/trace.log", 90);
+        const auto prunedLength = [](const std::string& path) {
+            const ToolRun find = runCommand({ "find", path, "(", "-name", "node_modules", "-o", "-name",
+                "*.log", ")", "-prune", "-o", "-type", "f", "-printf", "%s\n" });
+            std::uint64_t total = 0;
+            for (const std::string& line : linesOf(find.out))
+                total += std::stoull(line);
+            return total;
+        };
+        const std::string list = m_tree / "exclude";
+        ASSERT_TRUE(
+            platform::replaceFileAtomically(list, "# caches and logs\r\n\nnode_modules\r\n*.log\n").ok());
+        const ToolRun given = runReport({ "--exclude", "node_modules", "--exclude", "*.log", "--levels", "2",
+            "--unit", "Bytes", "--format", "csv", base() });
+        const ToolRun listed = runReport(
+            { "--exclude-from", list, "--levels", "2", "--unit", "Bytes", "--format", "csv", base() });
+        ASSERT_EQ(given.status, 0) << given.err;
+        ASSERT_EQ(listed.status, 0) << listed.err;
+        for (const std::string& folder : { base(), base() + "/a", base() + "/a/deep", base() + "/b" }) {
+            SCOPED_TRACE(folder);
+            EXPECT_EQ(csvField(given.out, folder, "bytes"), std::to_string(prunedLength(folder)));
+            EXPECT_EQ(csvField(listed.out, folder, "bytes"), std::to_string(prunedLength(folder)));
+        }
+        EXPECT_EQ(csvLineOf(given.out, base() + "/a/node_modules"), "");
+        EXPECT_NE(given.out.find(",\"node_modules\n*.log\"\n"), std::string::npos) << given.out;
+
+        // The summary names the patterns, and a comparison knows what they left out.
+        const std::string file = m_tree / "left-out.txt";
+        ASSERT_EQ(runReport({ "--exclude", "node_modules", "--levels", "2", "--locale", "C", "--output", file,
+                                base() })
+                      .status,
+            0);
+        const std::string text = fileText(file);
+        EXPECT_NE(text.find("\r\nExcluded: node_modules\r\n"), std::string::npos) << text;
+        const ToolRun compared = runReport({ "--compare", file, "--levels", "2", "--format", "csv", base() });
+        EXPECT_EQ(csvField(compared.out, base() + "/a/node_modules", "status"), "earlier_unknown")
+            << compared.out;
+
+        // Lists and patterns that cannot be taken are usage errors, before any walk.
+        const std::string latin1 = m_tree / "latin1";
+        ASSERT_TRUE(platform::replaceFileAtomically(latin1, "caf\xe9\n").ok());
+        const std::vector<std::vector<std::string>> refused { { "--exclude", "", base() },
+            { "--exclude", "[abc", base() }, { "--exclude-from", latin1, base() },
+            { "--exclude-from", m_tree / "missing", base() } };
+        for (const std::vector<std::string>& arguments : refused) {
+            SCOPED_TRACE(::testing::PrintToString(arguments));
+            const ToolRun run = runReport(arguments);
+            EXPECT_EQ(run.status, 64);
+            EXPECT_NE(run.err.find("usage: dirvek-report"), std::string::npos) << run.err;
+        }
+    }
+
+    // The largest files below each folder, from the same walk, in every
+    // format; Open passes over their list in a summary file.
+    TEST_F(ReportTool, TheLargestFilesAreListedBelowEachFolder)
+    {
+        const std::string file = m_tree / "largest.txt";
+        ASSERT_EQ(
+            runReport({ "--largest", "2", "--unit", "Bytes", "--locale", "C", "--output", file, base() })
+                .status,
+            0);
+        const std::string text = fileText(file);
+        const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
+        ASSERT_TRUE(opened.has_value()) << text;
+        EXPECT_EQ(opened->summaryText,
+            entry(base(), "10200 Bytes") + entry(base() + "/a", "8000 Bytes")
+                + entry(base() + "/b", "1500 Bytes"));
+        const std::string list
+            = text.substr(text.find("\r\n------------------------------------------------------------\r\n"));
+        const std::vector<std::string> lines = linesOf(list);
+        ASSERT_EQ(lines.size(), 5u) << list;
+        EXPECT_EQ(lines[2], "Largest files below " + base() + ", by length:\r");
+        EXPECT_TRUE(
+            lines[3].starts_with("5000 Bytes  ") && lines[3].ends_with("  " + base() + "/a/deep/two\r"))
+            << lines[3];
+        EXPECT_TRUE(lines[4].starts_with("3000 Bytes  ") && lines[4].ends_with("  " + base() + "/a/one\r"))
+            << lines[4];
+
+        const ToolRun csv = runReport({ "--largest", "2", "--format", "csv", base() });
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        EXPECT_EQ(csvField(csv.out, base() + "/a/deep/two", "kind"), "file");
+        EXPECT_EQ(csvField(csv.out, base() + "/a/deep/two", "bytes"), "5000");
+        EXPECT_EQ(csvField(csv.out, base() + "/a/one", "kind"), "file");
+        EXPECT_EQ(csvField(csv.out, base() + "/a", "kind"), "folder");
+        EXPECT_EQ(csvLineOf(csv.out, base() + "/b/three"), "") << "only the two largest";
+        struct stat info { };
+        ASSERT_EQ(::stat((base() + "/a/one").c_str(), &info), 0);
+        const std::string modified = csvField(csv.out, base() + "/a/one", "modified");
+        char day[16];
+        std::strftime(day, sizeof day, "%Y-%m-%dT", std::localtime(&info.st_mtime));
+        EXPECT_TRUE(modified.starts_with(day)) << modified;
+
+        const ToolRun json = runReport({ "--largest", "2", "--size", "disk", "--format", "json", base() });
+        ASSERT_EQ(json.status, 0) << json.err;
+        const JsonValue largest = parsed(json.out)["largest_files"];
+        ASSERT_EQ(largest.items.size(), 2u) << json.out;
+        EXPECT_EQ(largest[0]["folder"].text, base());
+        for (const JsonValue& found : largest.items) {
+            struct stat each { };
+            ASSERT_EQ(::stat(found["path"].text.c_str(), &each), 0);
+            EXPECT_EQ(found["bytes_on_disk"].text, std::to_string(each.st_blocks * 512));
+        }
+
+        for (const char* count : { "0", "-1", "x", "100001" }) {
+            const ToolRun run = runReport({ "--largest", count, base() });
+            EXPECT_EQ(run.status, 64) << count;
+            EXPECT_NE(run.err.find("--largest"), std::string::npos) << run.err;
+        }
+    }
+
     TEST_F(ReportTool, VersionFromTheBuild)
     {
         const ToolRun run = runReport({ "--version" });

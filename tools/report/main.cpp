@@ -74,7 +74,8 @@ int main(int argc, char** argv)
         Result<std::vector<std::string>> patterns = exclusionsFromFile(*text, file);
         if (!patterns)
             return usageError(patterns.error().description);
-        options.value().exclusions.insert(options.value().exclusions.end(), patterns->begin(), patterns->end());
+        options.value().exclusions.insert(
+            options.value().exclusions.end(), patterns->begin(), patterns->end());
     }
     if (options->help) {
         std::printf("%s\n\n%.*s", reportUsageLine().c_str(), static_cast<int>(kOptionsHelp.size()),

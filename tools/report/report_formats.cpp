@@ -184,9 +184,9 @@ std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& re
     for (const std::string& pattern : record.excluded)
         patterns += (patterns.empty() ? "" : "\n") + pattern;
     const std::string excluded = ',' + csvField(patterns);
-    const auto line = [&](const std::string& path, const SizeSum& length, const SizeSum& onDisk, bool complete,
-                          const std::string& folder, const std::string& error, std::string_view kind,
-                          const std::string& modified) {
+    const auto line = [&](const std::string& path, const SizeSum& length, const SizeSum& onDisk,
+                          bool complete, const std::string& folder, const std::string& error,
+                          std::string_view kind, const std::string& modified) {
         const SizeSum size = record.measure == SizeMeasure::OnDisk ? onDisk : length;
         return csvField(path) + ',' + std::to_string(folderLevel(path)) + ',' + csvNumber(length) + ','
             + csvNumber(shownUnits(size, record.unitIndex)) + ',' + (complete ? "true" : "false") + ','
@@ -195,7 +195,8 @@ std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& re
     };
     std::string out = csvHeader(schema::kReportColumns);
     for (const ReportRow& row : rows)
-        out += line(row.path, row.length, row.onDisk, row.complete, row.folder, row.error, schema::kKindFolder, {});
+        out += line(
+            row.path, row.length, row.onDisk, row.complete, row.folder, row.error, schema::kKindFolder, {});
     for (const LargestBelow& below : largest) {
         for (const LargeFile& file : below.files)
             out += line(file.path, file.length, file.onDisk, true, below.folder, {}, schema::kKindFile,
@@ -482,10 +483,12 @@ namespace {
 std::string reportPrometheus(
     const std::vector<ReportRow>& rows, const std::vector<FolderRun>& folders, std::int64_t endTime)
 {
-    std::string out = gaugeHead("dirvek_folder_size_bytes", "The length of the files below a folder, in bytes.");
+    std::string out
+        = gaugeHead("dirvek_folder_size_bytes", "The length of the files below a folder, in bytes.");
     for (const ReportRow& row : rows) {
         if (row.error.empty())
-            out += "dirvek_folder_size_bytes" + labels(row.folder, &row.path) + ' ' + std::to_string(row.length.value) + '\n';
+            out += "dirvek_folder_size_bytes" + labels(row.folder, &row.path) + ' '
+                + std::to_string(row.length.value) + '\n';
     }
     out += gaugeHead("dirvek_folder_size_on_disk_bytes",
         "The space a folder takes on the disk, in bytes, as du -x -B1 -s counts it.");
@@ -498,15 +501,19 @@ std::string reportPrometheus(
         "1 when the folder was read completely, 0 when folders below it (or it) could not be read.");
     for (const ReportRow& row : rows)
         out += "dirvek_folder_complete" + labels(row.folder, &row.path) + (row.complete ? " 1\n" : " 0\n");
-    out += gaugeHead("dirvek_report_end_time_seconds", "When the run that measured the folder ended, in seconds since 1970.");
+    out += gaugeHead("dirvek_report_end_time_seconds",
+        "When the run that measured the folder ended, in seconds since 1970.");
     for (const FolderRun& folder : folders)
-        out += "dirvek_report_end_time_seconds" + labels(folder.folder) + ' ' + std::to_string(endTime) + '\n';
+        out += "dirvek_report_end_time_seconds" + labels(folder.folder) + ' ' + std::to_string(endTime)
+            + '\n';
     out += gaugeHead("dirvek_report_duration_seconds", "How long the walk of the folder took, in seconds.");
     for (const FolderRun& folder : folders) {
         if (folder.opened)
-            out += "dirvek_report_duration_seconds" + labels(folder.folder) + ' ' + decimal(folder.seconds) + '\n';
+            out += "dirvek_report_duration_seconds" + labels(folder.folder) + ' ' + decimal(folder.seconds)
+                + '\n';
     }
-    out += gaugeHead("dirvek_report_unreadable_folders", "How many folders below the folder could not be read.");
+    out += gaugeHead(
+        "dirvek_report_unreadable_folders", "How many folders below the folder could not be read.");
     for (const FolderRun& folder : folders) {
         if (folder.opened)
             out += "dirvek_report_unreadable_folders" + labels(folder.folder) + ' '

@@ -184,7 +184,9 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string_view>& ar
                 && std::all_of(value.begin(), value.end(), [](char c) { return isDigit(c); });
             const std::size_t count = digits ? std::stoul(std::string(value)) : 0;
             if (count < 1 || count > kMostLargestFiles)
-                return optionError("--largest must be a whole number from 1 to 100000, not "" + std::string(value) + """);
+                return optionError("--largest must be a whole number from 1 to 100000, not "
+                                   " + std::string(value) + "
+                                   "");
             options.largest = count;
         } else if (name == "--locale") {
             options.locale = value;

@@ -560,14 +560,15 @@ namespace {
                 + reportRecordLines(measured.record, incomplete, format);
             std::string text = summaryFileText(report, measured.summaryText);
             if (options.largest > 0)
-                text += largestFilesText(measured.largest, options.unitIndex, options.measure, format, summaryTimeOf);
+                text += largestFilesText(
+                    measured.largest, options.unitIndex, options.measure, format, summaryTimeOf);
             return text;
         }
         case ReportFormat::Csv:
             return reportCsv(measured.rows, measured.record, measured.largest, isoTimeOf);
         case ReportFormat::Json:
-            return reportJson(measured.rows, measured.record, levelTotals(measured.summaryText, options.measure),
-                measured.largest, isoTimeOf);
+            return reportJson(measured.rows, measured.record,
+                levelTotals(measured.summaryText, options.measure), measured.largest, isoTimeOf);
         case ReportFormat::Prometheus:
             return reportPrometheus(measured.rows, measured.runs, measured.ended);
         }
