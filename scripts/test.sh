@@ -22,7 +22,8 @@
 #                  (scripts/check-format.sh)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dirvek_install_missing poppler-utils xvfb xauth python3-pyatspi at-spi2-core fuse3 libfuse3-dev sqlite3
+dirvek_install_missing poppler-utils xvfb xauth python3-pyatspi at-spi2-core fuse3 libfuse3-dev sqlite3 \
+    prometheus prometheus-node-exporter systemd
 
 logs="$DIRVEK_BUILD/test-logs"
 mkdir -p "$logs"

@@ -136,10 +136,28 @@ struct Exclusions::Glob {
                 at += character.length;
             }
         }
+        glob.findShape();
         return glob;
     }
 
     bool literalOnly() const { return tokens.size() == 1 && tokens.front().kind == Kind::Literal; }
+
+    // The usual shapes, matched without the general walk: "node_modules",
+    // "*.log", "core.*", "*".
+    enum class Shape { Exact, Suffix, Prefix, Anything, General };
+    Shape shape = Shape::General;
+
+    void findShape()
+    {
+        if (literalOnly())
+            shape = Shape::Exact;
+        else if (tokens.size() == 1 && tokens[0].kind == Kind::Star)
+            shape = Shape::Anything;
+        else if (tokens.size() == 2 && tokens[0].kind == Kind::Star && tokens[1].kind == Kind::Literal)
+            shape = Shape::Suffix;
+        else if (tokens.size() == 2 && tokens[0].kind == Kind::Literal && tokens[1].kind == Kind::Star)
+            shape = Shape::Prefix;
+    }
 
     // The length of what token matches at the start of name, or npos.
     static std::size_t matchedAt(const Token& token, std::string_view name, std::size_t at)
@@ -165,11 +183,18 @@ struct Exclusions::Glob {
 
     bool matches(std::string_view name) const
     {
-        // The usual shapes, without the general walk: "*.log", "core.*".
-        if (tokens.size() == 2 && tokens[0].kind == Kind::Star && tokens[1].kind == Kind::Literal)
+        switch (shape) {
+        case Shape::Exact:
+            return name == tokens[0].text;
+        case Shape::Suffix:
             return name.ends_with(tokens[1].text);
-        if (tokens.size() == 2 && tokens[0].kind == Kind::Literal && tokens[1].kind == Kind::Star)
+        case Shape::Prefix:
             return name.starts_with(tokens[0].text);
+        case Shape::Anything:
+            return true;
+        case Shape::General:
+            break;
+        }
         // Each "*" takes as little as it can, and one character more each
         // time what follows it fails: linear in most names.
         std::size_t token = 0;
@@ -212,10 +237,7 @@ Result<Exclusions> Exclusions::compile(const std::vector<std::string>& patterns)
             Result<Glob> glob = Glob::parse(pattern, pattern);
             if (!glob)
                 return glob.error();
-            if (glob->literalOnly())
-                exclusions.m_exactNames.push_back(glob->tokens.front().text);
-            else
-                exclusions.m_nameGlobs.push_back(std::make_shared<const Glob>(std::move(*glob)));
+            exclusions.m_nameGlobs.push_back(std::make_shared<const Glob>(std::move(*glob)));
         } else {
             std::vector<std::shared_ptr<const Glob>> names;
             for (const std::string_view name : namesOf(pattern, false)) {
@@ -227,21 +249,35 @@ Result<Exclusions> Exclusions::compile(const std::vector<std::string>& patterns)
             }
             if (names.empty())
                 return Error { 0, "the pattern \"" + pattern + "\" names nothing" };
+            std::size_t concrete = names.size();
+            while (concrete > 0 && names[concrete - 1]->anyFolders)
+                --concrete;
+            exclusions.m_concreteEnds.push_back(concrete);
             if (exclusions.m_paths.size() >= 0xFFFF || names.size() >= 0xFFFF)
                 return Error { 0, "too many patterns" };
             exclusions.m_paths.push_back(std::move(names));
         }
         exclusions.m_patterns.push_back(pattern);
     }
+    exclusions.m_nameGlobsByLastByte.resize(257);
+    for (const std::shared_ptr<const Glob>& glob : exclusions.m_nameGlobs) {
+        const Glob::Token& last = glob->tokens.back();
+        const std::size_t bucket
+            = last.kind == Glob::Kind::Literal ? static_cast<unsigned char>(last.text.back()) : 256;
+        exclusions.m_nameGlobsByLastByte[bucket].push_back(glob.get());
+    }
     return exclusions;
 }
 
 bool Exclusions::nameExcluded(std::string_view name) const
 {
-    if (std::find(m_exactNames.begin(), m_exactNames.end(), name) != m_exactNames.end())
+    const auto anyMatches = [name](const std::vector<const Glob*>& globs) {
+        return std::any_of(
+            globs.begin(), globs.end(), [name](const Glob* glob) { return glob->matches(name); });
+    };
+    if (!name.empty() && anyMatches(m_nameGlobsByLastByte[static_cast<unsigned char>(name.back())]))
         return true;
-    return std::any_of(m_nameGlobs.begin(), m_nameGlobs.end(),
-        [name](const std::shared_ptr<const Glob>& glob) { return glob->matches(name); });
+    return anyMatches(m_nameGlobsByLastByte[256]);
 }
 
 namespace {
@@ -261,7 +297,17 @@ Exclusions::PathState Exclusions::stateAt(std::string_view folder) const
         addPosition(state, pattern, 0);
     for (const std::string_view name : namesOf(folder, windowsPath(folder)))
         state = advanced(state, name);
+    markNearEnd(state);
     return state;
+}
+
+void Exclusions::markNearEnd(PathState& state) const
+{
+    state.nearEnd = std::any_of(state.positions.begin(), state.positions.end(), [this](std::uint32_t at) {
+        const std::size_t pattern = at >> 16;
+        const std::size_t index = at & 0xFFFF;
+        return index < m_paths[pattern].size() && index + 1 >= m_concreteEnds[pattern];
+    });
 }
 
 void Exclusions::addPosition(PathState& state, std::size_t pattern, std::size_t name) const
@@ -279,6 +325,8 @@ void Exclusions::addPosition(PathState& state, std::size_t pattern, std::size_t 
 Exclusions::PathState Exclusions::advanced(const PathState& folder, std::string_view name) const
 {
     PathState moved;
+    // "**" keeps its place and may add the next: at most twice as many.
+    moved.positions.reserve(folder.positions.size() * 2);
     for (const std::uint32_t at : folder.positions) {
         const std::size_t pattern = at >> 16;
         const std::size_t index = at & 0xFFFF;
@@ -293,22 +341,44 @@ Exclusions::PathState Exclusions::advanced(const PathState& folder, std::string_
     return moved;
 }
 
+bool Exclusions::endsAt(const PathState& folder, std::string_view name) const
+{
+    // Whether name can be a pattern's last name from where the folder
+    // stands; what follows it may only be "**", which matches no folder too.
+    const auto restMatchesNothing
+        = [this](std::size_t pattern, std::size_t from) { return from >= m_concreteEnds[pattern]; };
+    for (const std::uint32_t at : folder.positions) {
+        const std::size_t pattern = at >> 16;
+        const std::size_t index = at & 0xFFFF;
+        if (index == m_paths[pattern].size())
+            continue;
+        const Glob& glob = *m_paths[pattern][index];
+        if (glob.anyFolders ? restMatchesNothing(pattern, index)
+                            : glob.matches(name) && restMatchesNothing(pattern, index + 1))
+            return true;
+    }
+    return false;
+}
+
 bool Exclusions::excludes(const PathState& folder, std::string_view name, PathState* next) const
 {
-    if ((!m_exactNames.empty() || !m_nameGlobs.empty()) && nameExcluded(name))
+    if (!m_nameGlobs.empty() && nameExcluded(name))
         return true;
     if (folder.positions.empty()) {
         if (next)
-            next->positions.clear();
+            *next = PathState {};
         return false;
     }
+    // A file has no state to descend with: nothing need be made for it.
+    if (!next)
+        return folder.nearEnd && endsAt(folder, name);
     PathState moved = advanced(folder, name);
     const bool whole = std::any_of(moved.positions.begin(), moved.positions.end(),
         [this](std::uint32_t at) { return (at & 0xFFFF) == m_paths[at >> 16].size(); });
     if (whole)
         return true;
-    if (next)
-        *next = std::move(moved);
+    markNearEnd(moved);
+    *next = std::move(moved);
     return false;
 }
 

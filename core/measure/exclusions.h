@@ -31,6 +31,9 @@ public:
     // anything below any more, which is nearly always.
     struct PathState {
         std::vector<std::uint32_t> positions; // pattern index << 16 | name index
+        // Whether a pattern may end at the next name: only then need a file's
+        // name be tried against the path patterns at all.
+        bool nearEnd = false;
 
         bool operator==(const PathState&) const = default;
     };
@@ -64,13 +67,20 @@ private:
     // pattern matched whole, which excludes() tells.
     PathState advanced(const PathState& folder, std::string_view name) const;
     void addPosition(PathState& state, std::size_t pattern, std::size_t name) const;
+    // Whether a pattern ends with name, from where folder stands.
+    bool endsAt(const PathState& folder, std::string_view name) const;
 
     std::vector<std::string> m_patterns;
-    // Patterns without "/": exact names, and the rest compiled.
-    std::vector<std::string> m_exactNames;
+    // Patterns without "/", compiled, and by the last byte a name they match
+    // must end with (the last list: those that may end with any), so that a
+    // name is tried against few of them.
     std::vector<std::shared_ptr<const Glob>> m_nameGlobs;
+    std::vector<std::vector<const Glob*>> m_nameGlobsByLastByte;
+    void markNearEnd(PathState& state) const;
     // Patterns with "/": their names, "**" among them.
     std::vector<std::vector<std::shared_ptr<const Glob>>> m_paths;
+    // Of each path pattern: the index past its last name that is not "**".
+    std::vector<std::size_t> m_concreteEnds;
 };
 
 } // namespace dirvek
