@@ -7,6 +7,7 @@
 #include "core/measure/measurement.h"
 #include "core/result.h"
 #include "core/units/number_format.h"
+#include "core/units/size_pair.h"
 #include "core/units/size_sum.h"
 
 #include <cstddef>
@@ -52,16 +53,13 @@ struct AutoSummaryRow {
     std::string path;
     // Its size in both measures (a drive root's used space in both); the
     // pass's own measure decided whether it was kept.
-    SizeSum length;
-    SizeSum onDisk;
+    SizePair size;
     // False when folders below path could not be read (or path itself, for
     // a drive root's used space): its sizes then leave their contents out.
     bool complete = true;
     // False for a folder that could not be opened: listed, so that it is not
     // taken for gone, but in no summary entry.
     bool opened = true;
-
-    SizeSum size(SizeMeasure measure) const { return measure == SizeMeasure::OnDisk ? onDisk : length; }
 };
 
 // What one base gave.

@@ -72,7 +72,7 @@ namespace {
             const auto result = measureFolder(root.path(), nullptr, EngineOptions { threads });
             ASSERT_TRUE(result.ok()) << result.error().description;
             EXPECT_GT(faults.injected(), 0);
-            EXPECT_EQ(result->bytes, expected);
+            EXPECT_EQ(result->size.length.value, expected);
             EXPECT_FALSE(result->cancelled);
             EXPECT_EQ(result->unreadableFolders, item.unreadable);
             if (item.unreadable > 0) {
@@ -108,7 +108,7 @@ namespace {
         const auto result = measureFolder(root.path());
         ASSERT_TRUE(result.ok()) << result.error().description;
         EXPECT_EQ(result->unreadableFolders, 3u);
-        EXPECT_EQ(result->bytes, 200u + 500u);
+        EXPECT_EQ(result->size.length.value, 200u + 500u);
     }
 
     TEST(EngineFailure, AFailedAllocationFailsTheMeasurementAndLeavesNoHandleOpen)
@@ -169,7 +169,7 @@ namespace {
                 EXPECT_NE(description.find(root.path()), std::string::npos) << description;
             } else {
                 ASSERT_TRUE(result.ok()) << result.error().description;
-                EXPECT_EQ(result->bytes, faultTreeBytes());
+                EXPECT_EQ(result->size.length.value, faultTreeBytes());
             }
             EXPECT_EQ(seam.openHandles(), 0);
         }
@@ -260,7 +260,7 @@ namespace {
             const auto result = measureFolder(root.path(), nullptr, options);
             ASSERT_TRUE(result.ok()) << result.error().description;
             EXPECT_FALSE(result->cancelled);
-            EXPECT_EQ(result->bytes, item.bytes);
+            EXPECT_EQ(result->size.length.value, item.bytes);
             EXPECT_EQ(result->unreadableFolders, 1u);
             EXPECT_EQ(result->firstUnreadable, root / "locked");
             EXPECT_EQ(result->firstUnreadableError.code, ETIMEDOUT);

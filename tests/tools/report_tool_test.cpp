@@ -700,8 +700,8 @@ namespace {
         folders.insert(folders.end(), odd.begin(), odd.end());
         for (const std::string& folder : folders) {
             SCOPED_TRACE(folder);
-            const std::string line
-                = hex(folder) + " " + std::to_string(platform::measureFolder(folder)->bytes) + " True\n";
+            const std::string line = hex(folder) + " "
+                + std::to_string(platform::measureFolder(folder)->size.length.value) + " True\n";
             EXPECT_NE(parsed.out.find(line), std::string::npos) << parsed.out;
         }
     }

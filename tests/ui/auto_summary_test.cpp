@@ -291,10 +291,10 @@ private slots:
     {
         LoadedWindow w;
         FakeTreeEngine engine;
-        engine.result.whole.bytes = 4096;
+        engine.result.whole.size.length = 4096;
         engine.result.whole.unreadableFolders = 2;
         engine.result.whole.firstUnreadable = w.path("data/a/locked");
-        engine.result.folders = { { w.path("data/a/locked"), 1, false, 0, 1 } };
+        engine.result.folders = { { w.path("data/a/locked"), 1, false, {}, 1 } };
         w.main->measurementRunner().setTreeEngine(engine);
         answerTheDialog({ 1, 1, "0", true });
         w.ui->cmdSummarizeDrive->click();
@@ -310,10 +310,10 @@ private slots:
     {
         LoadedWindow w;
         FakeTreeEngine engine;
-        engine.result.whole.bytes = 18446744073709551615ULL;
-        engine.result.whole.moreThanBytes = true;
-        engine.result.folders = { { w.path("data/a"), 1, true, 4096, 0, false },
-            { w.path("data/b"), 1, true, 18446744073709551615ULL, 0, true } };
+        engine.result.whole.size.length = 18446744073709551615ULL;
+        engine.result.whole.size.length.moreThan = true;
+        engine.result.folders = { { w.path("data/a"), 1, true, { 4096, 0 }, 0 },
+            { w.path("data/b"), 1, true, { { 18446744073709551615ULL, true }, 0 }, 0 } };
         w.main->measurementRunner().setTreeEngine(engine);
         answerTheDialog({ 1, 1, "0", true });
         w.ui->cmdSummarizeDrive->click();
@@ -331,15 +331,15 @@ private slots:
         LoadedWindow w;
         w.ui->mnuSummarySizeOnDisk->trigger();
         FakeTreeEngine engine;
-        engine.result.whole.bytes = 10'737'418'240;
-        engine.result.whole.allocatedBytes = 16'384;
+        engine.result.whole.size.length = 10'737'418'240;
+        engine.result.whole.size.onDisk = 16'384;
         FolderTotal sparse;
         sparse.path = w.path("data/a");
-        sparse.bytes = 10'737'418'240;
+        sparse.size.length = 10'737'418'240;
         FolderTotal small;
         small.path = w.path("data/b");
-        small.bytes = 10;
-        small.allocatedBytes = 8'192;
+        small.size.length = 10;
+        small.size.onDisk = 8'192;
         engine.result.folders = { sparse, small };
         w.main->measurementRunner().setTreeEngine(engine);
         answerTheDialog({ 1, 1, "4", true });

@@ -405,9 +405,9 @@ private slots:
             TreeMeasurement tree = walked.value();
             for (FolderTotal& total : tree.folders) {
                 if (total.path == this_tree + "/b") {
-                    tree.whole.bytes -= total.bytes;
-                    total.bytes = 0;
-                    total.allocatedBytes = 0;
+                    tree.whole.size.length.value -= total.size.length.value;
+                    total.size.length = 0;
+                    total.size.onDisk = 0;
                     total.opened = false;
                 }
             }

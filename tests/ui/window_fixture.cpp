@@ -198,7 +198,7 @@ dirvek::ui::MeasurementRunner::Engine engineLeavingOut(
 {
     return [=](const std::string& path, dirvek::platform::MeasureControl*) {
         dirvek::Measurement m;
-        m.bytes = bytes;
+        m.size.length = bytes;
         if (path == partial) {
             m.unreadableFolders = unreadable;
             m.firstUnreadable = first;

@@ -99,7 +99,7 @@ namespace {
                 folder = "..." + folder.substr(start);
             }
             const bool onDisk = m_measure == SizeMeasure::OnDisk;
-            const SizeSum bytes = onDisk ? progress.allocated.load() : progress.bytes.load();
+            const SizeSum bytes = progress.size.load().of(m_measure);
             writeError(std::string(kEraseLine) + formatCount(progress.folders.load(), m_format) + " folders, "
                 + formatCount(progress.files.load(), m_format) + " files, "
                 + (bytes.moreThan ? "more than " : "") + formatCount(bytes.value, m_format) + " bytes"
@@ -212,8 +212,7 @@ namespace {
 
     // A folder's totals from a walk, as a live comparison looks them up.
     struct WalkedFolder {
-        SizeSum length;
-        SizeSum onDisk;
+        SizePair size;
         bool complete = true;
     };
 
@@ -256,8 +255,7 @@ namespace {
                 return tree;
             for (const FolderTotal& folder : tree->folders) {
                 m_walked.insert_or_assign(m_keysShown ? shownPath(folder.path) : folder.path,
-                    WalkedFolder { folder.size(), folder.size(SizeMeasure::OnDisk),
-                        folder.opened && folder.unreadableFolders == 0 });
+                    WalkedFolder { folder.size, folder.opened && folder.unreadableFolders == 0 });
             }
             std::erase_if(
                 tree.value().folders, [levels](const FolderTotal& folder) { return folder.depth > levels; });
@@ -509,15 +507,14 @@ namespace {
         for (const AutoSummaryBaseResult& base : outcome.bases) {
             record.folders.push_back(base.base.path);
             for (const AutoSummaryRow& row : base.rows)
-                measured.rows.push_back(
-                    { row.path, row.length, row.onDisk, row.complete, base.base.path, {} });
+                measured.rows.push_back({ row.path, row.size, row.complete, base.base.path, {} });
             if (options.largest > 0)
                 measured.largest.push_back({ base.base.path, base.largestFiles });
             measured.runs.push_back(
                 { base.base.path, services.secondsOf(base.base.path), base.unreadableFolders, true });
         }
         for (const NotOpenedFolder& folder : record.notOpened) {
-            measured.rows.push_back({ folder.path, {}, {}, false, folder.path, folder.error });
+            measured.rows.push_back({ folder.path, {}, false, folder.path, folder.error });
             measured.runs.push_back({ folder.path, 0, 0, false });
         }
         record.unreadableFolders = outcome.unreadableFolders;
@@ -592,7 +589,7 @@ namespace {
         for (const ReportRow& row : measured.rows) {
             if (!row.error.empty())
                 continue;
-            now.entries.push_back({ row.path, row.size(options.measure), row.complete });
+            now.entries.push_back({ row.path, row.size.of(options.measure), row.complete });
             listed.insert(earlier.pathsShown ? shownPath(row.path) : row.path);
         }
         for (const ComparedSummary::Entry& entry : earlier.entries) {
@@ -603,9 +600,7 @@ namespace {
             if (!within)
                 continue;
             if (const WalkedFolder* folder = services.walked(entry.path)) {
-                now.entries.push_back(
-                    { entry.path, options.measure == SizeMeasure::OnDisk ? folder->onDisk : folder->length,
-                        folder->complete });
+                now.entries.push_back({ entry.path, folder->size.of(options.measure), folder->complete });
                 continue;
             }
             if (const Result<Done> there = platform::checkFolder(entry.path); !there) {
@@ -621,7 +616,7 @@ namespace {
                 return std::nullopt;
             if (*alone)
                 now.entries.push_back(
-                    { entry.path, (*alone)->size(options.measure), (*alone)->unreadableFolders == 0 });
+                    { entry.path, (*alone)->size.of(options.measure), (*alone)->unreadableFolders == 0 });
             else
                 now.entries.push_back({ entry.path, {}, false });
         }

@@ -43,7 +43,7 @@ frmMeasureProgress::frmMeasureProgress(QWidget* owner)
 
 void frmMeasureProgress::showProgress(const platform::MeasureProgress& progress, SizeMeasure measure)
 {
-    const SizeSum size = measure == SizeMeasure::OnDisk ? progress.allocated.load() : progress.bytes.load();
+    const SizeSum size = progress.size.load().of(measure);
     const NumberFormat format = numberFormat();
     const std::string folder = shownPath(progress.currentFolder());
     lblFolder->setFullText(QStringLiteral("Reading ") + QString::fromStdString(folder));
