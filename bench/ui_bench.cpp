@@ -79,7 +79,7 @@ void benchProbe(const std::string& scratch)
     std::vector<double> through;
     for (int i = 0; i < 100; ++i) {
         bare.push_back(millisecondsOf([&] { dirvek::platform::measureFolder(folder); }));
-        through.push_back(millisecondsOf([&] { runner.run(folder); }));
+        through.push_back(millisecondsOf([&] { runner.run(folder, {}); }));
     }
     std::printf(
         "probe of ten files: engine %.3f ms, through the runner %.3f ms, added %.3f ms (median of 100)\n",

@@ -216,7 +216,7 @@ namespace {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
             if (c.file)
-                document.open(kTmpEntry, *c.file);
+                document.open(kTmpEntry, *c.file, {});
             if (c.changedBefore)
                 document.appendEntries(kHomeEntry);
             ASSERT_EQ(document.summaryChanged(), c.changedBefore);
@@ -282,7 +282,7 @@ namespace {
             { "an edit", [](SummaryDocument& d) { d.edit(d.text() + "x"); }, 1 },
             { "an edit that changes nothing", [](SummaryDocument& d) { d.edit(d.text()); }, 0 },
             { "clear", [](SummaryDocument& d) { d.clear(); }, 1 },
-            { "open", [](SummaryDocument& d) { d.open(kHomeEntry, "/srv/b.txt"); }, 1 },
+            { "open", [](SummaryDocument& d) { d.open(kHomeEntry, "/srv/b.txt", {}); }, 1 },
             { "saved", [](SummaryDocument& d) { d.saved("/srv/b.txt"); }, 1 },
             { "entries appended", [](SummaryDocument& d) { d.appendEntries(kHomeEntry); }, 1 },
             { "no entries appended", [](SummaryDocument& d) { d.appendEntries(""); }, 0 },
@@ -295,11 +295,11 @@ namespace {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
-            document.open(kTmpEntry, "/home/j/a.txt");
+            document.open(kTmpEntry, "/home/j/a.txt", {});
             int calls = 0;
             // What the listener sees is the state after the change, whole:
             // the caption and the command state it shows agree with the text.
-            document.setListener([&] {
+            document.setListener([&](StyleChange) {
                 ++calls;
                 EXPECT_EQ(document.commandState().mnuFileSave, document.summaryChanged());
                 EXPECT_EQ(document.isNamed(), document.name() != kUnnamedSummary);
@@ -313,7 +313,7 @@ namespace {
     {
         SummaryDocument document;
         document.appendEntries(kHomeEntry);
-        document.open(kTmpEntry, "/srv/a.txt");
+        document.open(kTmpEntry, "/srv/a.txt", {});
         EXPECT_EQ(document.text(), kTmpEntry);
         EXPECT_EQ(document.name(), "/srv/a.txt");
         EXPECT_FALSE(document.summaryChanged());
@@ -324,6 +324,79 @@ namespace {
         document.saved("/srv/b.txt");
         EXPECT_EQ(document.text(), kTmpEntry + kHomeEntry);
         EXPECT_FALSE(document.hasUnsavedWork());
+    }
+
+    // The style a summary writes its sizes in: the unit changes only while
+    // the summary is empty, open() takes a file's unit and measure at once,
+    // and clearing keeps both. The listener hears which of the two changed.
+    TEST(SummaryStyle, FollowsTheSummaryItBelongsTo)
+    {
+        using Action = std::function<bool(SummaryDocument&)>;
+        const auto setUnit = [](int unit) { return [unit](SummaryDocument& d) { return d.setUnit(unit); }; };
+        const auto open = [](std::string text, SizeStyle style) {
+            return [text, style](SummaryDocument& d) {
+                d.open(text, "/srv/week.txt", style);
+                return true;
+            };
+        };
+        const Action typed = [](SummaryDocument& d) {
+            d.edit("notes");
+            return true;
+        };
+        const Action cleared = [](SummaryDocument& d) {
+            d.clear();
+            return true;
+        };
+        const Action onDisk = [](SummaryDocument& d) {
+            d.setMeasure(SizeMeasure::OnDisk);
+            return true;
+        };
+        const SizeStyle start;
+        const SizeStyle megabytesOnDisk { 2, SizeMeasure::OnDisk };
+        struct Case {
+            const char* name;
+            std::vector<Action> before; // brings the document to the state the case starts in
+            Action act;
+            bool accepted;
+            SizeStyle after;
+            StyleChange told; // what the act's last notice said; none when nothing changed
+            bool toldAtAll;
+        };
+        const std::vector<Case> cases {
+            { "a unit on an empty summary", {}, setUnit(3), true, { 3, SizeMeasure::Length }, { true, false },
+                true },
+            { "a unit on an empty summary of a file", { open("", megabytesOnDisk) }, setUnit(0), true,
+                { 0, SizeMeasure::OnDisk }, { true, false }, true },
+            { "the same unit again", {}, setUnit(start.unitIndex), true, start, {}, false },
+            { "a unit refused while the summary holds typed text", { typed }, setUnit(3), false, start, {},
+                false },
+            { "a unit refused while the summary holds entries", { open(kTmpEntry, megabytesOnDisk) },
+                setUnit(0), false, megabytesOnDisk, {}, false },
+            { "open sets the unit and the measure at once", {}, open(kTmpEntry, megabytesOnDisk), true,
+                megabytesOnDisk, { true, true }, true },
+            { "open in the style in force", {}, open(kTmpEntry, start), true, start, {}, true },
+            { "open of another unit only", {}, open(kTmpEntry, { 0, SizeMeasure::Length }), true,
+                { 0, SizeMeasure::Length }, { true, false }, true },
+            { "clear keeps both", { open(kTmpEntry, megabytesOnDisk) }, cleared, true, megabytesOnDisk, {},
+                true },
+            { "a measure on an empty summary", {}, onDisk, true, { start.unitIndex, SizeMeasure::OnDisk },
+                { false, true }, true },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SummaryDocument document;
+            for (const Action& step : c.before)
+                step(document);
+            std::vector<StyleChange> notices;
+            document.setListener([&](StyleChange change) { notices.push_back(change); });
+            EXPECT_EQ(c.act(document), c.accepted);
+            EXPECT_EQ(document.style(), c.after);
+            ASSERT_EQ(!notices.empty(), c.toldAtAll);
+            if (!notices.empty()) {
+                EXPECT_EQ(notices.back().unit, c.told.unit);
+                EXPECT_EQ(notices.back().measure, c.told.measure);
+            }
+        }
     }
 
 } // namespace

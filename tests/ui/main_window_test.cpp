@@ -164,7 +164,7 @@ private slots:
         w.ui->cboSizeType->activated(w.ui->cboSizeType->currentIndex());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(w.ui->txtDirectory->text(), number + " " + q(w.path("data")));
-        QCOMPARE(intSizeType, unit);
+        QCOMPARE(w.main->document().style().unitIndex, unit);
         QCOMPARE(w.measurements(), 1);
         QVERIFY(w.ui->cboDrive->currentText().contains(w.ui->cboSizeType->currentText()));
     }

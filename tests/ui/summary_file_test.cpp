@@ -56,7 +56,7 @@ struct SummaryState {
 SummaryState stateOf(const LoadedWindow& w)
 {
     return { w.ui->txtSummary->toPlainText(), w.ui->lblSummary->text(), w.main->document().summaryChanged(),
-        intSizeType };
+        w.main->document().style().unitIndex };
 }
 
 } // namespace
@@ -109,7 +109,7 @@ private slots:
         w.dialogs.fileNames = { saved };
         w.ui->toolbarButton(1)->trigger(); // the toolbar's Open
         QCOMPARE(w.ui->txtSummary->toPlainText(), text);
-        QCOMPARE(intSizeType, 2);
+        QCOMPARE(w.main->document().style().unitIndex, 2);
         QCOMPARE(w.ui->cboSizeType->currentText(), QStringLiteral("Megabytes"));
         QCOMPARE(w.ui->lblSummary->text(), saved);
         QVERIFY(!w.main->document().summaryChanged());

@@ -121,7 +121,6 @@ LoadedWindow::LoadedWindow()
     oldDirectory = std::filesystem::current_path().string();
     std::filesystem::current_path(path("data"));
     dirvek::ui::setDialogs(&dialogs);
-    dirvek::ui::intSizeType = dirvek::kStartUnit;
     main = std::make_unique<dirvek::ui::frmMain>();
     ui = std::make_unique<MainControls>(*main);
     main->measurementRunner().setEngine(

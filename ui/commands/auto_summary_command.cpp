@@ -7,6 +7,7 @@
 #include "core/measure/no_answer.h"
 #include "core/summary/folder_size_line.h"
 #include "core/summary/summary_document.h"
+#include "core/units/units.h"
 #include "ui/app_state.h"
 #include "ui/commands/main_view.h"
 #include "ui/desktop/desktop_services.h"
@@ -71,7 +72,8 @@ void autoSummary(CommandContext& context)
     frmAutoSum* dialog = view.autoSumWindow();
     if (!dialog)
         return;
-    dialog->showModal(view.owner(), view.unitName());
+    const SizeStyle& style = context.document.style();
+    dialog->showModal(view.owner(), toQt(unitAt(style.unitIndex).name));
     if (blnAutoCancelled)
         return;
     if (!view.measuring()) {
@@ -86,9 +88,8 @@ void autoSummary(CommandContext& context)
 
     WindowPassServices services(context, *dialog);
     // Each base's entries show as soon as its walk ends, and stay when a later one fails.
-    const SizeMeasure measure = context.document.measure();
-    const AutoSummaryOutcome outcome = runAutoSummary(
-        bases, intAutoLevels, intSizeType, format, measure, services, [&](const AutoSummaryBaseResult& base) {
+    const AutoSummaryOutcome outcome = runAutoSummary(bases, intAutoLevels, style.unitIndex, format,
+        style.measure, services, [&](const AutoSummaryBaseResult& base) {
             context.document.appendEntries(base.entries);
             view.showSummaryEnd();
         });
@@ -105,7 +106,8 @@ void autoSummary(CommandContext& context)
         // The folder size line ends on the last folder measured, as it does
         // when each folder is measured on its own.
         const AutoSummaryBaseResult& last = outcome.bases.back();
-        view.showFolderSizeLine(folderSizeLine(last.lastSize, intSizeType, last.lastPath, format, measure));
+        view.showFolderSizeLine(
+            folderSizeLine(last.lastSize, style.unitIndex, last.lastPath, format, style.measure));
     }
     if (outcome.unreadableFolders > 0)
         dialogs().message(

@@ -6,7 +6,6 @@
 #include "core/measure/no_answer.h"
 #include "core/measure/tree_folder.h"
 #include "core/summary/summary_document.h"
-#include "ui/app_state.h"
 #include "ui/commands/main_view.h"
 #include "ui/commands/summary_commands.h"
 #include "ui/desktop/desktop_services.h"
@@ -83,7 +82,8 @@ void showFolderMap(CommandContext& context)
         root = path;
         tree = &measured;
         above = folderAbove(path);
-        const MapTextStyle style { intSizeType, numberFormat(), context.document.measure() };
+        const SizeStyle& summary = context.document.style();
+        const MapTextStyle style { summary.unitIndex, numberFormat(), summary.measure };
         window.showMap(mapFolderOf(measured, path, style.measure), style,
             incompleteSizeNote(measured.whole, style.format), !above.empty());
     };

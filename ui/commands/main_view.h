@@ -26,7 +26,7 @@ class frmSummaryTotals;
 
 // What a command of the main window asks of the window, beyond the summary
 // document and the services: the folder size line, the folders and drives
-// shown, the unit chosen, and where its dialogs stand.
+// shown, and where its dialogs stand.
 class MainView {
 public:
     virtual ~MainView() = default;
@@ -60,11 +60,6 @@ public:
         = 0;
     // The drives of the drive list, in its order.
     virtual const std::vector<Drive>& drives() const = 0;
-
-    // The unit chosen, as the unit selector names it; chooseUnit() chooses
-    // another as the user does, the lines following.
-    virtual QString unitName() const = 0;
-    virtual void chooseUnit(int index) = 0;
 
     // The part of the summary the user selected, lines ended with CR LF.
     virtual std::string summarySelection() const = 0;

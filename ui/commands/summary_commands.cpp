@@ -59,7 +59,7 @@ void clearSummary(CommandContext& context)
 void chooseMeasure(CommandContext& context, SizeMeasure measure)
 {
     SummaryDocument& document = context.document;
-    if (measure == document.measure())
+    if (measure == document.style().measure)
         return;
     if (document.measureChangeStartsAnew()) {
         if (!dialogs().askYesNo(toQt(measureChangeQuestion(measure)), Dialogs::Icon::Question, false))

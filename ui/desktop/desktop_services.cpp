@@ -2,6 +2,7 @@
 #include "ui/desktop/desktop_services.h"
 
 #include "core/drives/path_rules.h"
+#include "core/summary/summary_document.h"
 #include "platform/folder_list.h"
 #include "platform/mount_watch.h"
 #include "platform/program_start.h"
@@ -30,9 +31,11 @@ std::string FolderListing::subfolderPath(std::size_t index) const
     return platform::childPath(path, names[index]);
 }
 
-DesktopServices::DesktopServices(const DriveListBox& drives, MeasurementRunner& runner)
+DesktopServices::DesktopServices(
+    const DriveListBox& drives, MeasurementRunner& runner, const SummaryDocument& document)
     : m_drives(drives)
     , m_runner(runner)
+    , m_document(document)
 {
     m_runner.setEngine([](const std::string& path, platform::MeasureControl* control) {
         return platform::measureFolder(path, control);
@@ -153,13 +156,13 @@ Result<std::uint64_t> DesktopServices::usedSpace(const Drive& drive)
 
 Result<Measurement> DesktopServices::measureFolder(const std::string& path)
 {
-    return m_runner.run(path);
+    return m_runner.run(path, m_document.style());
 }
 
 Result<TreeMeasurement> DesktopServices::measureTree(
     const std::string& path, int depth, const std::vector<std::string>& leftOut)
 {
-    return m_runner.runTree(path, depth, leftOut);
+    return m_runner.runTree(path, depth, leftOut, m_document.style());
 }
 
 bool DesktopServices::isDriveRoot(const std::string& path)

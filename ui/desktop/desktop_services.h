@@ -11,6 +11,7 @@
 
 namespace dirvek {
 class ProgramHost;
+class SummaryDocument;
 }
 
 namespace dirvek::platform {
@@ -39,8 +40,9 @@ struct FolderListing {
 class DesktopServices : public ProbeServices {
 public:
     // drives is the drive list that driveOf() and isDriveRoot() look in;
-    // runner runs the measurements, with the platform's size engine.
-    DesktopServices(const DriveListBox& drives, MeasurementRunner& runner);
+    // runner runs the measurements, with the platform's size engine, their
+    // progress in the style of document.
+    DesktopServices(const DriveListBox& drives, MeasurementRunner& runner, const SummaryDocument& document);
     ~DesktopServices() override;
 
     // The machine's drives, read afresh.
@@ -88,6 +90,7 @@ public:
 private:
     const DriveListBox& m_drives;
     MeasurementRunner& m_runner;
+    const SummaryDocument& m_document;
     std::string m_justAnswered; // the folder whose drive answered for its listing
     std::unique_ptr<platform::MountWatch> m_mountWatch;
 };

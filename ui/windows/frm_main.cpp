@@ -59,7 +59,7 @@ frmMain::frmMain(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     createControls();
-    m_services = std::make_unique<DesktopServices>(*drvDrive, *m_runner);
+    m_services = std::make_unique<DesktopServices>(*drvDrive, *m_runner, m_document);
 
     connect(drvDrive, &DriveListBox::change, this, &frmMain::drvDrive_Change);
     connect(dirListing, &FolderListBox::click, this, &frmMain::dirListing_Click);
@@ -67,7 +67,7 @@ frmMain::frmMain(QWidget* parent)
     connect(chkFolderSize, &QCheckBox::clicked, this, &frmMain::chkFolderSize_Click);
     connect(cboSizeType, &QComboBox::activated, this, &frmMain::cboSizeType_Click);
     connect(txtSummary, &QPlainTextEdit::textChanged, this, &frmMain::txtSummary_Change);
-    m_document.setListener([this] { showDocument(); });
+    m_document.setListener([this](StyleChange change) { showDocument(change); });
     connect(cmdAddToSummary, &QPushButton::clicked, this, &frmMain::cmdAddToSummary_Click);
     connect(cmdSummarizeDrive, &QPushButton::clicked, this, &frmMain::cmdSummarizeDrive_Click);
     connect(cmdClearSummary, &QPushButton::clicked, this, &frmMain::cmdClearSummary_Click);
@@ -126,7 +126,7 @@ void frmMain::bindCommands()
                 chooseMeasure(here, measure);
             });
             // A choice the user took back stays unchecked.
-            showMeasure();
+            showStyle();
         });
     }
 }
@@ -173,8 +173,7 @@ void frmMain::Load()
 
     chkFolderSize->setChecked(true);
     chkFolderSize_Click();
-    cboSizeType->setCurrentIndex(intSizeType);
-    cboSizeType_Click();
+    showStyle();
     FillDriveSummary();
     ShowFolderSize(ProbeTrigger::Program);
     cmdClearSummary_Click();
@@ -300,8 +299,9 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
     // The measurement's progress window lets events through, a mount change's among them.
     whileRunning([&] {
         BusyPointer hourglass;
+        const SizeStyle& style = m_document.style();
         const ProbeRequest request { dirListing->list(dirListing->listIndex()), chkFolderSize->isChecked(),
-            intSizeType, trigger, m_document.measure() };
+            style.unitIndex, trigger, style.measure };
         const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
         kind = outcome.kind;
         if (outcome.kind == ProbeOutcome::Kind::Failed) {
@@ -357,15 +357,15 @@ void frmMain::FillDriveSummary()
 std::optional<frmMain::DriveLineFailure> frmMain::fillDriveLines()
 {
     DriveLines built = buildDriveLines(
-        drvDrive->drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); }, intSizeType,
-        numberFormat());
+        drvDrive->drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); },
+        m_document.style().unitIndex, numberFormat());
     m_document.setDriveLines(std::move(built.lines));
     if (!built.error)
         return std::nullopt;
     return DriveLineFailure { *built.error, built.failedDrive };
 }
 
-void frmMain::showDocument()
+void frmMain::showDocument(StyleChange change)
 {
     lblSummary->setText(toQt(m_document.name()));
     if (m_document.text() != m_shownText) {
@@ -390,20 +390,25 @@ void frmMain::showDocument()
         cboDrive->lineEdit()->setCursorPosition(0);
     }
     UpdateCommandState();
-    if (m_document.measure() != m_shownMeasure)
-        showMeasure();
+    showStyle();
+    writeInStyle(change);
 }
 
-void frmMain::showMeasure()
+void frmMain::showStyle()
 {
-    const SizeMeasure measure = m_document.measure();
-    (measure == SizeMeasure::OnDisk ? mnuSummarySizeOnDisk : mnuSummarySize)->setChecked(true);
-    if (measure == m_shownMeasure)
-        return;
-    m_shownMeasure = measure;
-    m_runner->setMeasure(measure);
-    // From the measurement already made, as for a change of unit.
-    if (!m_loading)
+    const SizeStyle& style = m_document.style();
+    cboSizeType->setCurrentIndex(style.unitIndex);
+    (style.measure == SizeMeasure::OnDisk ? mnuSummarySizeOnDisk : mnuSummarySize)->setChecked(true);
+}
+
+void frmMain::writeInStyle(StyleChange change)
+{
+    if (m_loading)
+        return; // the load writes them itself, once
+    if (change.unit)
+        FillDriveSummary();
+    // From the measurement already made: no walk.
+    if (change.unit || change.measure)
         ShowFolderSize(ProbeTrigger::Program);
 }
 
@@ -486,9 +491,15 @@ void frmMain::chkFolderSize_Click()
 
 void frmMain::cboSizeType_Click()
 {
-    intSizeType = cboSizeType->currentIndex();
-    FillDriveSummary();
-    ShowFolderSize(ProbeTrigger::Program);
+    const int chosen = cboSizeType->currentIndex();
+    if (chosen == m_document.style().unitIndex) {
+        // The same unit again reads the drives' space afresh, as another would.
+        writeInStyle({ .unit = true });
+        return;
+    }
+    // A summary that holds text keeps its unit; the selector shows it again.
+    if (!m_document.setUnit(chosen))
+        showStyle();
 }
 
 void frmMain::txtSummary_Change()
@@ -550,17 +561,6 @@ std::string frmMain::selectedFolder() const
 const std::vector<Drive>& frmMain::drives() const
 {
     return drvDrive->drives();
-}
-
-QString frmMain::unitName() const
-{
-    return cboSizeType->currentText();
-}
-
-void frmMain::chooseUnit(int index)
-{
-    cboSizeType->setCurrentIndex(index);
-    cboSizeType_Click();
 }
 
 std::string frmMain::summarySelection() const

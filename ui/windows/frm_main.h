@@ -86,9 +86,15 @@ private:
     void runAutoSummary();
     CommandContext context() { return { m_document, *m_services, *this }; }
 
-    // Shows the document: the caption, the summary box, the drive lines
-    // and the command state follow it.
-    void showDocument();
+    // Shows the document: the caption, the summary box, the drive lines,
+    // the command state and its style follow it; what is written in the
+    // style (the drive lines, the folder size line) is written again in a
+    // style that changed.
+    void showDocument(StyleChange change = {});
+    // The unit selector and the measure's menu entries show the document's style.
+    void showStyle();
+    // The drive lines (for a change of unit) and the folder size line in the style as it now is.
+    void writeInStyle(StyleChange change);
 
     // MainView
     QWidget* owner() override { return this; }
@@ -103,8 +109,6 @@ private:
     void selectMeasuredFolder(const std::string& path, const std::string& parent,
         const std::optional<Measurement>& measured) override;
     const std::vector<Drive>& drives() const override;
-    QString unitName() const override;
-    void chooseUnit(int index) override;
     std::string summarySelection() const override;
     void showSummaryEnd() override;
     frmSummaryTotals* summaryTotalsWindow() override { return m_summaryTotals; }
@@ -128,9 +132,6 @@ private:
     std::optional<DriveLineFailure> fillDriveLines();
     void selectCurrentDriveLine();
     void showMeasurementNote(const Measurement& measurement, const std::string& path);
-    // Checks the summary's measure in the menu and, when it changed, shows
-    // the folder size line in it.
-    void showMeasure();
     // Tells of a failure, during the load each only once: a folder (or
     // drive) that did not answer in plain words, with what the window shows
     // instead; any other failure in the error box.
@@ -152,7 +153,6 @@ private:
     frmAutoSum* m_autoSum = nullptr;
     QWidget* m_client = nullptr;
     std::optional<Measurement> m_lineMeasurement;
-    SizeMeasure m_shownMeasure = SizeMeasure::Length;
     // What the summary box and the drive summary list show of the document,
     // so that a change is shown once and the user's own typing is not set back.
     std::string m_shownText;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/units/size_measure.h"
+#include "core/units/size_style.h"
 
 #include <QDialog>
 
@@ -24,8 +24,8 @@ class frmMeasureProgress : public QDialog {
 public:
     explicit frmMeasureProgress(QWidget* owner);
 
-    // The counts so far, the size in the unit in force and in measure.
-    void showProgress(const platform::MeasureProgress& progress, SizeMeasure measure);
+    // The counts so far, the size written in style.
+    void showProgress(const platform::MeasureProgress& progress, const SizeStyle& style);
 
     QPushButton* cmdCancel = nullptr;
     ElidedLabel* lblFolder = nullptr;
