@@ -5,6 +5,7 @@
 #include "core/report/report_record.h"
 #include "core/report/report_schema.h"
 #include "core/summary/summary_entry.h"
+#include "core/text/display_text.h"
 #include "core/text/json_reader.h"
 #include "core/units/units.h"
 
@@ -357,14 +358,23 @@ namespace {
         const std::optional<OpenedSummary> opened = readSummaryFile(text, title);
         if (!opened || !opened->unitIndex)
             return std::nullopt;
-        ComparedSummary summary = comparedSummaryOf(opened->summaryText, *opened->unitIndex, opened->measure);
+        // Its folders are matched by their paths as shown, so two that a
+        // damaged file tells apart only by control characters are one.
+        ComparedSummary summary;
+        summary.unitIndex = *opened->unitIndex;
+        summary.measure = opened->measure;
         summary.pathsShown = true;
+        EntryList list;
+        for (const ReadEntry& entry : readEntries(opened->summaryText, opened->measure))
+            list.add(shownPath(entry.path), entry.size);
+        summary.entries = list.take();
         const std::size_t separator = text.find(kSeparatorLine);
         if (std::optional<RecordedReach> recorded = readRecordedReach(text.substr(0, separator))) {
             summary.reach = SummaryReach { recorded->levels, recorded->threshold > 0,
                 std::move(recorded->folders), std::move(recorded->excluded) };
-            const std::unordered_set<std::string_view> incomplete(
-                recorded->incompletePaths.begin(), recorded->incompletePaths.end());
+            std::unordered_set<std::string> incomplete;
+            for (const std::string& path : recorded->incompletePaths)
+                incomplete.insert(shownPath(path));
             for (ComparedSummary::Entry& entry : summary.entries)
                 entry.complete = !incomplete.contains(entry.path);
         }

@@ -100,7 +100,8 @@ struct OpenedSummary {
 //   kLargestFilesLine when the next line starts with kLargestFilesTitle (the
 //   list dirvek-report adds after the entries). Refused when no line follows
 //   the separator line (the file ends with it, or with it and its line end).
-// Round trip: for every summary text s in which each CR is followed by LF,
+// Round trip: for every summary text s in which each CR is followed by LF and
+// no kLargestFilesLine line is followed by a kLargestFilesTitle line,
 // readSummaryFile(summaryFileText(r, s), "Dirvek") gives back s exactly, for
 // every report r that begins with a "Dirvek" title field, holds a unit line
 // and no separator line after it (separator lines before the unit line, and

@@ -33,9 +33,12 @@ namespace {
             "their contents" };
     }
 
-    // The next word of text at position, words being parted by single blanks.
+    // The next word of text at position, words being parted by single blanks;
+    // empty once the text is used up, as a damaged file may end after a name.
     std::string_view nextWord(std::string_view text, std::size_t& position)
     {
+        if (position >= text.size())
+            return {};
         const std::size_t end = std::min(text.find(' ', position), text.size());
         const std::string_view word = text.substr(position, end - position);
         position = end + 1;

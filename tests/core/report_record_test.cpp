@@ -104,6 +104,11 @@ namespace {
             readRecordedReach("Dirvek\r\nVersion 1.0.1\r\n\r\nFolder Level Totals in Kilobytes\r\n"));
         EXPECT_FALSE(readRecordedReach("Options: --levels 9 --threshold 0\r\n"));
         EXPECT_FALSE(readRecordedReach("Options: --levels 2 --threshold -1\r\n"));
+        // A damaged line may end after an option's name: what it holds before is read.
+        EXPECT_FALSE(readRecordedReach("Options: --levels"));
+        const std::optional<RecordedReach> cut = readRecordedReach("Options: --levels 2 --unit");
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->levels, 2);
     }
 
     TEST(ReportRecord, NotesNameTheCommandAndShowControlsAsQuestionMarks)

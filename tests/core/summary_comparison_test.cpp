@@ -390,6 +390,13 @@ namespace {
                     + entries({ { "/srv", 3 }, { "/srv/x", 1 } }, kKilobytes),
                 { { "/srv", 3 }, { "/srv/x", 1, false } }, kKilobytes, SizeMeasure::Length,
                 SummaryReach { 1, false, { "/srv" } } },
+            // A summary file shows control characters as "?": a damaged one
+            // that holds them names one folder twice, the later line holding.
+            { "summary file with control characters in its paths",
+                "Dirvek\r\nVersion 1\r\n\r\nFolder Level Totals in Kilobytes\r\n\r\n"
+                    + std::string(kSeparatorLine) + "\r\n"
+                    + entries({ { "/srv/a\x16", 1 }, { "/srv/b", 5 }, { "/srv/a\x10", 2 } }, kKilobytes),
+                { { "/srv/a?", 2 }, { "/srv/b", 5 } }, kKilobytes, SizeMeasure::Length, std::nullopt },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);

@@ -50,8 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string summary = withCrLfOnly(input);
     const std::string report = "Dirvek,x\r\n" + std::string(dirvek::kSeparatorLine) + "\r\n"
         + std::string(dirvek::kUnitLinePrefix) + "Megabytes\r\n\r\nLevel 1 = 3 Megabytes\r\n";
+    // Unless it holds the start of a largest-files list, which Open passes over.
+    const std::string listStart
+        = std::string(dirvek::kLargestFilesLine) + "\r\n" + std::string(dirvek::kLargestFilesTitle);
     const auto back = dirvek::readSummaryFile(dirvek::summaryFileText(report, summary), "Dirvek");
-    check(back && back->summaryText == summary && back->unitIndex == 2);
+    check(back && back->unitIndex == 2);
+    check(back->summaryText == summary || summary.find(listStart) != std::string::npos);
 
     // The same bytes as a file to compare, and as a summary text, with
     // themselves and with each other: whatever they hold, every folder is in

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 // dirvek-report's run inside the test process: given drives of the test's
 // making, and interrupted while its walk is under way.
-#include "core/auto_summary/auto_summary_plan.h"
 #include "core/file/summary_file.h"
-#include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "tests/platform/fault_injection.h"
 #include "tests/platform/tree_fixture.h"
@@ -32,12 +30,10 @@ namespace {
         return options.ok() ? *options : ReportOptions {};
     }
 
-    std::string entriesOf(
-        const std::string& path, std::uint64_t baseBytes, const std::vector<std::string>& leftOut)
+    // A summary entry as the desktop writes one, in Bytes without grouping.
+    std::string entry(const std::string& path, std::uint64_t bytes)
     {
-        const Result<TreeMeasurement> tree = platform::measureFolderTree(path, 2, nullptr, {}, leftOut);
-        EXPECT_TRUE(tree.ok());
-        return autoSummaryEntries(path, baseBytes, tree->folders, 0, 0, NumberFormat { "", {} });
+        return path + "\r\n      " + std::to_string(bytes) + " Bytes \r\n";
     }
 
     TEST(ReportRun, ScopeAllWalksEveryFixedNetworkAndRamDriveOnce)
@@ -82,9 +78,10 @@ namespace {
         const std::string text = platform::readWholeFile(file).value();
         const std::optional<OpenedSummary> opened = readSummaryFile(text, "Dirvek");
         ASSERT_TRUE(opened.has_value()) << text;
+        // Each root shows its drive's used space; below it, what its files hold.
         EXPECT_EQ(opened->summaryText,
-            entriesOf(fixed, 111000, { nested }) + entriesOf(nested, 222000, {})
-                + entriesOf(network, 333000, {}) + entriesOf(ram, 444000, {}));
+            entry(fixed, 111000) + entry(fixed + "/sub", 4000) + entry(nested, 222000)
+                + entry(nested + "/inner", 2500) + entry(network, 333000) + entry(ram, 444000));
         // The nested drive is walked once, as a base of its own.
         EXPECT_EQ(opened->summaryText.find(nested), opened->summaryText.find(nested + "\r\n"));
         const std::size_t sub = opened->summaryText.find(fixed + "/sub\r\n");

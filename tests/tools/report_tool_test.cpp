@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The built dirvek-report run as a user runs it, on trees made for each test,
 // its output read back with the core's readers and checked against the engine.
-#include "core/auto_summary/auto_summary_plan.h"
 #include "core/file/summary_file.h"
 #include "core/text/json_reader.h"
 #include "core/totals/totals_report.h"
 #include "core/units/units.h"
-#include "platform/size_engine.h"
 #include "platform/text_file.h"
 #include "tests/platform/tree_fixture.h"
 
@@ -700,8 +698,8 @@ namespace {
         folders.insert(folders.end(), odd.begin(), odd.end());
         for (const std::string& folder : folders) {
             SCOPED_TRACE(folder);
-            const std::string line = hex(folder) + " "
-                + std::to_string(platform::measureFolder(folder)->size.length.value) + " True\n";
+            const std::string line
+                = hex(folder) + " " + std::to_string(referenceTotals(folder).bytes) + " True\n";
             EXPECT_NE(parsed.out.find(line), std::string::npos) << parsed.out;
         }
     }
