@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/desktop/desktop_services.h"
 
+#include "core/drives/drive_list.h"
 #include "core/drives/path_rules.h"
 #include "core/summary/summary_document.h"
 #include "platform/folder_list.h"
@@ -10,7 +11,6 @@
 #include "platform/text_file.h"
 #include "platform/volumes.h"
 #include "ui/desktop/measurement_runner.h"
-#include "ui/widgets/drive_list_box.h"
 
 #include <cerrno>
 #include <chrono>
@@ -32,7 +32,7 @@ std::string FolderListing::subfolderPath(std::size_t index) const
 }
 
 DesktopServices::DesktopServices(
-    const DriveListBox& drives, MeasurementRunner& runner, const SummaryDocument& document)
+    const DriveList& drives, MeasurementRunner& runner, const SummaryDocument& document)
     : m_drives(drives)
     , m_runner(runner)
     , m_document(document)

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace dirvek {
+class DriveList;
 class ProgramHost;
 class SummaryDocument;
 }
@@ -20,7 +21,6 @@ class MountWatch;
 
 namespace dirvek::ui {
 
-class DriveListBox;
 class MeasurementRunner;
 
 // A folder as the folder list shows it.
@@ -39,10 +39,10 @@ struct FolderListing {
 // per folder opened, so that no window waits on a server that has gone away.
 class DesktopServices : public ProbeServices {
 public:
-    // drives is the drive list that driveOf() and isDriveRoot() look in;
-    // runner runs the measurements, with the platform's size engine, their
-    // progress in the style of document.
-    DesktopServices(const DriveListBox& drives, MeasurementRunner& runner, const SummaryDocument& document);
+    // drives are the drives the window lists, where driveOf() and
+    // isDriveRoot() look; runner runs the measurements, with the platform's
+    // size engine, their progress in the style of document.
+    DesktopServices(const DriveList& drives, MeasurementRunner& runner, const SummaryDocument& document);
     ~DesktopServices() override;
 
     // The machine's drives, read afresh.
@@ -88,7 +88,7 @@ public:
     bool isDriveRoot(const std::string& path) override;
 
 private:
-    const DriveListBox& m_drives;
+    const DriveList& m_drives;
     MeasurementRunner& m_runner;
     const SummaryDocument& m_document;
     std::string m_justAnswered; // the folder whose drive answered for its listing

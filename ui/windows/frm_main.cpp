@@ -59,7 +59,7 @@ frmMain::frmMain(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     createControls();
-    m_services = std::make_unique<DesktopServices>(*drvDrive, *m_runner, m_document);
+    m_services = std::make_unique<DesktopServices>(m_drives, *m_runner, m_document);
 
     connect(drvDrive, &DriveListBox::change, this, &frmMain::drvDrive_Change);
     connect(dirListing, &FolderListBox::click, this, &frmMain::dirListing_Click);
@@ -167,7 +167,7 @@ void frmMain::Load()
     if (const Result<Done> opened = openFolder(start); !opened) {
         // The user can still climb out of a folder that cannot be listed.
         dirListing->showFolder(DesktopServices::unlistedFolder(start));
-        drvDrive->followFolder(start);
+        followFolder(start);
         reportError(opened.error(), start, kFolderListWithoutSubfolders);
     }
 
@@ -230,7 +230,7 @@ Result<Done> frmMain::openFolder(const std::string& path)
     if (!listing)
         return listing.error();
     dirListing->showFolder(std::move(listing).value());
-    drvDrive->followFolder(path);
+    followFolder(path);
     return Done {};
 }
 
@@ -277,9 +277,15 @@ std::optional<Error> frmMain::refreshDriveList()
     Result<std::vector<Drive>> drives = m_services->listDrives();
     if (!drives)
         return drives.error();
-    drvDrive->setDrives(std::move(drives).value());
-    drvDrive->followFolder(dirListing->path());
+    m_drives.replace(std::move(drives).value());
+    followFolder(dirListing->path());
     return std::nullopt;
+}
+
+void frmMain::followFolder(const std::string& path)
+{
+    m_drives.follow(path);
+    drvDrive->showList(m_drives);
 }
 
 void frmMain::refillDrives()
@@ -328,9 +334,9 @@ void frmMain::showFolderSizeLine(const std::string& line)
 void frmMain::selectCurrentDriveLine()
 {
     // Only a complete list has a line for every drive at the drive's own index.
-    if (m_document.driveLines().size() != static_cast<std::size_t>(drvDrive->listCount()))
+    if (m_document.driveLines().size() != m_drives.drives().size())
         return;
-    cboDrive->setCurrentIndex(drvDrive->listIndex());
+    cboDrive->setCurrentIndex(m_drives.currentIndex());
     cboDrive->lineEdit()->setCursorPosition(0); // show the line's start: the drive's name
 }
 
@@ -357,7 +363,7 @@ void frmMain::FillDriveSummary()
 std::optional<frmMain::DriveLineFailure> frmMain::fillDriveLines()
 {
     DriveLines built = buildDriveLines(
-        drvDrive->drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); },
+        m_drives.drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); },
         m_document.style().unitIndex, numberFormat());
     m_document.setDriveLines(std::move(built.lines));
     if (!built.error)
@@ -454,14 +460,16 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 
 void frmMain::drvDrive_Change()
 {
-    const Drive* picked = drvDrive->drive();
-    if (!picked)
+    const std::vector<Drive>& drives = m_drives.drives();
+    const int index = drvDrive->listIndex();
+    if (index < 0 || index >= static_cast<int>(drives.size()))
         return;
+    const Drive picked = drives[static_cast<std::size_t>(index)];
     // A drive that does not answer (a server gone, no medium) is reported,
     // and both lists stay on the drive they were on.
-    if (const Result<Done> opened = openFolder(picked->root); !opened) {
-        drvDrive->followFolder(dirListing->path());
-        reportFolderFailure(opened.error(), picked->root, kFolderListStays);
+    if (const Result<Done> opened = openFolder(picked.root); !opened) {
+        followFolder(dirListing->path());
+        reportFolderFailure(opened.error(), picked.root, kFolderListStays);
         return;
     }
     ShowFolderSize(ProbeTrigger::User);
@@ -560,7 +568,7 @@ std::string frmMain::selectedFolder() const
 
 const std::vector<Drive>& frmMain::drives() const
 {
-    return drvDrive->drives();
+    return m_drives.drives();
 }
 
 std::string frmMain::summarySelection() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/drives/drive_line.h"
+#include "core/drives/drive_list.h"
 #include "core/measure/folder_probe.h"
 #include "core/summary/summary_document.h"
 #include "ui/commands/main_view.h"
@@ -39,26 +40,23 @@ public:
     void setSummaryTotalsWindow(frmSummaryTotals* window) { m_summaryTotals = window; }
     void setAutoSumWindow(frmAutoSum* window) { m_autoSum = window; }
 
-    // Reads the drive list again, keeping the current drive when it is still
-    // there, and rebuilds the drive lines; runs when a file system is mounted
-    // or unmounted, once no command is running. Shows no error box: the user
-    // did not ask for it.
-    void refillDrives();
-
-    SummaryDocument& document() { return m_document; }
-    const SummaryDocument& document() const { return m_document; }
-    const FolderProbe& probe() const { return m_probe; }
-    MeasurementRunner& measurementRunner() { return *m_runner; }
-    // The window's one road to the platform.
-    DesktopServices& services() { return *m_services; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's tests reach its model, its runner and its controls
+    // through this one door, which the program itself never opens.
+    friend struct frmMainInside;
+
     using Command = void (*)(CommandContext&);
+
+    // Reads the drive list again, keeping the current drive when it is still
+    // there, and rebuilds the drive lines; runs when a file system is mounted
+    // or unmounted, once no command is running. Shows no error box: the user
+    // did not ask for it.
+    void refillDrives();
 
     // The event handlers, as the controls raise them.
     void drvDrive_Change();
@@ -124,6 +122,8 @@ private:
     void bindCommands();
     void watchMounts();
     std::optional<Error> refreshDriveList();
+    // The drive holding path becomes the current drive, and the drive list shows it.
+    void followFolder(const std::string& path);
     // The first drive whose space could not be read, and why.
     struct DriveLineFailure {
         Error error;
@@ -146,6 +146,8 @@ private:
     std::vector<QAction*> m_toolbarButtons;
 
     SummaryDocument m_document;
+    // The drives the drive list shows, and the current one.
+    DriveList m_drives;
     FolderProbe m_probe;
     std::unique_ptr<MeasurementRunner> m_runner;
     std::unique_ptr<DesktopServices> m_services;
