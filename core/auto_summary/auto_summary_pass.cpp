@@ -66,8 +66,8 @@ AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int
         result.entries
             = autoSummaryEntries(base.path, baseSize, tree->folders, threshold, unitIndex, format, measure);
         const bool noneBelow = tree->folders.empty();
-        result.lastPath = noneBelow ? base.path : tree->folders.back().path;
-        result.lastSize = noneBelow ? baseSize : tree->folders.back().size.of(measure);
+        result.last = noneBelow ? FolderSize { base.path, baseRow.size }
+                                : FolderSize { tree->folders.back().path, tree->folders.back().size };
         result.unreadableFolders = tree->whole.unreadableFolders;
         result.largestFiles = tree->whole.largestFiles;
 

@@ -6,6 +6,7 @@
 #include "core/drives/drive_line.h"
 #include "core/measure/measurement.h"
 #include "core/result.h"
+#include "core/summary/folder_size_line.h"
 #include "core/units/number_format.h"
 #include "core/units/size_pair.h"
 #include "core/units/size_sum.h"
@@ -70,10 +71,9 @@ struct AutoSummaryBaseResult {
     // the walk's order.
     std::vector<AutoSummaryRow> rows;
     std::string entries; // the summary entries of rows, as autoSummaryEntries() writes them
-    // The last folder measured, kept or not, and its size in the pass's
-    // measure: the base itself when nothing lies below it.
-    std::string lastPath;
-    SizeSum lastSize;
+    // The last folder measured, kept or not, and its size: the base itself
+    // when nothing lies below it.
+    FolderSize last;
     // Folders below the base that could not be read.
     std::uint64_t unreadableFolders = 0;
     // The largest files below the base, when its walk was asked for them.

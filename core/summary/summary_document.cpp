@@ -141,13 +141,13 @@ bool SummaryDocument::answerRepeat(bool yes)
     return yes;
 }
 
-bool SummaryDocument::finishAdd(std::string_view refreshedLine)
+bool SummaryDocument::finishAdd(const std::optional<FolderSize>& measured, const NumberFormat& format)
 {
-    const std::optional<SummaryEntry> entry = cutSummaryEntry(std::string(refreshedLine));
-    if (!entry || !entrySize(entry->sizeLine, m_style.measure))
+    if (!measured)
         return false;
-    m_text += entry->text();
-    m_lastAdded = refreshedLine;
+    // The entry and the line from the same numbers, as Auto Summary writes its entries.
+    m_text += summaryEntryFor(*measured, m_style, format).text();
+    m_lastAdded = folderSizeLine(*measured, m_style, format);
     m_summaryChanged = true;
     changed();
     return true;

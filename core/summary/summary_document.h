@@ -3,11 +3,13 @@
 
 #include "core/drives/drive_line.h"
 #include "core/summary/command_state.h"
+#include "core/summary/folder_size_line.h"
 #include "core/totals/totals_report.h"
 #include "core/units/size_measure.h"
 #include "core/units/size_style.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,12 +151,13 @@ public:
     // and nothing changes.
     bool answerRepeat(bool yes);
 
-    // Last step of Add, given the folder size line after the new measurement:
-    // the entry cut from it is appended at the very end of the text (so it
-    // continues a last line that has no line break); strLastAdded becomes
-    // refreshedLine and the document is marked as changed. False when the
-    // line holds no unit name, so that no entry can be cut: then nothing changes.
-    bool finishAdd(std::string_view refreshedLine);
+    // Last step of Add, given the folder the folder size line shows after the
+    // new measurement, with its size: its entry, written in the summary's
+    // style, is appended at the very end of the text (so it continues a last
+    // line that has no line break); strLastAdded becomes the folder size line
+    // of it and the document is marked as changed. False when no folder size
+    // is shown (the measurement was cancelled): then nothing changes.
+    bool finishAdd(const std::optional<FolderSize>& measured, const NumberFormat& format);
 
     // The drive list was read again.
     void setDriveLines(std::vector<DriveLine> lines);

@@ -249,7 +249,7 @@ namespace {
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(outcome.entries, entries);
         EXPECT_EQ(shown, entries);
-        EXPECT_EQ(outcome.bases.empty() ? "" : outcome.bases.back().lastPath, c.lastPath);
+        EXPECT_EQ(outcome.bases.empty() ? "" : outcome.bases.back().last.path, c.lastPath);
         EXPECT_EQ(outcome.unreadableFolders, c.unreadable);
         EXPECT_EQ(outcome.firstUnreadable, c.firstUnreadable);
         EXPECT_EQ(outcome.cancelled, c.cancelled);
@@ -296,8 +296,8 @@ namespace {
         EXPECT_EQ(outcome.entries,
             "/m\r\n      12,288 Bytes on disk \r\n/m/small\r\n      8,192 Bytes on disk \r\n"
             "/d\r\n      777,000 Bytes on disk \r\n");
-        EXPECT_EQ(outcome.bases[0].lastPath, "/m/small");
-        EXPECT_EQ(outcome.bases[0].lastSize, SizeSum(8192));
+        EXPECT_EQ(outcome.bases[0].last.path, "/m/small");
+        EXPECT_EQ(outcome.bases[0].last.size.of(SizeMeasure::OnDisk), SizeSum(8192));
     }
 
     TEST(AutoSummaryDrives, OnlyListedDrivesTakePartAndOnlyThoseWalkedHaveLines)

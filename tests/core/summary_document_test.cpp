@@ -11,8 +11,11 @@
 namespace dirvek {
 namespace {
 
+    const NumberFormat kFormat { ",", { 3 } };
+    const FolderSize kHomeFolder { "/home/user", SizePair::both(1234 * 1024) };
     const std::string kHome = "1,234 Kilobytes /home/user";
     const std::string kHomeEntry = "/home/user\r\n      1,234 Kilobytes \r\n";
+    const FolderSize kTmpFolder { "/tmp", SizePair::both(8 * 1024) };
     const std::string kTmp = "8 Kilobytes /tmp";
     const std::string kTmpEntry = "/tmp\r\n      8 Kilobytes \r\n";
 
@@ -24,9 +27,12 @@ namespace {
 
         const std::string& summary() const { return document.text(); }
 
-        // line: the folder size line before Add; measured: the line after the new measurement.
-        AddStep add(const std::string& line, bool answer = false, std::optional<std::string> measured = {})
+        // shown: the folder the folder size line shows before Add (none: an
+        // empty line); measured: the folder and size after the new measurement.
+        AddStep add(const std::optional<FolderSize>& shown, bool answer = false,
+            const std::optional<FolderSize>& measured = {})
         {
+            const std::string line = shown ? folderSizeLine(*shown, document.style(), kFormat) : "";
             const AddStep step = document.beginAdd(line, measuring);
             if (step == AddStep::MeasuringOff)
                 return step;
@@ -35,7 +41,7 @@ namespace {
                 if (!document.answerRepeat(answer))
                     return step;
             }
-            document.finishAdd(measured.value_or(line));
+            document.finishAdd(measured ? measured : shown, kFormat);
             return step;
         }
     };
@@ -59,29 +65,37 @@ namespace {
             SummaryDocument document;
             document.edit(c.before);
             ASSERT_EQ(document.beginAdd(kHome, true), AddStep::Proceed);
-            EXPECT_TRUE(document.finishAdd(kHome));
+            EXPECT_TRUE(document.finishAdd(kHomeFolder, kFormat));
             EXPECT_EQ(document.text(), c.after);
             EXPECT_EQ(document.lastAdded(), kHome);
             EXPECT_TRUE(document.summaryChanged());
         }
     }
 
-    TEST(SummaryAdd, TheEntryComesFromTheLineAfterTheNewMeasurement)
+    TEST(SummaryAdd, TheEntryComesFromTheNewMeasurement)
     {
         AddDriver ui;
-        ui.add("1,200 Kilobytes /home/user", false, kHome);
+        ui.add(FolderSize { "/home/user", SizePair::both(1200 * 1024) }, false, kHomeFolder);
         EXPECT_EQ(ui.summary(), kHomeEntry);
         EXPECT_EQ(ui.document.lastAdded(), kHome);
+
+        // Written in the summary's style, from the measure it counts.
+        AddDriver onDisk;
+        ASSERT_TRUE(onDisk.document.setUnit(0));
+        onDisk.document.setMeasure(SizeMeasure::OnDisk);
+        onDisk.add(FolderSize { "/srv", { 10, 8192 } });
+        EXPECT_EQ(onDisk.summary(), "/srv\r\n      8,192 Bytes on disk \r\n");
+        EXPECT_EQ(onDisk.document.lastAdded(), "8,192 Bytes on disk /srv");
     }
 
     TEST(SummaryAdd, NoAnswerLeavesEverythingAsItWas)
     {
         AddDriver ui;
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         ui.document.saved("/home/user/disk.txt"); // saved: the flag is clear again
         ASSERT_FALSE(ui.document.summaryChanged());
 
-        EXPECT_EQ(ui.add(kHome, false), AddStep::AskRepeat);
+        EXPECT_EQ(ui.add(kHomeFolder, false), AddStep::AskRepeat);
         EXPECT_EQ(ui.questions, 1);
         EXPECT_EQ(ui.summary(), kHomeEntry);
         EXPECT_EQ(ui.document.lastAdded(), kHome);
@@ -89,23 +103,23 @@ namespace {
         EXPECT_FALSE(ui.document.skipRepeatPrompt());
 
         // No does not silence the question: the next repeat asks again.
-        ui.add(kHome, false);
+        ui.add(kHomeFolder, false);
         EXPECT_EQ(ui.questions, 2);
     }
 
     TEST(SummaryAdd, YesAddsAgainAndTheQuestionNeverComesBackEvenAfterClear)
     {
         AddDriver ui;
-        ui.add(kHome);
-        EXPECT_EQ(ui.add(kHome, true), AddStep::AskRepeat);
+        ui.add(kHomeFolder);
+        EXPECT_EQ(ui.add(kHomeFolder, true), AddStep::AskRepeat);
         EXPECT_EQ(ui.summary(), kHomeEntry + kHomeEntry);
         EXPECT_TRUE(ui.document.skipRepeatPrompt());
 
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         ui.document.clear();
         EXPECT_TRUE(ui.document.skipRepeatPrompt());
-        ui.add(kTmp);
-        ui.add(kTmp);
+        ui.add(kTmpFolder);
+        ui.add(kTmpFolder);
         EXPECT_EQ(ui.questions, 1);
         EXPECT_EQ(ui.summary(), kTmpEntry + kTmpEntry);
     }
@@ -133,7 +147,7 @@ namespace {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
             document.beginAdd(kHome, true);
-            document.finishAdd(kHome);
+            document.finishAdd(kHomeFolder, kFormat);
             document.edit(c.summaryBefore);
             EXPECT_EQ(document.beginAdd(c.secondLine, true), c.step);
         }
@@ -142,14 +156,14 @@ namespace {
     TEST(SummaryAdd, EmptyingTheSummaryForgetsTheLastAddedLine)
     {
         AddDriver ui;
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         ui.document.clear();
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         EXPECT_EQ(ui.questions, 0);
         EXPECT_EQ(ui.summary(), kHomeEntry);
 
         ui.document.edit(""); // the user deletes everything by hand
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         EXPECT_EQ(ui.questions, 0);
     }
 
@@ -158,22 +172,22 @@ namespace {
         struct Case {
             const char* name;
             std::string summary;
-            std::string line; // the folder size line is empty while measuring is off
+            std::optional<FolderSize> shown; // the folder size line is empty while measuring is off
         };
         const std::vector<Case> cases {
-            { "empty summary, empty line", "", "" },
-            { "empty summary, stale line", "", kHome },
-            { "summary holding the last entry, same line", kHomeEntry, kHome },
+            { "empty summary, empty line", "", std::nullopt },
+            { "empty summary, stale line", "", kHomeFolder },
+            { "summary holding the last entry, same line", kHomeEntry, kHomeFolder },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             AddDriver ui;
-            ui.add(kHome);
+            ui.add(kHomeFolder);
             ui.document.saved("/home/user/disk.txt");
             ui.document.edit(c.summary);
             ui.document.saved("/home/user/disk.txt");
             ui.measuring = false;
-            EXPECT_EQ(ui.add(c.line, true), AddStep::MeasuringOff);
+            EXPECT_EQ(ui.add(c.shown, true), AddStep::MeasuringOff);
             EXPECT_EQ(ui.questions, 0);
             EXPECT_EQ(ui.summary(), c.summary);
             EXPECT_EQ(ui.document.lastAdded(), kHome);
@@ -182,14 +196,13 @@ namespace {
         }
     }
 
-    TEST(SummaryAdd, ALineWithoutUnitGivesNoEntryAndChangesNothing)
+    TEST(SummaryAdd, NoFolderSizeGivesNoEntryAndChangesNothing)
     {
-        for (const std::string line : { "", "/home/user", "12 Kilobyte /home" }) {
-            SCOPED_TRACE(line);
+        {
             SummaryDocument document;
-            document.finishAdd(kTmp);
+            document.finishAdd(kTmpFolder, kFormat);
             document.saved("/home/user/disk.txt");
-            EXPECT_FALSE(document.finishAdd(line));
+            EXPECT_FALSE(document.finishAdd(std::nullopt, kFormat));
             EXPECT_EQ(document.text(), kTmpEntry);
             EXPECT_EQ(document.lastAdded(), kTmp);
             EXPECT_FALSE(document.summaryChanged());
@@ -229,7 +242,7 @@ namespace {
     TEST(SummaryClear, EmptiesTheTextAndDropsTheNameWithTheFlagLeftClear)
     {
         AddDriver ui;
-        ui.add(kHome, false, kHome);
+        ui.add(kHomeFolder);
         ui.document.saved("/home/user/disk.txt");
         ui.document.edit(ui.summary() + "typed");
         ASSERT_TRUE(ui.document.summaryChanged());
@@ -286,8 +299,8 @@ namespace {
             { "saved", [](SummaryDocument& d) { d.saved("/srv/b.txt"); }, 1 },
             { "entries appended", [](SummaryDocument& d) { d.appendEntries(kHomeEntry); }, 1 },
             { "no entries appended", [](SummaryDocument& d) { d.appendEntries(""); }, 0 },
-            { "an Add", [](SummaryDocument& d) { d.finishAdd(kHome); }, 1 },
-            { "an Add without entry", [](SummaryDocument& d) { d.finishAdd("/home"); }, 0 },
+            { "an Add", [](SummaryDocument& d) { d.finishAdd(kHomeFolder, kFormat); }, 1 },
+            { "an Add without entry", [](SummaryDocument& d) { d.finishAdd(std::nullopt, kFormat); }, 0 },
             { "the first Add steps",
                 [](SummaryDocument& d) { d.answerRepeat(d.beginAdd(kTmp, true) == AddStep::AskRepeat); }, 0 },
             { "drive lines", [](SummaryDocument& d) { d.setDriveLines({}); }, 1 },

@@ -28,9 +28,9 @@ namespace {
     // measured under the progress window, and any failure ending the pass.
     class WindowPassServices final : public AutoSummaryServices {
     public:
-        WindowPassServices(CommandContext& context, frmAutoSum& dialog)
+        WindowPassServices(CommandContext& context, double threshold)
             : m_context(context)
-            , m_dialog(dialog)
+            , m_threshold(threshold)
         {
         }
 
@@ -47,8 +47,7 @@ namespace {
         {
             return m_context.view.openFolder(base.path);
         }
-        // The text may have changed while the progress window waited.
-        double threshold() override { return autoSummaryThreshold(m_dialog.threshold().toStdString()); }
+        double threshold() override { return m_threshold; }
         bool goOnAfter(const AutoSummaryBase& base, const Error&) override
         {
             m_failedBase = base.path;
@@ -60,7 +59,7 @@ namespace {
 
     private:
         CommandContext& m_context;
-        frmAutoSum& m_dialog;
+        double m_threshold; // as the dialog held it when accepted
         std::string m_failedBase;
     };
 
@@ -72,10 +71,16 @@ void autoSummary(CommandContext& context)
     frmAutoSum* dialog = view.autoSumWindow();
     if (!dialog)
         return;
-    const SizeStyle& style = context.document.style();
+    // The pass writes in the style it started in, whatever happens meanwhile.
+    const SizeStyle style = context.document.style();
     dialog->showModal(view.owner(), toQt(unitAt(style.unitIndex).name));
     if (blnAutoCancelled)
         return;
+    // The dialog's values as they stood when it was accepted: the pass is
+    // not steered by a box the user may still type in.
+    const int levels = intAutoLevels;
+    const auto scope = static_cast<AutoScope>(intAutoScope);
+    const double threshold = autoSummaryThreshold(dialog->threshold().toStdString());
     if (!view.measuring()) {
         dialogs().message(toQt(kMeasuringOff), Dialogs::Icon::Information);
         return;
@@ -83,13 +88,13 @@ void autoSummary(CommandContext& context)
 
     const NumberFormat format = numberFormat();
     const std::string start = view.openFolderPath();
-    const std::vector<AutoSummaryBase> bases = autoSummaryBases(static_cast<AutoScope>(intAutoScope),
+    const std::vector<AutoSummaryBase> bases = autoSummaryBases(scope,
         drivesWithLines(view.drives(), context.document.driveLines().size()), view.selectedFolder(), start);
 
-    WindowPassServices services(context, *dialog);
+    WindowPassServices services(context, threshold);
     // Each base's entries show as soon as its walk ends, and stay when a later one fails.
-    const AutoSummaryOutcome outcome = runAutoSummary(bases, intAutoLevels, style.unitIndex, format,
-        style.measure, services, [&](const AutoSummaryBaseResult& base) {
+    const AutoSummaryOutcome outcome = runAutoSummary(bases, levels, style.unitIndex, format, style.measure,
+        services, [&](const AutoSummaryBaseResult& base) {
             context.document.appendEntries(base.entries);
             view.showSummaryEnd();
         });
@@ -105,9 +110,7 @@ void autoSummary(CommandContext& context)
     if (!outcome.bases.empty()) {
         // The folder size line ends on the last folder measured, as it does
         // when each folder is measured on its own.
-        const AutoSummaryBaseResult& last = outcome.bases.back();
-        view.showFolderSizeLine(
-            folderSizeLine(last.lastSize, style.unitIndex, last.lastPath, format, style.measure));
+        view.showFolderSize(outcome.bases.back().last);
     }
     if (outcome.unreadableFolders > 0)
         dialogs().message(

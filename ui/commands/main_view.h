@@ -5,6 +5,7 @@
 #include "core/measure/folder_probe.h"
 #include "core/measure/measurement.h"
 #include "core/result.h"
+#include "core/summary/folder_size_line.h"
 
 #include <QString>
 
@@ -34,11 +35,15 @@ public:
     // The window the command's dialogs stand over.
     virtual QWidget* owner() = 0;
 
-    // Whether "Determine Folder Size During Navigation" is ticked.
+    // Whether the user asked for folder sizes ("Determine Folder Size During
+    // Navigation").
     virtual bool measuring() const = 0;
-    // The folder size line as it stands, and a line to show in its place.
-    virtual std::string folderSizeLine() const = 0;
-    virtual void showFolderSizeLine(const std::string& line) = 0;
+    // The folder and size the folder size line shows (nullopt while it is
+    // empty), and the line as written for them in the summary's style.
+    virtual const std::optional<FolderSize>& folderSize() const = 0;
+    virtual const std::string& folderSizeLine() const = 0;
+    // Shows folder on the folder size line in place of what it showed.
+    virtual void showFolderSize(const std::optional<FolderSize>& folder) = 0;
     // Measures the selected folder again and shows its line (ShowFolderSize);
     // says how that ended.
     virtual ProbeOutcome::Kind measureSelectedFolder() = 0;

@@ -47,7 +47,7 @@ void addToSummary(CommandContext& context)
         return; // the folder's size is unknown: nothing to add
     if (measured == ProbeOutcome::Kind::Shown && !incompleteSizeAccepted(view))
         return;
-    if (document.finishAdd(view.folderSizeLine()))
+    if (document.finishAdd(view.folderSize(), numberFormat()))
         view.showSummaryEnd();
 }
 

@@ -306,8 +306,8 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
     whileRunning([&] {
         BusyPointer hourglass;
         const SizeStyle& style = m_document.style();
-        const ProbeRequest request { dirListing->list(dirListing->listIndex()), chkFolderSize->isChecked(),
-            style.unitIndex, trigger, style.measure };
+        const ProbeRequest request { dirListing->list(dirListing->listIndex()), m_measuring, style.unitIndex,
+            trigger, style.measure };
         const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
         kind = outcome.kind;
         if (outcome.kind == ProbeOutcome::Kind::Failed) {
@@ -319,15 +319,21 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
                 m_lineMeasurement = outcome.measurement;
             showMeasurementNote(*outcome.measurement, request.selectedPath);
         }
-        showFolderSizeLine(outcome.line);
+        if (outcome.kind == ProbeOutcome::Kind::Shown)
+            showFolderSize(FolderSize { request.selectedPath, m_probe.measured().size });
+        else
+            showFolderSize(std::nullopt);
         selectCurrentDriveLine();
     });
     return kind;
 }
 
-void frmMain::showFolderSizeLine(const std::string& line)
+void frmMain::showFolderSize(const std::optional<FolderSize>& folder)
 {
-    txtDirectory->setText(toQt(line));
+    m_folderSize = folder;
+    m_folderSizeLine
+        = folder ? dirvek::folderSizeLine(*folder, m_document.style(), numberFormat()) : std::string();
+    txtDirectory->setText(toQt(m_folderSizeLine));
     txtDirectory->setCursorPosition(0); // the size and unit, not the path's tail
 }
 
@@ -494,6 +500,7 @@ void frmMain::dirListing_Click()
 
 void frmMain::chkFolderSize_Click()
 {
+    m_measuring = chkFolderSize->isChecked();
     ShowFolderSize(ProbeTrigger::User);
 }
 
@@ -543,12 +550,7 @@ void frmMain::cmdQuit_Click()
 
 bool frmMain::measuring() const
 {
-    return chkFolderSize->isChecked();
-}
-
-std::string frmMain::folderSizeLine() const
-{
-    return txtDirectory->text().toStdString();
+    return m_measuring;
 }
 
 ProbeOutcome::Kind frmMain::measureSelectedFolder()

@@ -97,8 +97,9 @@ private:
     // MainView
     QWidget* owner() override { return this; }
     bool measuring() const override;
-    std::string folderSizeLine() const override;
-    void showFolderSizeLine(const std::string& line) override;
+    const std::optional<FolderSize>& folderSize() const override { return m_folderSize; }
+    const std::string& folderSizeLine() const override { return m_folderSizeLine; }
+    void showFolderSize(const std::optional<FolderSize>& folder) override;
     ProbeOutcome::Kind measureSelectedFolder() override;
     const std::optional<Measurement>& lineMeasurement() const override { return m_lineMeasurement; }
     std::string openFolderPath() const override;
@@ -154,6 +155,11 @@ private:
     frmSummaryTotals* m_summaryTotals = nullptr;
     frmAutoSum* m_autoSum = nullptr;
     QWidget* m_client = nullptr;
+    // Whether the user asked for folder sizes, as the check box shows.
+    bool m_measuring = false;
+    // What the folder size line shows, and the line written for it.
+    std::optional<FolderSize> m_folderSize;
+    std::string m_folderSizeLine;
     std::optional<Measurement> m_lineMeasurement;
     // What the summary box and the drive summary list show of the document,
     // so that a change is shown once and the user's own typing is not set back.
