@@ -314,7 +314,7 @@ namespace {
             // the caption and the command state it shows agree with the text.
             document.setListener([&](StyleChange) {
                 ++calls;
-                EXPECT_EQ(document.commandState().mnuFileSave, document.summaryChanged());
+                EXPECT_EQ(document.commandState().save, document.summaryChanged());
                 EXPECT_EQ(document.isNamed(), document.name() != kUnnamedSummary);
             });
             c.change(document);

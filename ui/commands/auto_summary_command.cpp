@@ -14,7 +14,7 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/error_box.h"
 #include "ui/desktop/locale_facts.h"
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 #include "ui/windows/frm_auto_sum.h"
 
 namespace dirvek::ui {

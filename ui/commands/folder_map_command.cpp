@@ -11,7 +11,7 @@
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/error_box.h"
 #include "ui/desktop/locale_facts.h"
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 #include "ui/windows/frm_folder_map.h"
 
 #include <map>
@@ -58,7 +58,7 @@ namespace {
     // from the path alone; empty at a root.
     std::string folderAbove(const std::string& path)
     {
-        const std::vector<std::string> chain = DesktopServices::unlistedFolder(path).chain;
+        const std::vector<std::string> chain = platform::unlistedFolder(path).chain;
         return chain.size() < 2 ? std::string() : chain[chain.size() - 2];
     }
 

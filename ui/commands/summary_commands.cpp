@@ -10,7 +10,7 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/locale_facts.h"
 #include "ui/desktop/program_end.h"
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 #include "ui/windows/frm_summary_totals.h"
 
 namespace dirvek::ui {

@@ -12,7 +12,7 @@
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/error_box.h"
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 
 #include <QFileInfo>
 

@@ -26,11 +26,6 @@ namespace {
 
 } // namespace
 
-std::string FolderListing::subfolderPath(std::size_t index) const
-{
-    return platform::childPath(path, names[index]);
-}
-
 DesktopServices::DesktopServices(
     const DriveList& drives, MeasurementRunner& runner, const SummaryDocument& document)
     : m_drives(drives)
@@ -47,16 +42,6 @@ DesktopServices::DesktopServices(
 }
 
 DesktopServices::~DesktopServices() = default;
-
-FolderListing DesktopServices::unlistedFolder(const std::string& path)
-{
-    FolderListing listing;
-    listing.path = path;
-    listing.chain = platform::pathChain(path);
-    for (const std::string& folder : listing.chain)
-        listing.chainNames.push_back(platform::leafName(folder));
-    return listing;
-}
 
 Result<std::string> DesktopServices::readFile(const std::string& path)
 {
@@ -114,7 +99,7 @@ Result<Done> DesktopServices::checkAnswering(const std::string& path)
     return platform::checkAnswering(*drive);
 }
 
-Result<FolderListing> DesktopServices::listFolder(const std::string& path)
+Result<platform::FolderListing> DesktopServices::listFolder(const std::string& path)
 {
     m_justAnswered.clear();
     if (Result<Done> answering = checkAnswering(path); !answering)
@@ -123,7 +108,7 @@ Result<FolderListing> DesktopServices::listFolder(const std::string& path)
     if (!names)
         return names.error();
     m_justAnswered = path;
-    FolderListing listing = unlistedFolder(path);
+    platform::FolderListing listing = platform::unlistedFolder(path);
     listing.names = std::move(names).value();
     return listing;
 }

@@ -3,6 +3,7 @@
 
 #include "core/drives/drive.h"
 #include "core/measure/folder_probe.h"
+#include "platform/folder_listing.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,16 +23,6 @@ class MountWatch;
 namespace dirvek::ui {
 
 class MeasurementRunner;
-
-// A folder as the folder list shows it.
-struct FolderListing {
-    std::string path;
-    std::vector<std::string> chain; // the folders from the root down to path, path last
-    std::vector<std::string> chainNames; // the last name of each, the root's own for the root
-    std::vector<std::string> names; // of the subfolders, as listed
-    // The full path of the subfolder names[index].
-    std::string subfolderPath(std::size_t index) const;
-};
 
 // The one road from the windows to the platform: drives, folder listing and
 // measurement. Every folder call on a drive that may hang (network, FUSE) or
@@ -54,9 +45,7 @@ public:
     // path with its subfolders, after the answering check of its drive. The
     // next checkFolder() of the same path skips that check: the drive has
     // just answered.
-    Result<FolderListing> listFolder(const std::string& path);
-    // path with no subfolders, for a folder that cannot be listed.
-    static FolderListing unlistedFolder(const std::string& path);
+    Result<platform::FolderListing> listFolder(const std::string& path);
 
     // The whole file at path, and a write that never destroys the old file.
     Result<std::string> readFile(const std::string& path);

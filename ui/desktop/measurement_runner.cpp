@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/desktop/measurement_runner.h"
 
-#include "ui/windows/frm_measure_progress.h"
-#include "ui/windows/window_placement.h"
+#include "ui/desktop/measure_progress_window.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -95,8 +94,9 @@ namespace {
 
 } // namespace
 
-MeasurementRunner::MeasurementRunner(QWidget* owner)
+MeasurementRunner::MeasurementRunner(QWidget* owner, MeasureProgressWindowMaker makeProgressWindow)
     : m_owner(owner)
+    , m_makeProgressWindow(std::move(makeProgressWindow))
 {
 }
 
@@ -113,7 +113,7 @@ std::optional<Error> MeasurementRunner::runOnWorker(const std::string& path, con
     std::atomic<bool> finished { false };
 
     QEventLoop quietLoop;
-    frmMeasureProgress* progress = nullptr;
+    MeasureProgressWindow* progress = nullptr;
     // Told by the worker the moment the walk ends, through this thread's queue.
     QObject relay;
     const auto walkEnded = [&] {
@@ -145,12 +145,12 @@ std::optional<Error> MeasurementRunner::runOnWorker(const std::string& path, con
         QCoreApplication::processEvents();
     }
     if (!finished) {
-        frmMeasureProgress window(m_owner);
+        const std::unique_ptr<MeasureProgressWindow> made = m_makeProgressWindow(m_owner);
+        MeasureProgressWindow& window = *made;
         progress = &window;
         hold.letThrough(&window);
-        QObject::connect(&window, &frmMeasureProgress::cancelRequested, [&] { control.cancel = true; });
+        QObject::connect(&window, &MeasureProgressWindow::cancelRequested, [&] { control.cancel = true; });
         window.showProgress(control.progress, style);
-        centreOver(&window, m_owner);
         QTimer poll;
         QObject::connect(
             &poll, &QTimer::timeout, &window, [&] { window.showProgress(control.progress, style); });

@@ -4,6 +4,7 @@
 #include "core/measure/measurement.h"
 #include "core/units/size_style.h"
 #include "platform/size_engine.h"
+#include "ui/desktop/measure_progress_window.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -29,7 +30,8 @@ public:
     using TreeEngine = std::function<Result<TreeMeasurement>(const std::string& path, int depth,
         const std::vector<std::string>& leftOut, platform::MeasureControl*)>;
 
-    explicit MeasurementRunner(QWidget* owner);
+    // The progress window, made by makeProgressWindow, stands over owner.
+    MeasurementRunner(QWidget* owner, MeasureProgressWindowMaker makeProgressWindow);
 
     // Measures path; the progress window counts in style.
     Result<Measurement> run(const std::string& path, const SizeStyle& style);
@@ -56,6 +58,7 @@ private:
         const std::function<void(platform::MeasureControl*)>& job);
 
     QWidget* m_owner;
+    MeasureProgressWindowMaker m_makeProgressWindow;
     Engine m_engine;
     TreeEngine m_treeEngine;
     std::optional<QPoint> m_heldDoubleClick; // of the last run

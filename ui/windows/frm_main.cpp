@@ -19,11 +19,12 @@
 #include "ui/desktop/locale_facts.h"
 #include "ui/desktop/measurement_runner.h"
 #include "ui/desktop/program_end.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/drive_list_box.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/folder_list_box.h"
-#include "ui/widgets/qt_text.h"
 #include "ui/widgets/wrapping_check_box.h"
+#include "ui/windows/frm_measure_progress.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,7 +56,7 @@ namespace {
 
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
-    , m_runner(std::make_unique<MeasurementRunner>(this))
+    , m_runner(std::make_unique<MeasurementRunner>(this, &frmMeasureProgress::centredOver))
 {
     setObjectName(QStringLiteral("frmMain"));
     createControls();
@@ -166,7 +167,7 @@ void frmMain::Load()
     const std::string start = m_services->currentDirectory();
     if (const Result<Done> opened = openFolder(start); !opened) {
         // The user can still climb out of a folder that cannot be listed.
-        dirListing->showFolder(DesktopServices::unlistedFolder(start));
+        dirListing->showFolder(platform::unlistedFolder(start));
         followFolder(start);
         reportError(opened.error(), start, kFolderListWithoutSubfolders);
     }
@@ -226,7 +227,7 @@ void frmMain::watchMounts()
 
 Result<Done> frmMain::openFolder(const std::string& path)
 {
-    Result<FolderListing> listing = m_services->listFolder(path);
+    Result<platform::FolderListing> listing = m_services->listFolder(path);
     if (!listing)
         return listing.error();
     dirListing->showFolder(std::move(listing).value());
@@ -427,26 +428,36 @@ void frmMain::writeInStyle(StyleChange change)
 void frmMain::UpdateCommandState()
 {
     const CommandState state = m_document.commandState();
-    cboSizeType->setEnabled(state.cboSizeType);
-    toolbarButton(2)->setEnabled(state.toolbarSave);
-    mnuFileSave->setEnabled(state.mnuFileSave);
-    toolbarButton(4)->setEnabled(state.toolbarPrint);
-    toolbarButton(6)->setEnabled(state.toolbarCopy);
-    mnuFileNew->setEnabled(state.mnuFileNew);
-    mnuFileSaveAs->setEnabled(state.mnuFileSaveAs);
-    mnuFileClose->setEnabled(state.mnuFileClose);
-    mnuFilePrint->setEnabled(state.mnuFilePrint);
-    mnuEditCopy->setEnabled(state.mnuEditCopy);
-    mnuEditCopySummary->setEnabled(state.mnuEditCopySummary);
-    mnuEditCopyTotal->setEnabled(state.mnuEditCopyTotal);
-    mnuEditCopyAll->setEnabled(state.mnuEditCopyAll);
-    mnuSummaryTotals->setEnabled(state.mnuSummaryTotals);
-    // A comparison, as the totals, is of the summary's folders: nothing to
-    // compare while it is empty.
-    mnuSummaryCompare->setEnabled(state.mnuSummaryTotals);
-    mnuSummaryClear->setEnabled(state.mnuSummaryClear);
-    cmdTotal->setEnabled(state.cmdTotal);
-    cmdClearSummary->setEnabled(state.cmdClearSummary);
+    // Each command's entries, buttons and selector follow its one field.
+    const std::pair<bool CommandState::*, QAction*> entries[] = {
+        { &CommandState::newSummary, mnuFileNew },
+        { &CommandState::newSummary, mnuFileClose },
+        { &CommandState::save, mnuFileSave },
+        { &CommandState::save, toolbarButton(2) },
+        { &CommandState::saveAs, mnuFileSaveAs },
+        { &CommandState::print, mnuFilePrint },
+        { &CommandState::print, toolbarButton(4) },
+        { &CommandState::copySelection, mnuEditCopy },
+        { &CommandState::copySelection, toolbarButton(6) },
+        { &CommandState::copySummary, mnuEditCopySummary },
+        { &CommandState::copyTotals, mnuEditCopyTotal },
+        { &CommandState::copyAll, mnuEditCopyAll },
+        { &CommandState::showTotals, mnuSummaryTotals },
+        { &CommandState::compare, mnuSummaryCompare },
+        { &CommandState::showMap, mnuSummaryMap },
+        { &CommandState::chooseMeasure, mnuSummarySize },
+        { &CommandState::chooseMeasure, mnuSummarySizeOnDisk },
+        { &CommandState::clearSummary, mnuSummaryClear },
+    };
+    for (const auto& [command, entry] : entries)
+        entry->setEnabled(state.*command);
+    const std::pair<bool CommandState::*, QWidget*> controls[] = {
+        { &CommandState::chooseUnit, cboSizeType },
+        { &CommandState::showTotals, cmdTotal },
+        { &CommandState::clearSummary, cmdClearSummary },
+    };
+    for (const auto& [command, control] : controls)
+        control->setEnabled(state.*command);
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)

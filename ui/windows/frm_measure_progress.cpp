@@ -7,6 +7,7 @@
 #include "platform/size_engine.h"
 #include "ui/desktop/locale_facts.h"
 #include "ui/widgets/elided_label.h"
+#include "ui/windows/window_placement.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -16,7 +17,7 @@
 namespace dirvek::ui {
 
 frmMeasureProgress::frmMeasureProgress(QWidget* owner)
-    : QDialog(owner)
+    : MeasureProgressWindow(owner)
 {
     setObjectName(QStringLiteral("frmMeasureProgress"));
     setWindowTitle(QStringLiteral("Measuring Folder Size"));
@@ -38,6 +39,14 @@ frmMeasureProgress::frmMeasureProgress(QWidget* owner)
     layout->addWidget(cmdCancel, 0, Qt::AlignHCenter);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMeasureProgress::reject);
     setFixedSize(480, sizeHint().height());
+}
+
+std::unique_ptr<MeasureProgressWindow> frmMeasureProgress::centredOver(QWidget* owner)
+{
+    auto window = std::make_unique<frmMeasureProgress>(owner);
+    // Its size is fixed when made: it can be placed before it shows anything.
+    centreOver(window.get(), owner);
+    return window;
 }
 
 void frmMeasureProgress::showProgress(const platform::MeasureProgress& progress, const SizeStyle& style)
