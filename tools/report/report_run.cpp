@@ -623,17 +623,61 @@ namespace {
         return now;
     }
 
-} // namespace
+    // The output step of both paths, once the report or the comparison has
+    // been written (written: how that ended): the note of the folders left
+    // out, and the run's exit status: a folder that could not be opened
+    // first, then the growth a cron job waits for, then folders left out below.
+    int endRun(const Measured& measured, int written, const NumberFormat& format)
+    {
+        if (written == kExitFolderFailed || written == kExitInterrupted)
+            return written;
+        const std::uint64_t unreadable = measured.record.unreadableFolders;
+        if (unreadable > 0)
+            writeError(reportUnreadableNote(unreadable, measured.record.firstUnreadable, format) + "\n");
+        if (measured.status == kExitFolderFailed)
+            return measured.status;
+        if (written == kExitGrowth)
+            return written;
+        return unreadable > 0 ? kExitIncomplete : kExitOk;
+    }
 
-int runReport(const ReportOptions& options, const DriveSource& source)
-{
-    const NumberFormat format
-        = numberFormatForLocale(options.locale.empty() ? defaultNumbersLocale() : options.locale);
-    if (!options.compareWith.empty())
-        return compareFiles(options, format);
-    // Read before the walk, which may take long, so that a wrong file fails at once.
-    std::optional<ComparedSummary> earlier;
-    if (!options.compare.empty()) {
+    // The measuring path: the walks, then the report in the format asked for.
+    int reportTree(const ReportOptions& options, const DriveSource& source, const NumberFormat& format)
+    {
+        ReportPassServices services(options, source, format, {}, false);
+        std::variant<Measured, int> run = measure(options, source, format, services);
+        if (const int* status = std::get_if<int>(&run))
+            return *status;
+        const Measured& measured = std::get<Measured>(run);
+        return endRun(measured, writeOutput(options, reportText(options, measured, format)), format);
+    }
+
+    // The comparing path: the walks, each folder of earlier looked for in
+    // them, then what changed since earlier.
+    int compareTree(const ReportOptions& options, const DriveSource& source, const NumberFormat& format,
+        const ComparedSummary& earlier)
+    {
+        std::vector<std::string> lookedFor;
+        for (const ComparedSummary::Entry& entry : earlier.entries)
+            lookedFor.push_back(entry.path);
+        ReportPassServices services(options, source, format, lookedFor, earlier.pathsShown);
+        std::variant<Measured, int> run = measure(options, source, format, services);
+        if (const int* status = std::get_if<int>(&run))
+            return *status;
+        const Measured& measured = std::get<Measured>(run);
+        const std::optional<ComparedSummary> now = walkedTree(options, measured, earlier, services);
+        if (!now)
+            return kExitInterrupted;
+        const ReportStamp stamp = stampNow();
+        return endRun(measured,
+            writeComparison(options, earlier, *now, "measured " + stamp.date + " " + stamp.time, format),
+            format);
+    }
+
+    // The summary that --compare names, of the run's measure; the exit
+    // status when it cannot be compared.
+    std::variant<ComparedSummary, int> readEarlier(const ReportOptions& options)
+    {
         Result<ComparedSummary> read = readCompared(options.compare);
         if (!read) {
             complain(read.error().description);
@@ -645,7 +689,24 @@ int runReport(const ReportOptions& options, const DriveSource& source)
                 + ")");
             return kExitFolderFailed;
         }
-        earlier = std::move(read).value();
+        return std::move(read).value();
+    }
+
+} // namespace
+
+int runReport(const ReportOptions& options, const DriveSource& source)
+{
+    const NumberFormat format
+        = numberFormatForLocale(options.locale.empty() ? defaultNumbersLocale() : options.locale);
+    if (!options.compareWith.empty())
+        return compareFiles(options, format);
+    // Read before the walk, which may take long, so that a wrong file fails at once.
+    std::optional<ComparedSummary> earlier;
+    if (!options.compare.empty()) {
+        std::variant<ComparedSummary, int> read = readEarlier(options);
+        if (const int* status = std::get_if<int>(&read))
+            return *status;
+        earlier = std::move(std::get<ComparedSummary>(read));
     }
     // An output that cannot be written is found now, not after hours of walking.
     if (!options.output.empty()) {
@@ -654,46 +715,7 @@ int runReport(const ReportOptions& options, const DriveSource& source)
             return kExitFolderFailed;
         }
     }
-
-    std::vector<std::string> lookedFor;
-    if (earlier) {
-        for (const ComparedSummary::Entry& entry : earlier->entries)
-            lookedFor.push_back(entry.path);
-    }
-    ReportPassServices services(options, source, format, lookedFor, earlier && earlier->pathsShown);
-    std::variant<Measured, int> run = measure(options, source, format, services);
-    if (const int* status = std::get_if<int>(&run))
-        return *status;
-    const Measured& measured = std::get<Measured>(run);
-    const int status = measured.status;
-    const std::uint64_t unreadable = measured.record.unreadableFolders;
-
-    if (earlier) {
-        const std::optional<ComparedSummary> now = walkedTree(options, measured, *earlier, services);
-        if (!now)
-            return kExitInterrupted;
-        const ReportStamp stamp = stampNow();
-        const int compared
-            = writeComparison(options, *earlier, *now, "measured " + stamp.date + " " + stamp.time, format);
-        if (compared == kExitFolderFailed || compared == kExitInterrupted)
-            return compared;
-        if (unreadable > 0)
-            writeError(reportUnreadableNote(unreadable, measured.record.firstUnreadable, format) + "\n");
-        // A folder that could not be opened first, then the growth a cron job
-        // waits for, then folders left out below.
-        if (status == kExitFolderFailed || compared == kExitGrowth)
-            return status == kExitFolderFailed ? status : compared;
-        return unreadable > 0 ? kExitIncomplete : kExitOk;
-    }
-
-    if (const int written = writeOutput(options, reportText(options, measured, format)); written != kExitOk)
-        return written;
-    if (unreadable > 0) {
-        writeError(reportUnreadableNote(unreadable, measured.record.firstUnreadable, format) + "\n");
-        if (status == kExitOk)
-            return kExitIncomplete;
-    }
-    return status;
+    return earlier ? compareTree(options, source, format, *earlier) : reportTree(options, source, format);
 }
 
 } // namespace dirvek::report
