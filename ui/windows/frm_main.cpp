@@ -118,7 +118,7 @@ void frmMain::bindCommands()
     };
     for (const auto& [entry, command] : commands)
         connect(entry, &QAction::triggered, this, [this, command = command] { run(command); });
-    connect(mnuSummaryAuto, &QAction::triggered, this, &frmMain::runAutoSummary);
+    connect(mnuSummaryAuto, &QAction::triggered, this, &frmMain::summarizeAutomatically);
     for (const auto& [choice, measure] : { std::pair { mnuSummarySize, SizeMeasure::Length },
              { mnuSummarySizeOnDisk, SizeMeasure::OnDisk } }) {
         connect(choice, &QAction::triggered, this, [this, measure = measure] {
@@ -150,7 +150,7 @@ void frmMain::run(Command command)
     });
 }
 
-void frmMain::runAutoSummary()
+void frmMain::summarizeAutomatically()
 {
     run(autoSummary);
 }
@@ -541,7 +541,7 @@ void frmMain::cmdAddToSummary_Click()
 
 void frmMain::cmdSummarizeDrive_Click()
 {
-    runAutoSummary();
+    summarizeAutomatically();
 }
 
 void frmMain::cmdClearSummary_Click()

@@ -81,7 +81,9 @@ private:
     // shows why. A drive list refill asked for meanwhile waits until it ends.
     void run(Command command);
     void whileRunning(const std::function<void()>& work);
-    void runAutoSummary();
+    // Auto Summary, from its menu entry or the Summarize button: runs the
+    // command, which runs the core's pass (runAutoSummary()).
+    void summarizeAutomatically();
     CommandContext context() { return { m_document, *m_services, *this }; }
 
     // Shows the document: the caption, the summary box, the drive lines,
