@@ -299,11 +299,18 @@ private slots:
             = w.ui->dirListing->viewport()->mapTo(w.main.get(), w.ui->dirListing->visualRect(row).center());
 
         // The second click comes while the first click's measurement runs.
+        // It is sent as soon as the engine has the folder, not after a guessed pause.
         bool highlightedWhileMeasuring = false;
-        QTimer::singleShot(150, [&] {
+        bool sent = false;
+        QTimer measuring;
+        QObject::connect(&measuring, &QTimer::timeout, [&] {
+            if (sent || engine.count(target) == 0)
+                return;
+            sent = true;
             highlightedWhileMeasuring = w.ui->dirListing->selectionModel()->isSelected(row);
             QTest::mouseDClick(window, Qt::LeftButton, {}, at);
         });
+        measuring.start(5);
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
         QTRY_COMPARE_WITH_TIMEOUT(w.ui->dirListing->path(), target, 5000);
         QVERIFY(highlightedWhileMeasuring);
