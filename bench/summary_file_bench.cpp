@@ -33,21 +33,22 @@ int main()
         std::string (*make)(const std::string& head, const std::string& separator, std::size_t size);
     };
     const Shape shapes[] = {
-        { "one huge title line", [](const std::string&, const std::string&, std::size_t size) {
-             return std::string(size, 'x');
-         } },
-        { "many short lines, no separator", [](const std::string& h, const std::string&, std::size_t size) {
-             return h + std::string(size, '\r');
-         } },
-        { "a summary of lone CRs", [](const std::string& h, const std::string& s, std::size_t size) {
-             return h + s + std::string(size, '\r');
-         } },
+        { "one huge title line",
+            [](const std::string&, const std::string&, std::size_t size) { return std::string(size, 'x'); } },
+        { "many short lines, no separator",
+            [](const std::string& h, const std::string&, std::size_t size) {
+                return h + std::string(size, '\r');
+            } },
+        { "a summary of lone CRs",
+            [](const std::string& h, const std::string& s, std::size_t size) {
+                return h + s + std::string(size, '\r');
+            } },
     };
     for (const Shape& shape : shapes) {
         std::vector<double> times;
         for (const std::size_t mebibytes : { 12, 24, 48 })
             times.push_back(secondsToRead(shape.make(head, separator, mebibytes * 1024 * 1024)));
-        std::printf("%-32s 12 MiB %.3f s, 24 MiB %.3f s, 48 MiB %.3f s, doubling x%.2f then x%.2f\n", shape.name,
-            times[0], times[1], times[2], times[1] / times[0], times[2] / times[1]);
+        std::printf("%-32s 12 MiB %.3f s, 24 MiB %.3f s, 48 MiB %.3f s, doubling x%.2f then x%.2f\n",
+            shape.name, times[0], times[1], times[2], times[1] / times[0], times[2] / times[1]);
     }
 }
