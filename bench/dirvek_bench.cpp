@@ -41,11 +41,11 @@ Run timed(const std::string& path, int levels, const EngineOptions& options)
     if (levels > 0) {
         const auto tree = dirvek::platform::measureFolderTree(path, levels, nullptr, options);
         run.ok = tree.ok();
-        run.bytes = tree.ok() ? tree->whole.bytes : 0;
+        run.bytes = tree.ok() ? tree->whole.size.length.value : 0;
     } else {
         const auto whole = dirvek::platform::measureFolder(path, nullptr, options);
         run.ok = whole.ok();
-        run.bytes = whole.ok() ? whole->bytes : 0;
+        run.bytes = whole.ok() ? whole->size.length.value : 0;
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return run;
@@ -149,10 +149,10 @@ int main(int argc, char** argv)
         }
         whole = *result;
     }
-    std::printf("%llu\n", static_cast<unsigned long long>(whole.bytes));
+    std::printf("%llu\n", static_cast<unsigned long long>(whole.size.length.value));
     if (counts) {
         std::printf("bytes on disk %llu\nfiles %llu\nfolders %llu\nunreadable %llu\n",
-            static_cast<unsigned long long>(whole.allocatedBytes),
+            static_cast<unsigned long long>(whole.size.onDisk.value),
             static_cast<unsigned long long>(control.progress.files.load()),
             static_cast<unsigned long long>(control.progress.folders.load()),
             static_cast<unsigned long long>(whole.unreadableFolders));

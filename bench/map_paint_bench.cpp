@@ -29,7 +29,7 @@ FolderTotal total(std::string path, int depth, std::uint64_t bytes)
     FolderTotal folder;
     folder.path = std::move(path);
     folder.depth = depth;
-    folder.bytes = bytes;
+    folder.size.length = bytes;
     return folder;
 }
 
@@ -39,7 +39,7 @@ TreeMeasurement wideFolder(std::mt19937_64& random)
     TreeMeasurement tree;
     for (int i = 0; i < 100'000; ++i) {
         tree.folders.push_back(total("/wide/f" + std::to_string(i), 1, random() % 1'000'000'000));
-        tree.whole.bytes += tree.folders.back().bytes;
+        tree.whole.size.length += tree.folders.back().size.length;
     }
     return tree;
 }
@@ -58,11 +58,11 @@ TreeMeasurement deepTree(std::mt19937_64& random)
             for (int c = 0; c < 46; ++c) {
                 tree.folders.push_back(
                     total(tree.folders[two].path + "/" + std::to_string(c), 3, random() % 1'000'000));
-                tree.folders[two].bytes += tree.folders.back().bytes;
+                tree.folders[two].size.length += tree.folders.back().size.length;
             }
-            tree.folders[one].bytes += tree.folders[two].bytes;
+            tree.folders[one].size.length += tree.folders[two].size.length;
         }
-        tree.whole.bytes += tree.folders[one].bytes;
+        tree.whole.size.length += tree.folders[one].size.length;
     }
     return tree;
 }

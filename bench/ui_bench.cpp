@@ -12,6 +12,7 @@
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/measurement_runner.h"
 #include "ui/widgets/folder_list_box.h"
+#include "ui/windows/frm_measure_progress.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +72,7 @@ void benchProbe(const std::string& scratch)
     makeFiles(folder, 10);
 
     QWidget owner;
-    dirvek::ui::MeasurementRunner runner(&owner);
+    dirvek::ui::MeasurementRunner runner(&owner, &dirvek::ui::frmMeasureProgress::centredOver);
     runner.setEngine([](const std::string& path, dirvek::platform::MeasureControl* control) {
         return dirvek::platform::measureFolder(path, control);
     });
@@ -79,7 +80,7 @@ void benchProbe(const std::string& scratch)
     std::vector<double> through;
     for (int i = 0; i < 100; ++i) {
         bare.push_back(millisecondsOf([&] { dirvek::platform::measureFolder(folder); }));
-        through.push_back(millisecondsOf([&] { runner.run(folder); }));
+        through.push_back(millisecondsOf([&] { runner.run(folder, {}); }));
     }
     std::printf(
         "probe of ten files: engine %.3f ms, through the runner %.3f ms, added %.3f ms (median of 100)\n",
@@ -102,7 +103,7 @@ void benchFolderList(const std::string& scratch)
         std::vector<std::string> names;
         listing.push_back(millisecondsOf([&] { names = dirvek::platform::listSubfolders(folder).value(); }));
         showing.push_back(millisecondsOf([&] {
-            dirvek::ui::FolderListing listing = dirvek::ui::DesktopServices::unlistedFolder(folder);
+            dirvek::platform::FolderListing listing = dirvek::platform::unlistedFolder(folder);
             listing.names = std::move(names);
             list.showFolder(std::move(listing));
             QApplication::processEvents(); // and paint it
@@ -120,7 +121,7 @@ void benchFolderList(const std::string& scratch)
             for (int n = 0; n < count; ++n)
                 names.push_back("folder" + std::to_string(n));
             times.push_back(millisecondsOf([&] {
-                dirvek::ui::FolderListing listing = dirvek::ui::DesktopServices::unlistedFolder("/somewhere");
+                dirvek::platform::FolderListing listing = dirvek::platform::unlistedFolder("/somewhere");
                 listing.names = std::move(names);
                 list.showFolder(std::move(listing));
                 QApplication::processEvents();

@@ -16,9 +16,9 @@ namespace dirvek::platform {
 // blocks of every folder walked (path itself included), file, symbolic link
 // and other entry below it, a file of several hard links once (on Windows,
 // which tells no space for a folder or a link, the files' allocation alone). A sum
-// past 2^64 - 1 (sparse files can make one) is never wrapped: bytes is then
-// 2^64 - 1 and moreThanBytes is set, in the result, in every folder total of
-// a tree measurement and in the progress.
+// past 2^64 - 1 (sparse files can make one) is never wrapped: it is then
+// 2^64 - 1 and known to be more, in the result, in every folder total of a
+// tree measurement and in the progress.
 // Symbolic links below path are not followed (path itself may be one), a file
 // with several hard links counts once per measurement, kernel pseudo file
 // systems (proc, sysfs, cgroup, ...) are not entered and measure 0 when path

@@ -30,6 +30,7 @@ mkdir -p "$logs"
 rm -f "$logs"/*.log
 failed=()
 passed_tests=0
+skipped_tests=0
 failed_tests=0
 
 # stage NAME FUNCTION: runs FUNCTION with errexit in a process of its own
@@ -51,10 +52,16 @@ stage() {
             runs=$((runs + 1))
         fi
     done < <(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" || true)
+    # ctest counts a skipped test (one that needs root, a tool or a mount it
+    # cannot have here) among the passed: the line says how many there were.
+    local skipped
+    skipped=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" || true)
     if [ "$runs" -gt 0 ]; then
-        passed_tests=$((passed_tests + all - bad))
+        passed_tests=$((passed_tests + all - bad - skipped))
         failed_tests=$((failed_tests + bad))
-        counts=", $((all - bad)) passed, $bad failed"
+        counts=", $((all - bad - skipped)) passed, $bad failed"
+        skipped_tests=$((skipped_tests + skipped))
+        if [ "$skipped" -gt 0 ]; then counts+=", $skipped skipped"; fi
     fi
     if [ "$status" -eq 0 ]; then
         echo "ok (${took} s${counts})"
@@ -129,7 +136,7 @@ else
 fi
 stage format format
 
-echo "Tests: $passed_tests passed, $failed_tests failed"
+echo "Tests: $passed_tests passed, $failed_tests failed, $skipped_tests skipped"
 if [ ${#failed[@]} -ne 0 ]; then
     echo "Failed: ${failed[*]}"
     exit 1

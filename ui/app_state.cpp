@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/app_state.h"
 
-#include "core/units/units.h"
-
 namespace dirvek::ui {
 
 QString strAppDescription;
-int intSizeType = kStartUnit;
 int intAutoLevels = 1;
 int intAutoScope = 1;
 bool blnAutoCancelled = false;

@@ -5,8 +5,7 @@
 
 namespace dirvek::ui {
 
-// Program-wide state: the title, the version, the unit in force and the
-// Auto Summary settings.
+// Program-wide state: the title, the version and the Auto Summary settings.
 inline const QString kAppTitle = QStringLiteral("Dirvek");
 
 // "Version 1.0.1"
@@ -14,9 +13,6 @@ QString versionText();
 
 // The application description that the splash shows; empty.
 extern QString strAppDescription;
-
-// Index of the unit in force; always the selected index of the unit selector.
-extern int intSizeType;
 
 // The Auto Summary settings: the levels below the base folder (1 to 3), the
 // scope (1 current folder, 0 current drive, -1 all drives, as AutoScope

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/startup.h"
 
-#include "core/units/units.h"
 #include "ui/app_state.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/windows/frm_auto_sum.h"
@@ -38,8 +37,6 @@ void Main()
     centreOnScreen(&splash);
     splash.show();
     QApplication::processEvents(); // paint the splash before the slow part
-
-    intSizeType = kStartUnit;
 
     g_windows.main = new frmMain;
     g_windows.summaryTotals = new frmSummaryTotals(g_windows.main);

@@ -39,8 +39,7 @@ AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int
                 continue;
             break;
         }
-        AutoSummaryRow baseRow { base.path, tree->whole.size(), tree->whole.size(SizeMeasure::OnDisk),
-            tree->whole.unreadableFolders == 0, true };
+        AutoSummaryRow baseRow { base.path, tree->whole.size, tree->whole.unreadableFolders == 0, true };
         if (base.driveRoot) {
             // The space the drive says is in use, which is already space on the disk.
             const Result<std::uint64_t> used = services.usedSpace(base.drive);
@@ -49,7 +48,7 @@ AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int
                     continue;
                 break;
             }
-            baseRow.length = baseRow.onDisk = used.value();
+            baseRow.size = SizePair::both(used.value());
         }
         const double threshold = services.threshold();
 
@@ -60,15 +59,15 @@ AutoSummaryOutcome runAutoSummary(const std::vector<AutoSummaryBase>& bases, int
             // A folder that could not be read is listed whatever it holds, so
             // that no one takes its absence for its being gone.
             if (autoSummaryKeeps(folder, threshold, unitIndex, measure) || !folder.opened)
-                result.rows.push_back({ folder.path, folder.size(), folder.size(SizeMeasure::OnDisk),
+                result.rows.push_back({ folder.path, folder.size,
                     folder.opened && folder.unreadableFolders == 0, folder.opened });
         }
-        const SizeSum baseSize = baseRow.size(measure);
+        const SizeSum baseSize = baseRow.size.of(measure);
         result.entries
             = autoSummaryEntries(base.path, baseSize, tree->folders, threshold, unitIndex, format, measure);
         const bool noneBelow = tree->folders.empty();
-        result.lastPath = noneBelow ? base.path : tree->folders.back().path;
-        result.lastSize = noneBelow ? baseSize : tree->folders.back().size(measure);
+        result.last = noneBelow ? FolderSize { base.path, baseRow.size }
+                                : FolderSize { tree->folders.back().path, tree->folders.back().size };
         result.unreadableFolders = tree->whole.unreadableFolders;
         result.largestFiles = tree->whole.largestFiles;
 

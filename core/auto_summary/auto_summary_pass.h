@@ -6,7 +6,9 @@
 #include "core/drives/drive_line.h"
 #include "core/measure/measurement.h"
 #include "core/result.h"
+#include "core/summary/folder_size_line.h"
 #include "core/units/number_format.h"
+#include "core/units/size_pair.h"
 #include "core/units/size_sum.h"
 
 #include <cstddef>
@@ -52,16 +54,13 @@ struct AutoSummaryRow {
     std::string path;
     // Its size in both measures (a drive root's used space in both); the
     // pass's own measure decided whether it was kept.
-    SizeSum length;
-    SizeSum onDisk;
+    SizePair size;
     // False when folders below path could not be read (or path itself, for
     // a drive root's used space): its sizes then leave their contents out.
     bool complete = true;
     // False for a folder that could not be opened: listed, so that it is not
     // taken for gone, but in no summary entry.
     bool opened = true;
-
-    SizeSum size(SizeMeasure measure) const { return measure == SizeMeasure::OnDisk ? onDisk : length; }
 };
 
 // What one base gave.
@@ -72,10 +71,9 @@ struct AutoSummaryBaseResult {
     // the walk's order.
     std::vector<AutoSummaryRow> rows;
     std::string entries; // the summary entries of rows, as autoSummaryEntries() writes them
-    // The last folder measured, kept or not, and its size in the pass's
-    // measure: the base itself when nothing lies below it.
-    std::string lastPath;
-    SizeSum lastSize;
+    // The last folder measured, kept or not, and its size: the base itself
+    // when nothing lies below it.
+    FolderSize last;
     // Folders below the base that could not be read.
     std::uint64_t unreadableFolders = 0;
     // The largest files below the base, when its walk was asked for them.

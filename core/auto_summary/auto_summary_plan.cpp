@@ -113,7 +113,7 @@ std::vector<AutoSummaryBase> autoSummaryBases(AutoScope scope, const std::vector
 
 bool autoSummaryKeeps(const FolderTotal& folder, double threshold, int unitIndex, SizeMeasure measure)
 {
-    return folder.opened && toUnits(folder.size(measure).value, unitIndex) > threshold;
+    return folder.opened && toUnits(folder.size.of(measure).value, unitIndex) > threshold;
 }
 
 std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseBytes,
@@ -128,7 +128,7 @@ std::string autoSummaryEntries(const std::string& basePath, const SizeSum& baseB
     text.reserve(estimate);
     for (const FolderTotal& folder : folders) {
         if (autoSummaryKeeps(folder, threshold, unitIndex, measure))
-            text += summaryEntryFor(folder.size(measure), unitIndex, folder.path, format, measure).text();
+            text += summaryEntryFor(folder.size.of(measure), unitIndex, folder.path, format, measure).text();
     }
     return text;
 }

@@ -185,7 +185,7 @@ MapFolder mapFolderOf(const TreeMeasurement& tree, const std::string& rootPath, 
 {
     MapFolder root;
     root.path = rootPath;
-    root.size = tree.whole.size(measure).value;
+    root.size = tree.whole.size.of(measure).value;
     root.unreadable = tree.whole.unreadableFolders > 0;
     // The folders come depth first: each one's parent is the last folder
     // met one level up. Indexes, not pointers, as the vectors grow.
@@ -201,7 +201,7 @@ MapFolder mapFolderOf(const TreeMeasurement& tree, const std::string& rootPath, 
             parent = &parent->children[index];
         MapFolder folder;
         folder.path = total.path;
-        folder.size = total.size(measure).value;
+        folder.size = total.size.of(measure).value;
         folder.unreadable = !total.opened || total.unreadableFolders > 0;
         parent->children.push_back(std::move(folder));
         std::vector<std::size_t> here = chain.empty() ? std::vector<std::size_t> {} : chain.back();

@@ -38,8 +38,7 @@ ProbeOutcome FolderProbe::run(
             if (!used)
                 return { Kind::Failed, {}, used.error(), std::nullopt, std::nullopt };
             // A drive's used space is space on its disk; it stands for both measures.
-            measured.bytes = used.value();
-            measured.allocatedBytes = used.value();
+            measured.size = SizePair::both(used.value());
         } else {
             Result<Measurement> walked = services.measureFolder(m_currentPath);
             if (!walked)
@@ -53,11 +52,10 @@ ProbeOutcome FolderProbe::run(
             return outcome;
         }
         m_cancelledPath.clear();
-        m_folderSize = measured.size();
-        m_folderSizeOnDisk = measured.size(SizeMeasure::OnDisk);
+        m_measured = std::move(measured);
     }
 
-    const SizeSum& shown = request.measure == SizeMeasure::OnDisk ? m_folderSizeOnDisk : m_folderSize;
+    const SizeSum shown = m_measured.size.of(request.measure);
     outcome.line = folderSizeLine(shown, request.unitIndex, m_currentPath, format, request.measure);
     m_folderUnits = toUnits(shown.value, request.unitIndex);
     m_lastMeasured = m_currentPath;
@@ -70,8 +68,7 @@ void FolderProbe::remember(const std::string& path, const Measurement& measured)
         return;
     m_lastMeasured = path;
     m_cancelledPath.clear();
-    m_folderSize = measured.size();
-    m_folderSizeOnDisk = measured.size(SizeMeasure::OnDisk);
+    m_measured = measured;
 }
 
 } // namespace dirvek

@@ -70,18 +70,19 @@ public:
 
     const std::string& currentPath() const { return m_currentPath; }
     const std::string& lastMeasured() const { return m_lastMeasured; }
+    // The measurement of lastMeasured(), whose size the line shows.
+    const Measurement& measured() const { return m_measured; }
     // The bytes last measured; 2^64 - 1 for a size past it, which the line says.
-    std::uint64_t folderSize() const { return m_folderSize.value; }
+    std::uint64_t folderSize() const { return m_measured.size.length.value; }
     // The bytes on disk of that measurement.
-    std::uint64_t folderSizeOnDisk() const { return m_folderSizeOnDisk.value; }
+    std::uint64_t folderSizeOnDisk() const { return m_measured.size.onDisk.value; }
     double folderUnits() const { return m_folderUnits; }
 
 private:
     std::string m_currentPath;
-    std::string m_lastMeasured; // the cache key: whose size m_folderSize holds
+    std::string m_lastMeasured; // the cache key: whose measurement m_measured is
     std::string m_cancelledPath;
-    SizeSum m_folderSize;
-    SizeSum m_folderSizeOnDisk;
+    Measurement m_measured;
     double m_folderUnits = 0;
 };
 

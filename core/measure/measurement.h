@@ -2,8 +2,7 @@
 #pragma once
 
 #include "core/result.h"
-#include "core/units/size_measure.h"
-#include "core/units/size_sum.h"
+#include "core/units/size_pair.h"
 
 #include <cstdint>
 #include <string>
@@ -14,41 +13,30 @@ namespace dirvek {
 // One of the largest files below a measured folder.
 struct LargeFile {
     std::string path;
-    std::uint64_t length = 0;
-    std::uint64_t onDisk = 0; // the space it takes on the disk
+    SizePair size; // its length and the space it takes on the disk
     std::int64_t modified = 0; // when it was last written, in seconds since 1970 (UTC)
 
-    std::uint64_t size(SizeMeasure measure) const { return measure == SizeMeasure::OnDisk ? onDisk : length; }
     bool operator==(const LargeFile&) const = default;
 };
 
 // What one measurement of a folder found.
 struct Measurement {
-    std::uint64_t bytes = 0;
-    bool cancelled = false; // the user stopped it; bytes then mean nothing
+    // The length of the files below (a file of several hard links once), and
+    // the space the folder takes on the disk, as du counts it: the blocks of
+    // those files and of the folders and links themselves, where the system
+    // tells them (less than the length for sparse files, more for many small
+    // ones). A sum past 2^64 - 1 bytes (sparse files can make one) is more
+    // than its value.
+    SizePair size;
+    bool cancelled = false; // the user stopped it; the size then means nothing
     // Folders below the measured one that could not be read: their contents
-    // are missing from bytes.
+    // are missing from the size.
     std::uint64_t unreadableFolders = 0;
     std::string firstUnreadable;
     Error firstUnreadableError;
-    // The files below passed 2^64 - 1 bytes (sparse files can): bytes is
-    // then 2^64 - 1 and the size is more than that.
-    bool moreThanBytes = false;
-    // The space the folder takes on the disk, as du counts it: the blocks
-    // of those files (hard links once, as for bytes) and of the folders and
-    // links themselves, where the system tells them. Less than bytes for
-    // sparse files, more for many small ones.
-    std::uint64_t allocatedBytes = 0;
-    bool moreThanAllocated = false;
     // The largest files below, when asked for: largest first, a file of
     // several hard links once.
     std::vector<LargeFile> largestFiles = {};
-
-    SizeSum size() const { return { bytes, moreThanBytes }; }
-    SizeSum size(SizeMeasure measure) const
-    {
-        return measure == SizeMeasure::OnDisk ? SizeSum { allocatedBytes, moreThanAllocated } : size();
-    }
 };
 
 // One folder below the measured one, in a measurement that also totals the
@@ -56,22 +44,13 @@ struct Measurement {
 struct FolderTotal {
     std::string path;
     int depth = 1; // 1: directly in the measured folder, 2: one below, ...
-    // False when the folder itself could not be opened or read: bytes is then
-    // 0, and the folder counts among its parent's unreadable folders.
+    // False when the folder itself could not be opened or read: its size is
+    // then 0, and the folder counts among its parent's unreadable folders.
     bool opened = true;
-    // What a measurement of this folder alone would give at that moment:
-    // hard links count once within this folder's own total.
-    std::uint64_t bytes = 0;
+    // What a measurement of this folder alone would give at that moment, as
+    // in Measurement: hard links count once within this folder's own total.
+    SizePair size;
     std::uint64_t unreadableFolders = 0; // below this folder
-    bool moreThanBytes = false; // as in Measurement
-    std::uint64_t allocatedBytes = 0; // as in Measurement
-    bool moreThanAllocated = false;
-
-    SizeSum size() const { return { bytes, moreThanBytes }; }
-    SizeSum size(SizeMeasure measure) const
-    {
-        return measure == SizeMeasure::OnDisk ? SizeSum { allocatedBytes, moreThanAllocated } : size();
-    }
 };
 
 // A measurement of a folder with the totals of every folder below it down

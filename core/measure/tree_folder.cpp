@@ -37,10 +37,7 @@ std::optional<Measurement> measurementOfTreeFolder(
     if (found == tree.folders.end())
         return std::nullopt;
     Measurement measurement;
-    measurement.bytes = found->bytes;
-    measurement.moreThanBytes = found->moreThanBytes;
-    measurement.allocatedBytes = found->allocatedBytes;
-    measurement.moreThanAllocated = found->moreThanAllocated;
+    measurement.size = found->size;
     measurement.unreadableFolders = found->unreadableFolders;
     if (found->unreadableFolders > 0)
         measurement.firstUnreadable

@@ -18,7 +18,7 @@ std::string largestFilesText(const std::vector<LargestBelow>& folders, int unitI
         if (below.files.empty())
             text += "(no files)" + std::string(kCrLf);
         for (const LargeFile& file : below.files) {
-            text += formatSize(file.size(measure), unitIndex, format, measure) + "  "
+            text += formatSize(file.size.of(measure), unitIndex, format, measure) + "  "
                 + timeText(file.modified) + "  " + shownPath(file.path) + std::string(kCrLf);
         }
     }

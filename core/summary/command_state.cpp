@@ -13,23 +13,20 @@ CommandState commandState(std::string_view summaryText, bool summaryChanged)
     const bool holdsText = !isSummaryEmpty(summaryText);
     const bool saveable = holdsText && summaryChanged;
     CommandState state;
-    state.cboSizeType = !holdsText;
-    state.toolbarSave = saveable;
-    state.mnuFileSave = saveable;
-    state.toolbarPrint = holdsText;
-    state.toolbarCopy = holdsText;
-    state.mnuFileNew = holdsText;
-    state.mnuFileSaveAs = holdsText;
-    state.mnuFileClose = holdsText;
-    state.mnuFilePrint = holdsText;
-    state.mnuEditCopy = holdsText;
-    state.mnuEditCopySummary = holdsText;
-    state.mnuEditCopyTotal = holdsText;
-    state.mnuEditCopyAll = holdsText;
-    state.mnuSummaryTotals = holdsText;
-    state.mnuSummaryClear = holdsText;
-    state.cmdTotal = holdsText;
-    state.cmdClearSummary = holdsText;
+    state.chooseUnit = !holdsText;
+    state.newSummary = holdsText;
+    state.save = saveable;
+    state.saveAs = holdsText;
+    state.print = holdsText;
+    state.copySelection = holdsText;
+    state.copySummary = holdsText;
+    state.copyTotals = holdsText;
+    state.copyAll = holdsText;
+    state.showTotals = holdsText;
+    // A comparison, as the totals, is of the summary's folders: nothing to
+    // compare while it is empty.
+    state.compare = holdsText;
+    state.clearSummary = holdsText;
     return state;
 }
 

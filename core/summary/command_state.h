@@ -5,29 +5,27 @@
 
 namespace dirvek {
 
-// Whether each summary command of the main window is enabled. One field per
-// element, named after it, so that UpdateCommandState applies them one to one.
-// Every command not listed here (Open, Printer Setup, Exit, Add, Auto Summary,
-// the Help entries, the main window's other buttons, lists, check box and the
-// summary box) is enabled at all times.
+// Whether each command of the main window can run now. One field per
+// command, whatever runs it: a menu entry, a toolbar button and a button of
+// the window that run the same command share its field, and the window
+// applies the fields from one table. Every command not listed here (Open,
+// Printer Setup, Exit, Add, Auto Summary, the Help entries) and the window's
+// lists, check box and summary box are enabled at all times.
 struct CommandState {
-    bool cboSizeType = false; // the unit selector
-    bool toolbarSave = false; // toolbar button 2
-    bool mnuFileSave = false;
-    bool toolbarPrint = false; // toolbar button 4
-    bool toolbarCopy = false; // toolbar button 6
-    bool mnuFileNew = false;
-    bool mnuFileSaveAs = false;
-    bool mnuFileClose = false;
-    bool mnuFilePrint = false;
-    bool mnuEditCopy = false;
-    bool mnuEditCopySummary = false;
-    bool mnuEditCopyTotal = false;
-    bool mnuEditCopyAll = false;
-    bool mnuSummaryTotals = false;
-    bool mnuSummaryClear = false;
-    bool cmdTotal = false;
-    bool cmdClearSummary = false;
+    bool chooseUnit = false; // the unit selector
+    bool chooseMeasure = true; // Size or Size on Disk
+    bool newSummary = false; // New and Close
+    bool save = false;
+    bool saveAs = false;
+    bool print = false;
+    bool copySelection = false;
+    bool copySummary = false;
+    bool copyTotals = false;
+    bool copyAll = false;
+    bool showTotals = false; // Summary Totals and the Total button
+    bool compare = false; // Compare With Saved Summary
+    bool showMap = true; // Folder Map
+    bool clearSummary = false; // Clear Summary and the Clear button
 
     bool operator==(const CommandState&) const = default;
 };
@@ -37,10 +35,10 @@ struct CommandState {
 bool isSummaryEmpty(std::string_view summaryText);
 
 // The command state for a summary text and blnSummaryChanged.
-// An empty summary enables the unit selector and nothing else of the set.
-// A non-empty one disables the unit selector, which keeps all entries of a
-// summary in one unit, and enables every other element, except that both Save
-// elements follow summaryChanged.
+// An empty summary lets the unit be chosen, and of the commands on the
+// summary only those that need none: the measure and the map. A non-empty
+// one keeps its unit, which keeps all entries of a summary in one unit, and
+// enables every other command, except that Save follows summaryChanged.
 CommandState commandState(std::string_view summaryText, bool summaryChanged);
 
 } // namespace dirvek

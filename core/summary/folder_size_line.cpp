@@ -12,4 +12,9 @@ std::string folderSizeLine(const SizeSum& bytes, int unitIndex, const std::strin
     return formatSize(bytes, unitIndex, format, measure) + " " + shownPath(path);
 }
 
+std::string folderSizeLine(const FolderSize& folder, const SizeStyle& style, const NumberFormat& format)
+{
+    return folderSizeLine(folder.size.of(style.measure), style.unitIndex, folder.path, format, style.measure);
+}
+
 } // namespace dirvek

@@ -14,10 +14,10 @@ std::string measureChangeQuestion(SizeMeasure to)
                                      : "with the length of the files?");
 }
 
-void SummaryDocument::changed()
+void SummaryDocument::changed(StyleChange style)
 {
     if (m_listener)
-        m_listener();
+        m_listener(style);
 }
 
 CommandState SummaryDocument::commandState() const
@@ -30,10 +30,9 @@ bool SummaryDocument::hasUnsavedWork() const
     return dirvek::hasUnsavedWork(m_text, isNamed(), m_summaryChanged);
 }
 
-std::string SummaryDocument::totalsReport(
-    int unitIndex, const NumberFormat& format, const ReportStamp& stamp) const
+std::string SummaryDocument::totalsReport(const NumberFormat& format, const ReportStamp& stamp) const
 {
-    return summaryTotalsReport(m_text, m_driveLines, unitIndex, format, stamp, m_measure);
+    return summaryTotalsReport(m_text, m_driveLines, m_style.unitIndex, format, stamp, m_style.measure);
 }
 
 std::string SummaryDocument::fileDialogFolder() const
@@ -56,33 +55,50 @@ void SummaryDocument::edit(std::string crLfText)
     changed();
 }
 
-void SummaryDocument::clear()
+void SummaryDocument::startAnew()
 {
     m_text.clear();
     m_name = kUnnamedSummary;
     m_summaryChanged = false;
+}
+
+void SummaryDocument::clear()
+{
+    startAnew();
     changed();
 }
 
-void SummaryDocument::open(std::string crLfText, std::string path, SizeMeasure measure)
+void SummaryDocument::open(std::string crLfText, std::string path, SizeStyle style)
 {
     m_text = std::move(crLfText);
     m_name = std::move(path);
     m_lastFile = m_name;
     m_summaryChanged = false;
-    m_measure = measure;
-    changed();
+    const StyleChange change { style.unitIndex != m_style.unitIndex, style.measure != m_style.measure };
+    m_style = style;
+    changed(change);
+}
+
+bool SummaryDocument::setUnit(int unitIndex)
+{
+    if (unitIndex == m_style.unitIndex)
+        return true;
+    if (!isSummaryEmpty(m_text))
+        return false;
+    m_style.unitIndex = unitIndex;
+    changed({ .unit = true });
+    return true;
 }
 
 void SummaryDocument::setMeasure(SizeMeasure measure)
 {
-    if (measure == m_measure)
+    if (measure == m_style.measure)
         return;
-    m_measure = measure;
+    // Cleared as clear() clears, and told once, with the new measure.
     if (measureChangeStartsAnew())
-        clear(); // tells the listener
-    else
-        changed();
+        startAnew();
+    m_style.measure = measure;
+    changed({ .measure = true });
 }
 
 void SummaryDocument::saved(std::string path)
@@ -125,13 +141,13 @@ bool SummaryDocument::answerRepeat(bool yes)
     return yes;
 }
 
-bool SummaryDocument::finishAdd(std::string_view refreshedLine)
+bool SummaryDocument::finishAdd(const std::optional<FolderSize>& measured, const NumberFormat& format)
 {
-    const std::optional<SummaryEntry> entry = cutSummaryEntry(std::string(refreshedLine));
-    if (!entry || !entrySize(entry->sizeLine, m_measure))
+    if (!measured)
         return false;
-    m_text += entry->text();
-    m_lastAdded = refreshedLine;
+    // The entry and the line from the same numbers, as Auto Summary writes its entries.
+    m_text += summaryEntryFor(*measured, m_style, format).text();
+    m_lastAdded = folderSizeLine(*measured, m_style, format);
     m_summaryChanged = true;
     changed();
     return true;

@@ -3,10 +3,13 @@
 
 #include "core/drives/drive_line.h"
 #include "core/summary/command_state.h"
+#include "core/summary/folder_size_line.h"
 #include "core/totals/totals_report.h"
 #include "core/units/size_measure.h"
+#include "core/units/size_style.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,13 @@ inline constexpr std::string_view kMeasuringOffMessage
 // (see SummaryDocument::measureChangeStartsAnew()).
 std::string measureChangeQuestion(SizeMeasure to);
 
+// What a change did to the summary's style, told with every change: the
+// drive lines follow the unit, the folder size line both.
+struct StyleChange {
+    bool unit = false;
+    bool measure = false;
+};
+
 // What the UI does next in an Add.
 enum class AddStep {
     MeasuringOff, // show kMeasuringOffMessage; the Add is over and nothing has changed
@@ -38,10 +48,11 @@ enum class AddStep {
 };
 
 // The summary the user builds: its text, its name, whether it changed since it
-// was last written, and the drive lines its totals report starts with. The
-// windows show it and pass the user's edits to it; every change is told to
-// the listener once, after the change is complete, so that the caption, the
-// command state and the summary box follow from one place.
+// was last written, the style its sizes are written in and the drive lines
+// its totals report starts with. The windows show it and pass the user's
+// edits to it; every change is told to the listener once, after the change
+// is complete, so that the caption, the command state, the summary box and
+// whatever is written in its style follow from one place.
 //
 // Add runs in three steps, as it asks and measures on the way:
 //        step = beginAdd(folder size line, measuring)
@@ -50,7 +61,7 @@ enum class AddStep {
 //        measure again (ShowFolderSize); finishAdd(the refreshed line)
 class SummaryDocument {
 public:
-    using Listener = std::function<void()>;
+    using Listener = std::function<void(StyleChange)>;
     // Called after each change; replaces the listener set before.
     void setListener(Listener listener) { m_listener = std::move(listener); }
 
@@ -69,11 +80,13 @@ public:
     // The drive lines, one per drive of the drive list, in its order; fewer
     // when the list could not be read to its end.
     const std::vector<DriveLine>& driveLines() const { return m_driveLines; }
-    // What the summary's sizes count: the files' lengths (at start) or the
-    // space they take on the disk. It belongs to the summary, as the title of
-    // its file says, so that its entries are all of one measure and their
-    // totals mean something; the folder size line follows it.
-    SizeMeasure measure() const { return m_measure; }
+    // How the summary's sizes are written: in which unit (Kilobytes at
+    // start), and whether they count the files' lengths (at start) or the
+    // space they take on the disk. It belongs to the summary, as the unit line
+    // and the title of its file say, so that its entries are all of one kind
+    // and their totals mean something; the folder size line, the drive lines,
+    // the progress of a walk and the reports follow it.
+    const SizeStyle& style() const { return m_style; }
     // Whether a change of measure has to start a new summary: the summary
     // holds text or has a file, which were in the other measure.
     bool measureChangeStartsAnew() const { return !m_text.empty() || isNamed(); }
@@ -83,9 +96,8 @@ public:
     // True when closing or replacing the summary would lose work the user
     // may want: the question about saving is asked first.
     bool hasUnsavedWork() const;
-    // The totals report of the summary and the drive lines, in the unit of
-    // index unitIndex and the summary's measure.
-    std::string totalsReport(int unitIndex, const NumberFormat& format, const ReportStamp& stamp) const;
+    // The totals report of the summary and the drive lines, in the summary's style.
+    std::string totalsReport(const NumberFormat& format, const ReportStamp& stamp) const;
 
     // Where the Open and Save As dialogs start: the folder of the document's
     // file, or, for an unnamed document, of the file last attached (kept
@@ -100,11 +112,16 @@ public:
     void edit(std::string crLfText);
 
     // Empties the text, drops the name and clears the changed flag, without
-    // any question. strLastAdded and blnSkipRepeatPrompt are kept.
+    // any question. strLastAdded, blnSkipRepeatPrompt and the style are kept.
     void clear();
 
-    // The document is now the file at path, which held crLfText in measure.
-    void open(std::string crLfText, std::string path, SizeMeasure measure = SizeMeasure::Length);
+    // The document is now the file at path, which held crLfText written in style.
+    void open(std::string crLfText, std::string path, SizeStyle style);
+
+    // The summary's sizes are written in the unit at unitIndex from now on.
+    // Refused while the summary holds text, whose entries are in the unit in
+    // force: false, and nothing changes.
+    bool setUnit(int unitIndex);
 
     // The summary counts in measure from now on. When measureChangeStartsAnew()
     // and measure is another, it is first cleared as by clear(): the caller
@@ -134,18 +151,21 @@ public:
     // and nothing changes.
     bool answerRepeat(bool yes);
 
-    // Last step of Add, given the folder size line after the new measurement:
-    // the entry cut from it is appended at the very end of the text (so it
-    // continues a last line that has no line break); strLastAdded becomes
-    // refreshedLine and the document is marked as changed. False when the
-    // line holds no unit name, so that no entry can be cut: then nothing changes.
-    bool finishAdd(std::string_view refreshedLine);
+    // Last step of Add, given the folder the folder size line shows after the
+    // new measurement, with its size: its entry, written in the summary's
+    // style, is appended at the very end of the text (so it continues a last
+    // line that has no line break); strLastAdded becomes the folder size line
+    // of it and the document is marked as changed. False when no folder size
+    // is shown (the measurement was cancelled): then nothing changes.
+    bool finishAdd(const std::optional<FolderSize>& measured, const NumberFormat& format);
 
     // The drive list was read again.
     void setDriveLines(std::vector<DriveLine> lines);
 
 private:
-    void changed();
+    void changed(StyleChange style = {});
+    // clear() without telling the listener.
+    void startAnew();
 
     std::string m_text;
     std::string m_name { kUnnamedSummary };
@@ -154,7 +174,7 @@ private:
     std::string m_lastAdded;
     bool m_skipRepeatPrompt = false;
     std::vector<DriveLine> m_driveLines;
-    SizeMeasure m_measure = SizeMeasure::Length;
+    SizeStyle m_style;
     Listener m_listener;
 };
 

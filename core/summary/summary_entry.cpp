@@ -133,4 +133,10 @@ std::vector<ReadEntry> readEntries(std::string_view summaryText, SizeMeasure mea
     return entries;
 }
 
+SummaryEntry summaryEntryFor(const FolderSize& folder, const SizeStyle& style, const NumberFormat& format)
+{
+    return summaryEntryFor(
+        folder.size.of(style.measure), style.unitIndex, folder.path, format, style.measure);
+}
+
 } // namespace dirvek

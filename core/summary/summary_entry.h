@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/summary/folder_size_line.h"
 #include "core/units/number_format.h"
 #include "core/units/size_measure.h"
 #include "core/units/size_sum.h"
@@ -45,6 +46,8 @@ std::optional<SummaryEntry> cutSummaryEntry(const std::string& folderSizeLine);
 // any group separator without "ytes" in it.
 SummaryEntry summaryEntryFor(const SizeSum& bytes, int unitIndex, const std::string& path,
     const NumberFormat& format, SizeMeasure measure = SizeMeasure::Length);
+// The entry of folder in style.
+SummaryEntry summaryEntryFor(const FolderSize& folder, const SizeStyle& style, const NumberFormat& format);
 
 // The size a line in the entry's size form shows, or nullopt for any other
 // line. The form: six blanks, optionally "more than " (as formatSize() writes

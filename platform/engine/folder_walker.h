@@ -226,12 +226,9 @@ template <typename Backend> Result<Measurement> FolderWalker<Backend>::run()
     if (m_rootAbandoned && !cancelled())
         return systemError(ETIMEDOUT, "reading folder", m_backend.pathOf(*m_root));
 
-    const SizeSums sums = m_totals.sum();
+    const SizePair sums = m_totals.sum();
     Measurement result;
-    result.bytes = sums.bytes.value;
-    result.moreThanBytes = sums.bytes.moreThan;
-    result.allocatedBytes = sums.allocated.value;
-    result.moreThanAllocated = sums.allocated.moreThan;
+    result.size = sums;
     result.cancelled = cancelled();
     m_unreadable.report(result);
     result.largestFiles = m_largest.merged();
@@ -313,14 +310,14 @@ void FolderWalker<Backend>::readFolder(int worker, const Task& task, Entries& en
     if (folder.parent && !openSubfolder(folder)) {
         // A folder closed to the walk still takes its own blocks, as du counts them.
         if (folder.ownSpace != 0) {
-            counts.own.allocated += folder.ownSpace;
+            counts.own.onDisk += folder.ownSpace;
             m_totals.addFolder(worker, counts, folder.total);
         }
         return;
     }
     maybeShowCurrent(folder);
     counts = readEntries(worker, task, entries);
-    counts.own.allocated += folder.ownSpace;
+    counts.own.onDisk += folder.ownSpace;
     m_backend.close(folder);
     m_totals.addFolder(worker, counts, folder.total);
 }
@@ -476,7 +473,7 @@ void FolderWalker<Backend>::offerLargest(
         path += Backend::separator;
     const auto utf8Name = m_backend.narrowName(name);
     path += text(utf8Name);
-    m_largest.take(worker, LargeFile { std::move(path), facts.size, facts.allocated, facts.modified });
+    m_largest.take(worker, LargeFile { std::move(path), facts.sizes(), facts.modified });
 }
 
 template <typename Backend> void FolderWalker<Backend>::maybeShowCurrent(const Folder& folder)

@@ -14,8 +14,8 @@ LargestFiles::LargestFiles(std::size_t count, SizeMeasure by, int workers)
 
 bool LargestFiles::smaller(const LargeFile& a, const LargeFile& b) const
 {
-    const std::uint64_t aSize = a.size(m_by);
-    const std::uint64_t bSize = b.size(m_by);
+    const std::uint64_t aSize = a.size.of(m_by).value;
+    const std::uint64_t bSize = b.size.of(m_by).value;
     // Of equal sizes the path later in byte order counts as the smaller, so
     // the earlier one stays: the same files whatever the workers' shares.
     return aSize != bSize ? aSize < bSize : a.path > b.path;

@@ -26,7 +26,8 @@ public:
     bool mayTake(int worker, const FileFacts& facts) const
     {
         const Heap& heap = m_heaps[static_cast<std::size_t>(worker)];
-        return heap.files.size() < m_count || sizeOf(facts) >= heap.files.front().size(m_by);
+        return heap.files.size() < m_count
+            || facts.sizes().of(m_by).value >= heap.files.front().size.of(m_by).value;
     }
 
     // Offers the file to worker's heap; call only after mayTake().
@@ -36,10 +37,6 @@ public:
     std::vector<LargeFile> merged() const;
 
 private:
-    std::uint64_t sizeOf(const FileFacts& facts) const
-    {
-        return m_by == SizeMeasure::OnDisk ? facts.allocated : facts.size;
-    }
     // The heap's order: the file that goes first at its top.
     bool smaller(const LargeFile& a, const LargeFile& b) const;
 

@@ -15,8 +15,9 @@ namespace dirvek::platform {
 // folder's counts once they have read it, so the counts grow in steps.
 class MeasureProgress {
 public:
-    SharedSizeSum bytes; // bytes counted so far; at the end, the result's size
-    SharedSizeSum allocated; // as bytes, the space allocated to the files
+    // The length of the files and the space on disk counted so far; at the
+    // end, the result's size.
+    SharedSizePair size;
     std::atomic<std::uint64_t> files { 0 }; // regular files counted, each file of several links once
     std::atomic<std::uint64_t> folders { 0 }; // folders read, the measured one included
 

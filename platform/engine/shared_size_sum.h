@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/units/size_pair.h"
 #include "core/units/size_sum.h"
 
 #include <atomic>
@@ -38,6 +39,20 @@ public:
 private:
     std::atomic<std::uint64_t> m_value { 0 };
     std::atomic<bool> m_moreThan { false };
+};
+
+// A SizePair that every worker adds to at once. Its two sums are read one
+// after the other: while workers add, a reader may find one a folder ahead.
+struct SharedSizePair {
+    SharedSizeSum length;
+    SharedSizeSum onDisk;
+
+    void add(const SizePair& size)
+    {
+        length.add(size.length);
+        onDisk.add(size.onDisk);
+    }
+    SizePair load() const { return { length.load(), onDisk.load() }; }
 };
 
 } // namespace dirvek::platform

@@ -26,12 +26,7 @@ namespace {
                 total.depth = folder->depth;
                 total.opened = folder->state == TrackedFolder::State::read;
                 if (total.opened) {
-                    const SizeSum bytes = folder->bytes.load();
-                    total.bytes = bytes.value;
-                    total.moreThanBytes = bytes.moreThan;
-                    const SizeSum allocated = folder->allocated.load();
-                    total.allocatedBytes = allocated.value;
-                    total.moreThanAllocated = allocated.moreThan;
+                    total.size = folder->size.load();
                     total.unreadableFolders = folder->unreadableFolders.load(std::memory_order_relaxed);
                 }
                 out.push_back(std::move(total));

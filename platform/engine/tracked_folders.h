@@ -14,7 +14,7 @@
 namespace dirvek::platform {
 
 // One folder whose own total a tree measurement keeps, besides the measured
-// folder's. Workers add to bytes, allocated and unreadableFolders at any time; state is
+// folder's. Workers add to size and unreadableFolders at any time; state is
 // written only by the worker that reads the folder.
 struct TrackedFolder {
     enum class State {
@@ -29,8 +29,7 @@ struct TrackedFolder {
     const std::string name;
     const int depth; // 1 directly below the measured folder
     const std::uint64_t id; // 1, 2, ...: the key of this total in the walk's link set
-    SharedSizeSum bytes;
-    SharedSizeSum allocated;
+    SharedSizePair size;
     std::atomic<std::uint64_t> unreadableFolders { 0 };
     State state = State::read;
 };

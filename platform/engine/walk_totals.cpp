@@ -15,8 +15,7 @@ bool WalkTotals::countLinkFirstTime(const FileFacts& file, TrackedFolder* total)
     // must not depend on which worker met it first.
     for (; total; total = total->parent) {
         if (m_links.insertFirst(file.device, file.inode, total->id)) {
-            total->bytes.add(file.size);
-            total->allocated.add(file.allocated);
+            total->size.add(file.sizes());
         }
     }
     return m_links.insertFirst(file.device, file.inode);
@@ -24,25 +23,22 @@ bool WalkTotals::countLinkFirstTime(const FileFacts& file, TrackedFolder* total)
 
 void WalkTotals::addFolder(int worker, const FolderCounts& counts, TrackedFolder* total)
 {
-    SizeSums sums = counts.own;
+    SizePair sums = counts.own;
     sums += counts.linked;
     m_workerSums[static_cast<std::size_t>(worker)].sums += sums;
-    m_progress.bytes.add(sums.bytes);
-    m_progress.allocated.add(sums.allocated);
+    m_progress.size.add(sums);
     if (counts.files)
         m_progress.files.fetch_add(counts.files, std::memory_order_relaxed);
     m_progress.folders.fetch_add(1, std::memory_order_relaxed);
-    if (counts.own.empty())
+    if (counts.own == SizePair())
         return;
-    for (; total; total = total->parent) {
-        total->bytes.add(counts.own.bytes);
-        total->allocated.add(counts.own.allocated);
-    }
+    for (; total; total = total->parent)
+        total->size.add(counts.own);
 }
 
-SizeSums WalkTotals::sum() const
+SizePair WalkTotals::sum() const
 {
-    SizeSums sums;
+    SizePair sums;
     for (const WorkerSum& sum : m_workerSums)
         sums += sum.sums;
     return sums;

@@ -20,35 +20,19 @@ struct FileFacts {
     std::uint64_t device = 0; // keys the file over the whole walk with inode
     std::uint64_t inode = 0;
     std::int64_t modified = 0; // seconds since 1970, UTC
-};
 
-// Both sums a walk keeps: the files' lengths and the space allocated to them.
-struct SizeSums {
-    SizeSum bytes;
-    SizeSum allocated;
-
-    void add(const FileFacts& file)
-    {
-        bytes += file.size;
-        allocated += file.allocated;
-    }
-    SizeSums& operator+=(const SizeSums& other)
-    {
-        bytes += other.bytes;
-        allocated += other.allocated;
-        return *this;
-    }
-    bool empty() const { return bytes == SizeSum() && allocated == SizeSum(); }
+    // What it adds to a walk's sums: its length and the space allocated to it.
+    SizePair sizes() const { return { size, allocated }; }
 };
 
 // What one folder adds to the totals, counted by the worker that reads it.
 // Linked sums are kept apart rather than taken from a sum of both, which a
 // sum past 64 bits would make wrong.
 struct FolderCounts {
-    SizeSums own; // files of one link
+    SizePair own; // files of one link
     // Files of several links met for the first time in the walk: the
     // tracked totals have had them one by one, each once within each total.
-    SizeSums linked;
+    SizePair linked;
     std::uint64_t files = 0;
 };
 
@@ -82,9 +66,9 @@ public:
         if (file.severalLinks) {
             if (!countLinkFirstTime(file, total))
                 return false;
-            counts.linked.add(file);
+            counts.linked += file.sizes();
         } else {
-            counts.own.add(file);
+            counts.own += file.sizes();
         }
         return true;
     }
@@ -95,7 +79,7 @@ public:
     void addFolder(int worker, const FolderCounts& counts, TrackedFolder* total);
 
     // Once the walk has ended: the measured folder's totals.
-    SizeSums sum() const;
+    SizePair sum() const;
 
 private:
     // Offers the file to each tracked total and adds it to those that have
@@ -104,7 +88,7 @@ private:
 
     // Each worker adds to its own, on a cache line of its own.
     struct alignas(64) WorkerSum {
-        SizeSums sums;
+        SizePair sums;
     };
 
     MeasureProgress& m_progress;

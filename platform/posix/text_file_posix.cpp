@@ -14,6 +14,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -369,24 +370,15 @@ namespace {
         return Done {};
     }
 
-} // namespace
-
-Result<std::string> readWholeFile(const std::string& path)
-{
-    try {
-        Result<ReadableFile> opened = openForReading(path, O_CLOEXEC);
-        if (!opened)
-            return opened.error();
-        const FileHandle& file = opened.value().file;
-        const struct stat& status = opened.value().status;
-
-        std::string content;
-        if (S_ISREG(status.st_mode) && status.st_size > 0)
-            content.resize(static_cast<std::size_t>(status.st_size));
+    // Reads file to its end: into content's room first (sized from the
+    // file's status), then through a small buffer appended at its end (a file
+    // that grew, or one whose size the system does not tell), so that the
+    // usual file is read without a copy. Fails with EFBIG once more than
+    // largest bytes came.
+    Result<std::string> readToEnd(
+        const FileHandle& file, std::string content, std::uint64_t largest, const std::string& path)
+    {
         std::size_t size = 0;
-        // Fills the buffer sized from the file's status first; what comes after
-        // (a file that grew, or one whose size the system does not know) goes
-        // through a small buffer, so the usual file is read without a copy.
         char more[64 * 1024];
         for (;;) {
             const bool intoContent = size < content.size();
@@ -402,9 +394,27 @@ Result<std::string> readWholeFile(const std::string& path)
             if (!intoContent)
                 content.append(more, static_cast<std::size_t>(got));
             size += static_cast<std::size_t>(got);
+            if (size > largest)
+                return systemError(EFBIG, "reading", path);
         }
         content.resize(size);
         return content;
+    }
+
+} // namespace
+
+Result<std::string> readWholeFile(const std::string& path)
+{
+    try {
+        Result<ReadableFile> opened = openForReading(path, O_CLOEXEC);
+        if (!opened)
+            return opened.error();
+        const struct stat& status = opened.value().status;
+        std::string content;
+        if (S_ISREG(status.st_mode) && status.st_size > 0)
+            content.resize(static_cast<std::size_t>(status.st_size));
+        return readToEnd(
+            opened.value().file, std::move(content), std::numeric_limits<std::uint64_t>::max(), path);
     } catch (...) {
         return exceptionError(std::current_exception(), "reading", path);
     }
@@ -417,38 +427,15 @@ Result<std::string> readTextFile(const std::string& path, std::uint64_t largest)
         Result<ReadableFile> opened = openForReading(path, O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (!opened)
             return opened.error();
-        const FileHandle& file = opened.value().file;
         const struct stat& status = opened.value().status;
         if (!S_ISREG(status.st_mode))
             return systemError(ENODEV, "reading", path);
         if (static_cast<std::uint64_t>(status.st_size) > largest)
             return systemError(EFBIG, "reading", path);
-
-        // One byte more than the limit tells a file that grew past it.
-        std::string content(static_cast<std::size_t>(status.st_size) + 1, '\0');
-        std::size_t size = 0;
-        for (;;) {
-            if (size == content.size()) {
-                if (size > largest)
-                    return systemError(EFBIG, "reading", path);
-                content.resize(
-                    static_cast<std::size_t>(std::min<std::uint64_t>(largest + 1, size + 64 * 1024)));
-            }
-            const ssize_t got = ::read(file.fd(), content.data() + size, content.size() - size);
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                return systemError(errno, "reading", path);
-            }
-            if (got == 0)
-                break;
-            size += static_cast<std::size_t>(got);
-        }
-        if (size > largest)
-            return systemError(EFBIG, "reading", path);
-        content.resize(size);
-        if (detectTextEncoding(content) == TextEncoding::Legacy)
-            return windows1252ToUtf8(content);
+        Result<std::string> content = readToEnd(
+            opened.value().file, std::string(static_cast<std::size_t>(status.st_size), '\0'), largest, path);
+        if (content && detectTextEncoding(*content) == TextEncoding::Legacy)
+            return windows1252ToUtf8(*content);
         return content;
     } catch (...) {
         return exceptionError(std::current_exception(), "reading", path);

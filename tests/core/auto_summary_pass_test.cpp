@@ -89,7 +89,7 @@ namespace {
         const std::string& firstUnreadable = {})
     {
         TreeMeasurement measured;
-        measured.whole.bytes = bytes;
+        measured.whole.size.length = bytes;
         measured.whole.unreadableFolders = unreadable;
         measured.whole.firstUnreadable = firstUnreadable;
         measured.folders = std::move(folders);
@@ -135,9 +135,9 @@ namespace {
         *out << c.name;
     }
 
-    const FolderTotal kBig { "/data/big", 1, true, 5000, 0 };
-    const FolderTotal kSmall { "/data/big/small", 2, true, 10, 0 };
-    const FolderTotal kLocked { "/data/locked", 1, false, 0, 1 };
+    const FolderTotal kBig { "/data/big", 1, true, { 5000, 0 }, 0 };
+    const FolderTotal kSmall { "/data/big/small", 2, true, { 10, 0 }, 0 };
+    const FolderTotal kLocked { "/data/locked", 1, false, { 0, 0 }, 1 };
 
     const Case kCases[] = {
         { "AFolderKeepsItselfAndTheFoldersAboveTheThreshold", { folderBase("/data", "/") }, 2,
@@ -153,7 +153,7 @@ namespace {
             { rootBase("/", { "/home" }), rootBase("/home") }, 1,
             [](FakeServices& s) {
                 s.trees.emplace("/", tree(70, {}));
-                s.trees.emplace("/home", tree(40, { { "/home/user", 1, true, 40, 0 } }));
+                s.trees.emplace("/home", tree(40, { { "/home/user", 1, true, { 40, 0 }, 0 } }));
                 s.used.emplace("/", 90000);
                 s.used.emplace("/home", 50000);
             },
@@ -162,8 +162,8 @@ namespace {
             "", false, std::nullopt },
         { "TheThresholdIsAskedAnewForEachBase", { folderBase("/a", "/"), folderBase("/b", "/") }, 1,
             [](FakeServices& s) {
-                s.trees.emplace("/a", tree(300, { { "/a/x", 1, true, 300, 0 } }));
-                s.trees.emplace("/b", tree(300, { { "/b/x", 1, true, 300, 0 } }));
+                s.trees.emplace("/a", tree(300, { { "/a/x", 1, true, { 300, 0 }, 0 } }));
+                s.trees.emplace("/b", tree(300, { { "/b/x", 1, true, { 300, 0 }, 0 } }));
                 s.thresholds = { 0, 300 };
             },
             "enter /a; walk /a 1; enter /b; walk /b 1; ",
@@ -238,10 +238,10 @@ namespace {
             // The entries are those of the rows of folders opened, the base's first.
             std::string baseEntries;
             for (const AutoSummaryRow& row : base.rows) {
-                EXPECT_FALSE(row.length.moreThan);
-                rows.push_back({ row.path, row.length.value, row.complete });
+                EXPECT_FALSE(row.size.length.moreThan);
+                rows.push_back({ row.path, row.size.length.value, row.complete });
                 if (row.opened)
-                    baseEntries += summaryEntryFor(row.length, kBytes, row.path, kEnglish).text();
+                    baseEntries += summaryEntryFor(row.size.length, kBytes, row.path, kEnglish).text();
             }
             EXPECT_EQ(base.entries, baseEntries);
             entries += baseEntries;
@@ -249,7 +249,7 @@ namespace {
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(outcome.entries, entries);
         EXPECT_EQ(shown, entries);
-        EXPECT_EQ(outcome.bases.empty() ? "" : outcome.bases.back().lastPath, c.lastPath);
+        EXPECT_EQ(outcome.bases.empty() ? "" : outcome.bases.back().last.path, c.lastPath);
         EXPECT_EQ(outcome.unreadableFolders, c.unreadable);
         EXPECT_EQ(outcome.firstUnreadable, c.firstUnreadable);
         EXPECT_EQ(outcome.cancelled, c.cancelled);
@@ -263,8 +263,8 @@ namespace {
     {
         FolderTotal folder;
         folder.path = path;
-        folder.bytes = length;
-        folder.allocatedBytes = onDisk;
+        folder.size.length = length;
+        folder.size.onDisk = onDisk;
         return folder;
     }
 
@@ -276,7 +276,7 @@ namespace {
         services.thresholds = { 1000 };
         TreeMeasurement measured = tree(
             5'000'000'000, { folderTotal("/m/sparse", 5'000'000'000, 0), folderTotal("/m/small", 10, 8192) });
-        measured.whole.allocatedBytes = 12'288;
+        measured.whole.size.onDisk = 12'288;
         services.trees.emplace("/m", measured);
         services.trees.emplace("/d", tree(0, {}));
         services.used.emplace("/d", 777'000);
@@ -287,17 +287,17 @@ namespace {
         const std::vector<AutoSummaryRow>& rows = outcome.bases[0].rows;
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[1].path, "/m/small");
-        EXPECT_EQ(rows[0].length, SizeSum(5'000'000'000));
-        EXPECT_EQ(rows[0].onDisk, SizeSum(12'288));
-        EXPECT_EQ(rows[1].size(SizeMeasure::Length), SizeSum(10));
-        EXPECT_EQ(rows[1].size(SizeMeasure::OnDisk), SizeSum(8192));
-        EXPECT_EQ(outcome.bases[1].rows.at(0).length, SizeSum(777'000));
-        EXPECT_EQ(outcome.bases[1].rows.at(0).onDisk, SizeSum(777'000));
+        EXPECT_EQ(rows[0].size.length, SizeSum(5'000'000'000));
+        EXPECT_EQ(rows[0].size.onDisk, SizeSum(12'288));
+        EXPECT_EQ(rows[1].size.of(SizeMeasure::Length), SizeSum(10));
+        EXPECT_EQ(rows[1].size.of(SizeMeasure::OnDisk), SizeSum(8192));
+        EXPECT_EQ(outcome.bases[1].rows.at(0).size.length, SizeSum(777'000));
+        EXPECT_EQ(outcome.bases[1].rows.at(0).size.onDisk, SizeSum(777'000));
         EXPECT_EQ(outcome.entries,
             "/m\r\n      12,288 Bytes on disk \r\n/m/small\r\n      8,192 Bytes on disk \r\n"
             "/d\r\n      777,000 Bytes on disk \r\n");
-        EXPECT_EQ(outcome.bases[0].lastPath, "/m/small");
-        EXPECT_EQ(outcome.bases[0].lastSize, SizeSum(8192));
+        EXPECT_EQ(outcome.bases[0].last.path, "/m/small");
+        EXPECT_EQ(outcome.bases[0].last.size.of(SizeMeasure::OnDisk), SizeSum(8192));
     }
 
     TEST(AutoSummaryDrives, OnlyListedDrivesTakePartAndOnlyThoseWalkedHaveLines)

@@ -97,11 +97,11 @@ namespace {
     TEST(AutoSummaryEntries, TheBaseAlwaysThenEveryFolderAboveTheThresholdInTheWalksOrder)
     {
         const std::vector<FolderTotal> folders {
-            { "/data/a", 1, true, 3072, 0 }, // 3 Kilobytes
-            { "/data/a/x", 2, true, 1024, 0 }, // exactly 1: not above
-            { "/data/a/x/deep", 3, true, 1025, 0 },
-            { "/data/b", 1, true, 0, 0 },
-            { "/data/locked", 1, false, 0, 1 },
+            { "/data/a", 1, true, { 3072, 0 }, 0 }, // 3 Kilobytes
+            { "/data/a/x", 2, true, { 1024, 0 }, 0 }, // exactly 1: not above
+            { "/data/a/x/deep", 3, true, { 1025, 0 }, 0 },
+            { "/data/b", 1, true, { 0, 0 }, 0 },
+            { "/data/locked", 1, false, { 0, 0 }, 1 },
         };
         const std::string text = autoSummaryEntries("/data", 0, folders, 1.0, 1, kEnglish);
         EXPECT_EQ(text,
@@ -110,8 +110,8 @@ namespace {
             "/data/a/x/deep\r\n      1 Kilobytes \r\n");
 
         // Threshold 0 keeps every folder above 0 bytes, even one that shows 0.
-        const std::vector<FolderTotal> small { { "/data/tiny", 1, true, 1, 0 },
-            { "/data/empty", 1, true, 0, 0 } };
+        const std::vector<FolderTotal> small { { "/data/tiny", 1, true, { 1, 0 }, 0 },
+            { "/data/empty", 1, true, { 0, 0 }, 0 } };
         EXPECT_EQ(autoSummaryEntries("/data", 1, small, 0, 1, kEnglish),
             "/data\r\n      0 Kilobytes \r\n/data/tiny\r\n      0 Kilobytes \r\n");
     }

@@ -12,32 +12,27 @@ namespace dirvek {
 // Names the fields that differ when a row fails, instead of a byte dump.
 void PrintTo(const CommandState& s, std::ostream* os)
 {
-    *os << "{cboSizeType=" << s.cboSizeType << " toolbarSave=" << s.toolbarSave
-        << " mnuFileSave=" << s.mnuFileSave << " toolbarPrint=" << s.toolbarPrint
-        << " toolbarCopy=" << s.toolbarCopy << " mnuFileNew=" << s.mnuFileNew
-        << " mnuFileSaveAs=" << s.mnuFileSaveAs << " mnuFileClose=" << s.mnuFileClose
-        << " mnuFilePrint=" << s.mnuFilePrint << " mnuEditCopy=" << s.mnuEditCopy
-        << " mnuEditCopySummary=" << s.mnuEditCopySummary << " mnuEditCopyTotal=" << s.mnuEditCopyTotal
-        << " mnuEditCopyAll=" << s.mnuEditCopyAll << " mnuSummaryTotals=" << s.mnuSummaryTotals
-        << " mnuSummaryClear=" << s.mnuSummaryClear << " cmdTotal=" << s.cmdTotal
-        << " cmdClearSummary=" << s.cmdClearSummary << "}";
+    *os << "{chooseUnit=" << s.chooseUnit << " chooseMeasure=" << s.chooseMeasure
+        << " newSummary=" << s.newSummary << " save=" << s.save << " saveAs=" << s.saveAs
+        << " print=" << s.print << " copySelection=" << s.copySelection << " copySummary=" << s.copySummary
+        << " copyTotals=" << s.copyTotals << " copyAll=" << s.copyAll << " showTotals=" << s.showTotals
+        << " compare=" << s.compare << " showMap=" << s.showMap << " clearSummary=" << s.clearSummary << "}";
 }
 
 namespace {
 
-    // A whole row of the table: the unit selector, the two Save elements, and
-    // every other summary command.
+    // A whole row of the table: the unit's choice, Save, and every other
+    // command on the summary; the measure and the map can always be chosen.
     CommandState allSet(bool unitSelector, bool save, bool others)
     {
         CommandState s;
-        s.cboSizeType = unitSelector;
-        s.toolbarSave = save;
-        s.mnuFileSave = save;
-        s.toolbarPrint = s.toolbarCopy = others;
-        s.mnuFileNew = s.mnuFileSaveAs = s.mnuFileClose = s.mnuFilePrint = others;
-        s.mnuEditCopy = s.mnuEditCopySummary = s.mnuEditCopyTotal = s.mnuEditCopyAll = others;
-        s.mnuSummaryTotals = s.mnuSummaryClear = others;
-        s.cmdTotal = s.cmdClearSummary = others;
+        s.chooseUnit = unitSelector;
+        s.chooseMeasure = true;
+        s.save = save;
+        s.newSummary = s.saveAs = s.print = others;
+        s.copySelection = s.copySummary = s.copyTotals = s.copyAll = others;
+        s.showTotals = s.compare = s.clearSummary = others;
+        s.showMap = true;
         return s;
     }
 

@@ -45,7 +45,7 @@ TEST(MeasurementNote, TheNoteAndTheAddQuestionFollowWhatTheMeasurementLeftOut)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Measurement m;
-        m.bytes = 4096;
+        m.size.length = 4096;
         m.unreadableFolders = c.unreadable;
         m.cancelled = c.cancelled;
         m.firstUnreadable = c.firstUnreadable;

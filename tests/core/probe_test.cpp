@@ -46,12 +46,12 @@ public:
             return m;
         }
         if (past64Bits.count(path)) {
-            m.bytes = 18446744073709551615ULL;
-            m.moreThanBytes = true;
+            m.size.length = 18446744073709551615ULL;
+            m.size.length.moreThan = true;
             return m;
         }
-        m.bytes = sizes.at(path);
-        m.allocatedBytes = m.bytes / 2 + 4096; // sparse files, and a block of its own
+        m.size.length = sizes.at(path);
+        m.size.onDisk = m.size.length.value / 2 + 4096; // sparse files, and a block of its own
         return m;
     }
     bool isDriveRoot(const std::string& path) override { return path == "/"; }
@@ -177,8 +177,8 @@ TEST(FolderProbe, AMeasurementRememberedFromAnotherWalkIsShownWithoutMeasuring)
     FolderProbe probe;
     probe.run(at("/data"), services, kEnglish);
     Measurement fromMap;
-    fromMap.bytes = 10240;
-    fromMap.allocatedBytes = 12288;
+    fromMap.size.length = 10240;
+    fromMap.size.onDisk = 12288;
     probe.remember("/data/a", fromMap);
     EXPECT_EQ(probe.run(at("/data/a"), services, kEnglish).line, "10 Kilobytes /data/a");
     ProbeRequest onDisk = at("/data/a");

@@ -11,8 +11,11 @@
 namespace dirvek {
 namespace {
 
+    const NumberFormat kFormat { ",", { 3 } };
+    const FolderSize kHomeFolder { "/home/user", SizePair::both(1234 * 1024) };
     const std::string kHome = "1,234 Kilobytes /home/user";
     const std::string kHomeEntry = "/home/user\r\n      1,234 Kilobytes \r\n";
+    const FolderSize kTmpFolder { "/tmp", SizePair::both(8 * 1024) };
     const std::string kTmp = "8 Kilobytes /tmp";
     const std::string kTmpEntry = "/tmp\r\n      8 Kilobytes \r\n";
 
@@ -24,9 +27,12 @@ namespace {
 
         const std::string& summary() const { return document.text(); }
 
-        // line: the folder size line before Add; measured: the line after the new measurement.
-        AddStep add(const std::string& line, bool answer = false, std::optional<std::string> measured = {})
+        // shown: the folder the folder size line shows before Add (none: an
+        // empty line); measured: the folder and size after the new measurement.
+        AddStep add(const std::optional<FolderSize>& shown, bool answer = false,
+            const std::optional<FolderSize>& measured = {})
         {
+            const std::string line = shown ? folderSizeLine(*shown, document.style(), kFormat) : "";
             const AddStep step = document.beginAdd(line, measuring);
             if (step == AddStep::MeasuringOff)
                 return step;
@@ -35,7 +41,7 @@ namespace {
                 if (!document.answerRepeat(answer))
                     return step;
             }
-            document.finishAdd(measured.value_or(line));
+            document.finishAdd(measured ? measured : shown, kFormat);
             return step;
         }
     };
@@ -59,29 +65,37 @@ namespace {
             SummaryDocument document;
             document.edit(c.before);
             ASSERT_EQ(document.beginAdd(kHome, true), AddStep::Proceed);
-            EXPECT_TRUE(document.finishAdd(kHome));
+            EXPECT_TRUE(document.finishAdd(kHomeFolder, kFormat));
             EXPECT_EQ(document.text(), c.after);
             EXPECT_EQ(document.lastAdded(), kHome);
             EXPECT_TRUE(document.summaryChanged());
         }
     }
 
-    TEST(SummaryAdd, TheEntryComesFromTheLineAfterTheNewMeasurement)
+    TEST(SummaryAdd, TheEntryComesFromTheNewMeasurement)
     {
         AddDriver ui;
-        ui.add("1,200 Kilobytes /home/user", false, kHome);
+        ui.add(FolderSize { "/home/user", SizePair::both(1200 * 1024) }, false, kHomeFolder);
         EXPECT_EQ(ui.summary(), kHomeEntry);
         EXPECT_EQ(ui.document.lastAdded(), kHome);
+
+        // Written in the summary's style, from the measure it counts.
+        AddDriver onDisk;
+        ASSERT_TRUE(onDisk.document.setUnit(0));
+        onDisk.document.setMeasure(SizeMeasure::OnDisk);
+        onDisk.add(FolderSize { "/srv", { 10, 8192 } });
+        EXPECT_EQ(onDisk.summary(), "/srv\r\n      8,192 Bytes on disk \r\n");
+        EXPECT_EQ(onDisk.document.lastAdded(), "8,192 Bytes on disk /srv");
     }
 
     TEST(SummaryAdd, NoAnswerLeavesEverythingAsItWas)
     {
         AddDriver ui;
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         ui.document.saved("/home/user/disk.txt"); // saved: the flag is clear again
         ASSERT_FALSE(ui.document.summaryChanged());
 
-        EXPECT_EQ(ui.add(kHome, false), AddStep::AskRepeat);
+        EXPECT_EQ(ui.add(kHomeFolder, false), AddStep::AskRepeat);
         EXPECT_EQ(ui.questions, 1);
         EXPECT_EQ(ui.summary(), kHomeEntry);
         EXPECT_EQ(ui.document.lastAdded(), kHome);
@@ -89,23 +103,23 @@ namespace {
         EXPECT_FALSE(ui.document.skipRepeatPrompt());
 
         // No does not silence the question: the next repeat asks again.
-        ui.add(kHome, false);
+        ui.add(kHomeFolder, false);
         EXPECT_EQ(ui.questions, 2);
     }
 
     TEST(SummaryAdd, YesAddsAgainAndTheQuestionNeverComesBackEvenAfterClear)
     {
         AddDriver ui;
-        ui.add(kHome);
-        EXPECT_EQ(ui.add(kHome, true), AddStep::AskRepeat);
+        ui.add(kHomeFolder);
+        EXPECT_EQ(ui.add(kHomeFolder, true), AddStep::AskRepeat);
         EXPECT_EQ(ui.summary(), kHomeEntry + kHomeEntry);
         EXPECT_TRUE(ui.document.skipRepeatPrompt());
 
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         ui.document.clear();
         EXPECT_TRUE(ui.document.skipRepeatPrompt());
-        ui.add(kTmp);
-        ui.add(kTmp);
+        ui.add(kTmpFolder);
+        ui.add(kTmpFolder);
         EXPECT_EQ(ui.questions, 1);
         EXPECT_EQ(ui.summary(), kTmpEntry + kTmpEntry);
     }
@@ -133,7 +147,7 @@ namespace {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
             document.beginAdd(kHome, true);
-            document.finishAdd(kHome);
+            document.finishAdd(kHomeFolder, kFormat);
             document.edit(c.summaryBefore);
             EXPECT_EQ(document.beginAdd(c.secondLine, true), c.step);
         }
@@ -142,14 +156,14 @@ namespace {
     TEST(SummaryAdd, EmptyingTheSummaryForgetsTheLastAddedLine)
     {
         AddDriver ui;
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         ui.document.clear();
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         EXPECT_EQ(ui.questions, 0);
         EXPECT_EQ(ui.summary(), kHomeEntry);
 
         ui.document.edit(""); // the user deletes everything by hand
-        ui.add(kHome);
+        ui.add(kHomeFolder);
         EXPECT_EQ(ui.questions, 0);
     }
 
@@ -158,22 +172,22 @@ namespace {
         struct Case {
             const char* name;
             std::string summary;
-            std::string line; // the folder size line is empty while measuring is off
+            std::optional<FolderSize> shown; // the folder size line is empty while measuring is off
         };
         const std::vector<Case> cases {
-            { "empty summary, empty line", "", "" },
-            { "empty summary, stale line", "", kHome },
-            { "summary holding the last entry, same line", kHomeEntry, kHome },
+            { "empty summary, empty line", "", std::nullopt },
+            { "empty summary, stale line", "", kHomeFolder },
+            { "summary holding the last entry, same line", kHomeEntry, kHomeFolder },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             AddDriver ui;
-            ui.add(kHome);
+            ui.add(kHomeFolder);
             ui.document.saved("/home/user/disk.txt");
             ui.document.edit(c.summary);
             ui.document.saved("/home/user/disk.txt");
             ui.measuring = false;
-            EXPECT_EQ(ui.add(c.line, true), AddStep::MeasuringOff);
+            EXPECT_EQ(ui.add(c.shown, true), AddStep::MeasuringOff);
             EXPECT_EQ(ui.questions, 0);
             EXPECT_EQ(ui.summary(), c.summary);
             EXPECT_EQ(ui.document.lastAdded(), kHome);
@@ -182,14 +196,13 @@ namespace {
         }
     }
 
-    TEST(SummaryAdd, ALineWithoutUnitGivesNoEntryAndChangesNothing)
+    TEST(SummaryAdd, NoFolderSizeGivesNoEntryAndChangesNothing)
     {
-        for (const std::string line : { "", "/home/user", "12 Kilobyte /home" }) {
-            SCOPED_TRACE(line);
+        {
             SummaryDocument document;
-            document.finishAdd(kTmp);
+            document.finishAdd(kTmpFolder, kFormat);
             document.saved("/home/user/disk.txt");
-            EXPECT_FALSE(document.finishAdd(line));
+            EXPECT_FALSE(document.finishAdd(std::nullopt, kFormat));
             EXPECT_EQ(document.text(), kTmpEntry);
             EXPECT_EQ(document.lastAdded(), kTmp);
             EXPECT_FALSE(document.summaryChanged());
@@ -216,7 +229,7 @@ namespace {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
             if (c.file)
-                document.open(kTmpEntry, *c.file);
+                document.open(kTmpEntry, *c.file, {});
             if (c.changedBefore)
                 document.appendEntries(kHomeEntry);
             ASSERT_EQ(document.summaryChanged(), c.changedBefore);
@@ -229,7 +242,7 @@ namespace {
     TEST(SummaryClear, EmptiesTheTextAndDropsTheNameWithTheFlagLeftClear)
     {
         AddDriver ui;
-        ui.add(kHome, false, kHome);
+        ui.add(kHomeFolder);
         ui.document.saved("/home/user/disk.txt");
         ui.document.edit(ui.summary() + "typed");
         ASSERT_TRUE(ui.document.summaryChanged());
@@ -282,12 +295,12 @@ namespace {
             { "an edit", [](SummaryDocument& d) { d.edit(d.text() + "x"); }, 1 },
             { "an edit that changes nothing", [](SummaryDocument& d) { d.edit(d.text()); }, 0 },
             { "clear", [](SummaryDocument& d) { d.clear(); }, 1 },
-            { "open", [](SummaryDocument& d) { d.open(kHomeEntry, "/srv/b.txt"); }, 1 },
+            { "open", [](SummaryDocument& d) { d.open(kHomeEntry, "/srv/b.txt", {}); }, 1 },
             { "saved", [](SummaryDocument& d) { d.saved("/srv/b.txt"); }, 1 },
             { "entries appended", [](SummaryDocument& d) { d.appendEntries(kHomeEntry); }, 1 },
             { "no entries appended", [](SummaryDocument& d) { d.appendEntries(""); }, 0 },
-            { "an Add", [](SummaryDocument& d) { d.finishAdd(kHome); }, 1 },
-            { "an Add without entry", [](SummaryDocument& d) { d.finishAdd("/home"); }, 0 },
+            { "an Add", [](SummaryDocument& d) { d.finishAdd(kHomeFolder, kFormat); }, 1 },
+            { "an Add without entry", [](SummaryDocument& d) { d.finishAdd(std::nullopt, kFormat); }, 0 },
             { "the first Add steps",
                 [](SummaryDocument& d) { d.answerRepeat(d.beginAdd(kTmp, true) == AddStep::AskRepeat); }, 0 },
             { "drive lines", [](SummaryDocument& d) { d.setDriveLines({}); }, 1 },
@@ -295,13 +308,13 @@ namespace {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             SummaryDocument document;
-            document.open(kTmpEntry, "/home/j/a.txt");
+            document.open(kTmpEntry, "/home/j/a.txt", {});
             int calls = 0;
             // What the listener sees is the state after the change, whole:
             // the caption and the command state it shows agree with the text.
-            document.setListener([&] {
+            document.setListener([&](StyleChange) {
                 ++calls;
-                EXPECT_EQ(document.commandState().mnuFileSave, document.summaryChanged());
+                EXPECT_EQ(document.commandState().save, document.summaryChanged());
                 EXPECT_EQ(document.isNamed(), document.name() != kUnnamedSummary);
             });
             c.change(document);
@@ -313,7 +326,7 @@ namespace {
     {
         SummaryDocument document;
         document.appendEntries(kHomeEntry);
-        document.open(kTmpEntry, "/srv/a.txt");
+        document.open(kTmpEntry, "/srv/a.txt", {});
         EXPECT_EQ(document.text(), kTmpEntry);
         EXPECT_EQ(document.name(), "/srv/a.txt");
         EXPECT_FALSE(document.summaryChanged());
@@ -324,6 +337,79 @@ namespace {
         document.saved("/srv/b.txt");
         EXPECT_EQ(document.text(), kTmpEntry + kHomeEntry);
         EXPECT_FALSE(document.hasUnsavedWork());
+    }
+
+    // The style a summary writes its sizes in: the unit changes only while
+    // the summary is empty, open() takes a file's unit and measure at once,
+    // and clearing keeps both. The listener hears which of the two changed.
+    TEST(SummaryStyle, FollowsTheSummaryItBelongsTo)
+    {
+        using Action = std::function<bool(SummaryDocument&)>;
+        const auto setUnit = [](int unit) { return [unit](SummaryDocument& d) { return d.setUnit(unit); }; };
+        const auto open = [](std::string text, SizeStyle style) {
+            return [text, style](SummaryDocument& d) {
+                d.open(text, "/srv/week.txt", style);
+                return true;
+            };
+        };
+        const Action typed = [](SummaryDocument& d) {
+            d.edit("notes");
+            return true;
+        };
+        const Action cleared = [](SummaryDocument& d) {
+            d.clear();
+            return true;
+        };
+        const Action onDisk = [](SummaryDocument& d) {
+            d.setMeasure(SizeMeasure::OnDisk);
+            return true;
+        };
+        const SizeStyle start;
+        const SizeStyle megabytesOnDisk { 2, SizeMeasure::OnDisk };
+        struct Case {
+            const char* name;
+            std::vector<Action> before; // brings the document to the state the case starts in
+            Action act;
+            bool accepted;
+            SizeStyle after;
+            StyleChange told; // what the act's last notice said; none when nothing changed
+            bool toldAtAll;
+        };
+        const std::vector<Case> cases {
+            { "a unit on an empty summary", {}, setUnit(3), true, { 3, SizeMeasure::Length }, { true, false },
+                true },
+            { "a unit on an empty summary of a file", { open("", megabytesOnDisk) }, setUnit(0), true,
+                { 0, SizeMeasure::OnDisk }, { true, false }, true },
+            { "the same unit again", {}, setUnit(start.unitIndex), true, start, {}, false },
+            { "a unit refused while the summary holds typed text", { typed }, setUnit(3), false, start, {},
+                false },
+            { "a unit refused while the summary holds entries", { open(kTmpEntry, megabytesOnDisk) },
+                setUnit(0), false, megabytesOnDisk, {}, false },
+            { "open sets the unit and the measure at once", {}, open(kTmpEntry, megabytesOnDisk), true,
+                megabytesOnDisk, { true, true }, true },
+            { "open in the style in force", {}, open(kTmpEntry, start), true, start, {}, true },
+            { "open of another unit only", {}, open(kTmpEntry, { 0, SizeMeasure::Length }), true,
+                { 0, SizeMeasure::Length }, { true, false }, true },
+            { "clear keeps both", { open(kTmpEntry, megabytesOnDisk) }, cleared, true, megabytesOnDisk, {},
+                true },
+            { "a measure on an empty summary", {}, onDisk, true, { start.unitIndex, SizeMeasure::OnDisk },
+                { false, true }, true },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SummaryDocument document;
+            for (const Action& step : c.before)
+                step(document);
+            std::vector<StyleChange> notices;
+            document.setListener([&](StyleChange change) { notices.push_back(change); });
+            EXPECT_EQ(c.act(document), c.accepted);
+            EXPECT_EQ(document.style(), c.after);
+            ASSERT_EQ(!notices.empty(), c.toldAtAll);
+            if (!notices.empty()) {
+                EXPECT_EQ(notices.back().unit, c.told.unit);
+                EXPECT_EQ(notices.back().measure, c.told.measure);
+            }
+        }
     }
 
 } // namespace

@@ -12,8 +12,8 @@ namespace {
         FolderTotal folder;
         folder.path = path;
         folder.depth = depth;
-        folder.bytes = bytes;
-        folder.allocatedBytes = bytes + 4096;
+        folder.size.length = bytes;
+        folder.size.onDisk = bytes + 4096;
         folder.unreadableFolders = unreadable;
         folder.opened = opened;
         return folder;
@@ -22,20 +22,20 @@ namespace {
     TEST(TreeFolder, AFolderOfTheTreeMeasuresAsItsOwnWalkWould)
     {
         TreeMeasurement tree;
-        tree.whole.bytes = 9000;
+        tree.whole.size.length = 9000;
         tree.whole.unreadableFolders = 3;
         tree.whole.firstUnreadable = "/r/b/deep/er/locked";
         tree.folders = { total("/r/a", 1, 5000, 1), total("/r/a/x", 2, 300), total("/r/a/y", 2, 0, 0, false),
             total("/r/b", 1, 100, 2), total("/r/b/deep", 2, 100, 2), total("/r/b/deep/er", 3, 100, 1),
             total("/r/bb", 1, 7) };
 
-        EXPECT_EQ(measurementOfTreeFolder(tree, "/r", "/r")->bytes, 9000u);
+        EXPECT_EQ(measurementOfTreeFolder(tree, "/r", "/r")->size.length.value, 9000u);
         EXPECT_FALSE(measurementOfTreeFolder(tree, "/r", "/r/zz"));
 
         const std::optional<Measurement> a = measurementOfTreeFolder(tree, "/r", "/r/a");
         ASSERT_TRUE(a);
-        EXPECT_EQ(a->bytes, 5000u);
-        EXPECT_EQ(a->allocatedBytes, 9096u);
+        EXPECT_EQ(a->size.length.value, 5000u);
+        EXPECT_EQ(a->size.onDisk.value, 9096u);
         EXPECT_EQ(a->unreadableFolders, 1u);
         EXPECT_EQ(a->firstUnreadable, "/r/a/y"); // listed, not opened
 

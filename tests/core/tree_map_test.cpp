@@ -238,15 +238,15 @@ namespace {
     TEST(TreeMap, TheTreeOfAMeasurementInEitherMeasure)
     {
         TreeMeasurement tree;
-        tree.whole.bytes = 900;
-        tree.whole.allocatedBytes = 12'288;
+        tree.whole.size.length = 900;
+        tree.whole.size.onDisk = 12'288;
         tree.whole.unreadableFolders = 1;
         const auto total = [](const std::string& path, int depth, std::uint64_t bytes, bool opened = true) {
             FolderTotal folder;
             folder.path = path;
             folder.depth = depth;
-            folder.bytes = bytes;
-            folder.allocatedBytes = bytes * 10;
+            folder.size.length = bytes;
+            folder.size.onDisk = bytes * 10;
             folder.opened = opened;
             return folder;
         };

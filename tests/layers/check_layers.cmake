@@ -3,6 +3,17 @@
 # itself, or when two parts of the program include each other in a circle:
 #   core      includes neither platform/ nor ui/ nor Qt;
 #   platform  includes neither ui/ nor Qt;
+# and inside ui/, whose windows sit on top of the rest:
+#   widgets   include nothing of ui/desktop, ui/commands or ui/windows: a
+#             widget shows what it is given;
+#   desktop   includes nothing of ui/widgets, ui/commands or ui/windows: the
+#             services and dialogs serve the windows without knowing them
+#             (the measurement runner is handed a maker of its progress window);
+#   commands  include no widget and not the main window (ui/windows/frm_main*),
+#             which runs them: a command works on its context, the document,
+#             the services and the MainView; it may open the dialog windows
+#             it is the command of;
+#   (ui/qt_text.h, ui/app_state.h are shared by all of ui/)
 #   no file pair (a .h with its .cpp) reaches itself through the includes.
 # Run as: cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -35,6 +46,9 @@ endfunction()
 
 check_layer(core "^[\"<](platform|ui)/|^<Q" "the core builds with the standard library alone")
 check_layer(platform "^[\"<]ui/|^<Q" "the platform layer knows no window")
+check_layer(ui/widgets "^\"ui/(desktop|commands|windows)/" "a widget shows what it is given")
+check_layer(ui/desktop "^\"ui/(widgets|commands|windows)/" "the desktop serves the windows without knowing them")
+check_layer(ui/commands "^\"ui/widgets/|^\"ui/windows/frm_main" "a command reaches the main window through its context alone")
 
 # The include graph between parts: a part is a header with its .cpp files
 # (ui/windows/frm_main.h, frm_main.cpp and frm_main_layout.cpp are ui/windows/frm_main).

@@ -195,7 +195,9 @@ namespace {
             FakeSpaceQuery fake({ "/mnt/hangs" }, { { "/mnt/fails", ENOTCONN } });
             FaultScope seam({});
             const auto start = std::chrono::steady_clock::now();
-            const auto answer = checkAnswering(item.drive, 100ms);
+            // Short only where the query hangs and the limit is what ends it: a
+            // drive that answers is given time enough for two busy cores.
+            const auto answer = checkAnswering(item.drive, item.error == ETIMEDOUT ? 100ms : 10s);
             // Generous: only a wait for the hanging query itself would pass it.
             EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
             EXPECT_EQ(answer.ok() ? 0 : answer.error().code, item.error);

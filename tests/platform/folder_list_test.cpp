@@ -170,9 +170,12 @@ namespace {
         platform::forgetSilentFoldersForTesting();
         FaultScope seam({ { Fault::Call::readEntries, "stuck", 0, 0, false, true },
             { Fault::Call::openAt, "below", 0, 0, false, true } });
-        const auto limit = std::chrono::milliseconds(200);
+        // Short for the folder that hangs, which only the limit ends; long for
+        // those that answer, so that a busy machine does not make them silent.
+        const auto stuckLimit = std::chrono::milliseconds(200);
+        const auto limit = std::chrono::seconds(10);
 
-        const auto listed = platform::listSubfoldersWithin(root / "stuck", limit);
+        const auto listed = platform::listSubfoldersWithin(root / "stuck", stuckLimit);
         ASSERT_FALSE(listed.ok());
         EXPECT_EQ(listed.error().code, ETIMEDOUT);
         EXPECT_NE(listed.error().description.find(root / "stuck"), std::string::npos)

@@ -74,7 +74,7 @@ namespace {
                 const Result<Measurement> measured
                     = measureFolder(root.path(), nullptr, leavingOut(c.patterns, threads));
                 ASSERT_TRUE(measured.ok()) << measured.error().description;
-                EXPECT_EQ(measured->bytes, c.bytes) << threads << " threads";
+                EXPECT_EQ(measured->size.length.value, c.bytes) << threads << " threads";
             }
         }
         // A folder left out is never opened: were it, it would fail and count as unreadable.
@@ -100,7 +100,7 @@ namespace {
             EXPECT_EQ(folder.path.find("node_modules"), std::string::npos) << folder.path;
             if (folder.path == root / "app") {
                 appListed = true;
-                EXPECT_EQ(folder.bytes, 5u + 70);
+                EXPECT_EQ(folder.size.length.value, 5u + 70);
             }
         }
         EXPECT_TRUE(appListed);
@@ -166,8 +166,8 @@ namespace {
                             << file.path;
                     else
                         EXPECT_EQ(file.path, path);
-                    EXPECT_EQ(file.length, std::get<0>(expected[i]));
-                    EXPECT_EQ(file.onDisk, std::get<1>(expected[i]));
+                    EXPECT_EQ(file.size.length.value, std::get<0>(expected[i]));
+                    EXPECT_EQ(file.size.onDisk.value, std::get<1>(expected[i]));
                     struct stat info { };
                     ASSERT_EQ(::stat(file.path.c_str(), &info), 0);
                     EXPECT_EQ(file.modified, info.st_mtim.tv_sec);

@@ -48,7 +48,7 @@ namespace {
         const auto result = measureFolder(root.path(), nullptr, EngineOptions { 1 });
         ASSERT_TRUE(result.ok()) << result.error().description;
         EXPECT_EQ(result->unreadableFolders, 2u);
-        EXPECT_EQ(result->bytes, 200u + 400u + 500u);
+        EXPECT_EQ(result->size.length.value, 200u + 400u + 500u);
         // The first folder is retried for a while; the second must not be, or a
         // process out of handles would wait that long on every folder left.
         const int first = std::max(faults.injected(0), faults.injected(1));
@@ -118,7 +118,8 @@ namespace {
                 const auto result = measureFolder(root.path(), nullptr, EngineOptions { 16 });
                 if (!result.ok())
                     return result.error().description;
-                return std::to_string(result->bytes) + " " + std::to_string(result->unreadableFolders);
+                return std::to_string(result->size.length.value) + " "
+                    + std::to_string(result->unreadableFolders);
             });
             EXPECT_EQ(answer, std::to_string(reference.bytes) + " 0");
         }
@@ -140,7 +141,7 @@ namespace {
             const auto result = measureFolder(root.path(), nullptr, EngineOptions { 4 });
             if (!result.ok())
                 return result.error().description;
-            out << result->bytes << " " << result->unreadableFolders << " "
+            out << result->size.length.value << " " << result->unreadableFolders << " "
                 << result->firstUnreadableError.code << " " << result->firstUnreadable;
             const auto check = platform::checkFolder(root / "locked");
             out << " check " << (check.ok() ? 0 : check.error().code);

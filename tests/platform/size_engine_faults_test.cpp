@@ -22,6 +22,11 @@ namespace dirvek::test {
 
 namespace {
 
+    // Long enough that a real call on two busy cores, its worker descheduled
+    // for a while, is never taken for one that stopped answering; each
+    // stalled case waits it out once.
+    constexpr std::chrono::milliseconds kStallLimit { 1500 };
+
     struct FaultTreeFile {
         const char* path;
         std::uint64_t bytes;
@@ -72,7 +77,7 @@ namespace {
             const auto result = measureFolder(root.path(), nullptr, EngineOptions { threads });
             ASSERT_TRUE(result.ok()) << result.error().description;
             EXPECT_GT(faults.injected(), 0);
-            EXPECT_EQ(result->bytes, expected);
+            EXPECT_EQ(result->size.length.value, expected);
             EXPECT_FALSE(result->cancelled);
             EXPECT_EQ(result->unreadableFolders, item.unreadable);
             if (item.unreadable > 0) {
@@ -108,7 +113,7 @@ namespace {
         const auto result = measureFolder(root.path());
         ASSERT_TRUE(result.ok()) << result.error().description;
         EXPECT_EQ(result->unreadableFolders, 3u);
-        EXPECT_EQ(result->bytes, 200u + 500u);
+        EXPECT_EQ(result->size.length.value, 200u + 500u);
     }
 
     TEST(EngineFailure, AFailedAllocationFailsTheMeasurementAndLeavesNoHandleOpen)
@@ -169,7 +174,7 @@ namespace {
                 EXPECT_NE(description.find(root.path()), std::string::npos) << description;
             } else {
                 ASSERT_TRUE(result.ok()) << result.error().description;
-                EXPECT_EQ(result->bytes, faultTreeBytes());
+                EXPECT_EQ(result->size.length.value, faultTreeBytes());
             }
             EXPECT_EQ(seam.openHandles(), 0);
         }
@@ -256,11 +261,11 @@ namespace {
             SCOPED_TRACE(item.name);
             FaultScope faults({ item.fault });
             EngineOptions options { 4 };
-            options.stallTimeout = std::chrono::milliseconds(200);
+            options.stallTimeout = kStallLimit;
             const auto result = measureFolder(root.path(), nullptr, options);
             ASSERT_TRUE(result.ok()) << result.error().description;
             EXPECT_FALSE(result->cancelled);
-            EXPECT_EQ(result->bytes, item.bytes);
+            EXPECT_EQ(result->size.length.value, item.bytes);
             EXPECT_EQ(result->unreadableFolders, 1u);
             EXPECT_EQ(result->firstUnreadable, root / "locked");
             EXPECT_EQ(result->firstUnreadableError.code, ETIMEDOUT);
@@ -278,7 +283,7 @@ namespace {
             SCOPED_TRACE(fault.call == Call::openAt ? "opening it" : "reading it");
             FaultScope faults({ fault });
             EngineOptions options { 4 };
-            options.stallTimeout = std::chrono::milliseconds(200);
+            options.stallTimeout = kStallLimit;
             const auto tree = measureFolderTree(root.path(), 2, nullptr, options);
             ASSERT_FALSE(tree.ok());
             EXPECT_EQ(tree.error().code, ETIMEDOUT);
@@ -303,8 +308,10 @@ namespace {
             MeasureControl control;
             EngineOptions options { 4 };
             options.stallTimeout = std::chrono::minutes(10);
+            // The Cancel comes once a worker is stuck in the call, not before.
             std::thread canceller([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                while (faults.injected() == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 control.cancel.store(true);
             });
             const auto started = std::chrono::steady_clock::now();

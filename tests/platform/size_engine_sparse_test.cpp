@@ -56,22 +56,22 @@ namespace {
             MeasureControl control;
             const auto whole = measureFolder(root->path(), &control, EngineOptions { threads });
             ASSERT_TRUE(whole.ok()) << whole.error().description;
-            EXPECT_EQ(describe(whole->size()), describe(kPast64Bits));
-            EXPECT_EQ(describe(control.progress.bytes.load()), describe(kPast64Bits));
+            EXPECT_EQ(describe(whole->size.length), describe(kPast64Bits));
+            EXPECT_EQ(describe(control.progress.size.length.load()), describe(kPast64Bits));
 
             MeasureControl treeControl;
             const auto tree = measureFolderTree(root->path(), 2, &treeControl, EngineOptions { threads });
             ASSERT_TRUE(tree.ok()) << tree.error().description;
-            EXPECT_EQ(describe(tree->whole.size()), describe(kPast64Bits));
-            EXPECT_EQ(describe(treeControl.progress.bytes.load()), describe(kPast64Bits));
+            EXPECT_EQ(describe(tree->whole.size.length), describe(kPast64Bits));
+            EXPECT_EQ(describe(treeControl.progress.size.length.load()), describe(kPast64Bits));
             ASSERT_EQ(tree->folders.size(), expected.size());
             for (std::size_t i = 0; i < expected.size(); ++i) {
                 SCOPED_TRACE(expected[i].path);
                 EXPECT_EQ(tree->folders[i].path, expected[i].path);
-                EXPECT_EQ(describe(tree->folders[i].size()), describe(expected[i].size));
+                EXPECT_EQ(describe(tree->folders[i].size.length), describe(expected[i].size));
                 const auto alone = measureFolder(expected[i].path, nullptr, EngineOptions { threads });
                 ASSERT_TRUE(alone.ok()) << alone.error().description;
-                EXPECT_EQ(describe(alone->size()), describe(expected[i].size));
+                EXPECT_EQ(describe(alone->size.length), describe(expected[i].size));
             }
         }
     }

@@ -139,12 +139,12 @@ namespace {
             MeasureControl control;
             const auto result = measureFolder(root.path(), &control, EngineOptions { run.threads });
             ASSERT_TRUE(result.ok()) << result.error().description;
-            EXPECT_EQ(result->bytes, reference.bytes);
-            EXPECT_EQ(result->allocatedBytes, reference.allocated);
+            EXPECT_EQ(result->size.length.value, reference.bytes);
+            EXPECT_EQ(result->size.onDisk.value, reference.allocated);
             EXPECT_FALSE(result->cancelled);
             EXPECT_EQ(result->unreadableFolders, 0u);
-            EXPECT_EQ(control.progress.bytes.load(), reference.bytes);
-            EXPECT_EQ(control.progress.allocated.load(), reference.allocated);
+            EXPECT_EQ(control.progress.size.length.load(), reference.bytes);
+            EXPECT_EQ(control.progress.size.onDisk.load(), reference.allocated);
             EXPECT_EQ(control.progress.files.load(), reference.files);
             EXPECT_EQ(control.progress.folders.load(), reference.folders);
             EXPECT_EQ(control.progress.currentFolder().rfind(root.path(), 0), 0u)
@@ -175,7 +175,7 @@ namespace {
                  root.path() + "/a/..", root.path() + "//b/../", elsewhere / "link_to_root" }) {
             const auto result = measureFolder(spelling);
             ASSERT_TRUE(result.ok()) << spelling << ": " << result.error().description;
-            EXPECT_EQ(result->bytes, reference.bytes) << spelling;
+            EXPECT_EQ(result->size.length.value, reference.bytes) << spelling;
         }
     }
 
@@ -238,12 +238,12 @@ namespace {
             options.crossMounts = item.crossMounts;
             const auto result = measureFolder(root.path(), nullptr, options);
             ASSERT_TRUE(result.ok()) << result.error().description;
-            EXPECT_EQ(result->bytes, item.bytes);
+            EXPECT_EQ(result->size.length.value, item.bytes);
             EXPECT_EQ(result->unreadableFolders, 0u);
             // The same rule in a tree measurement: a mount point below is no folder of the drive.
             const auto tree = measureFolderTree(root.path(), 1, nullptr, options);
             ASSERT_TRUE(tree.ok()) << tree.error().description;
-            EXPECT_EQ(tree->whole.bytes, item.bytes);
+            EXPECT_EQ(tree->whole.size.length.value, item.bytes);
             const bool ramListed = std::any_of(tree->folders.begin(), tree->folders.end(),
                 [&](const FolderTotal& folder) { return folder.path == root / "ram"; });
             EXPECT_EQ(ramListed, item.crossMounts);
@@ -254,7 +254,7 @@ namespace {
     {
         const auto result = measureFolder("/proc");
         ASSERT_TRUE(result.ok()) << result.error().description;
-        EXPECT_EQ(result->bytes, 0u);
+        EXPECT_EQ(result->size.length.value, 0u);
     }
 
 } // namespace

@@ -27,8 +27,8 @@ namespace {
     std::string describe(const FolderTotal& total)
     {
         return total.path + " | depth " + std::to_string(total.depth) + (total.opened ? "" : " | not opened")
-            + " | bytes " + std::to_string(total.bytes) + " | allocated "
-            + std::to_string(total.allocatedBytes) + " | unreadable "
+            + " | bytes " + std::to_string(total.size.length.value) + " | allocated "
+            + std::to_string(total.size.onDisk.value) + " | unreadable "
             + std::to_string(total.unreadableFolders);
     }
 
@@ -64,8 +64,8 @@ namespace {
             if (total.opened) {
                 const auto alone = measureFolder(total.path, nullptr, EngineOptions { 2 });
                 ASSERT_TRUE(alone.ok()) << alone.error().description;
-                total.bytes = alone->bytes;
-                total.allocatedBytes = alone->allocatedBytes;
+                total.size.length = alone->size.length.value;
+                total.size.onDisk = alone->size.onDisk.value;
                 total.unreadableFolders = alone->unreadableFolders;
             }
             lines.push_back(describe(total));
@@ -198,13 +198,13 @@ namespace {
                 const auto tree
                     = measureFolderTree(root.path(), depth, &control, EngineOptions { run.threads });
                 ASSERT_TRUE(tree.ok()) << tree.error().description;
-                EXPECT_EQ(tree->whole.bytes, whole->bytes);
-                EXPECT_EQ(tree->whole.allocatedBytes, whole->allocatedBytes);
+                EXPECT_EQ(tree->whole.size.length.value, whole->size.length.value);
+                EXPECT_EQ(tree->whole.size.onDisk.value, whole->size.onDisk.value);
                 EXPECT_FALSE(tree->whole.cancelled);
                 EXPECT_EQ(tree->whole.unreadableFolders, 0u);
                 EXPECT_EQ(describe(tree->folders), expected);
-                EXPECT_EQ(control.progress.bytes.load(), whole->bytes);
-                EXPECT_EQ(control.progress.allocated.load(), whole->allocatedBytes);
+                EXPECT_EQ(control.progress.size.length.load(), whole->size.length.value);
+                EXPECT_EQ(control.progress.size.onDisk.load(), whole->size.onDisk.value);
                 EXPECT_EQ(control.progress.files.load(), wholeControl.progress.files.load());
                 EXPECT_EQ(control.progress.folders.load(), wholeControl.progress.folders.load());
                 EXPECT_EQ(control.progress.currentFolder().rfind(root.path(), 0), 0u);
@@ -265,7 +265,7 @@ namespace {
             SCOPED_TRACE("threads " + std::to_string(threads));
             const auto tree = measureFolderTree(root.path(), 3, nullptr, EngineOptions { threads });
             ASSERT_TRUE(tree.ok()) << tree.error().description;
-            EXPECT_EQ(tree->whole.bytes, whole->bytes);
+            EXPECT_EQ(tree->whole.size.length.value, whole->size.length.value);
             EXPECT_EQ(tree->whole.unreadableFolders, item.unreadable);
             EXPECT_EQ(tree->whole.firstUnreadable, whole->firstUnreadable);
             EXPECT_EQ(tree->whole.firstUnreadableError.code, whole->firstUnreadableError.code);
@@ -317,7 +317,7 @@ namespace {
             const auto tree = measureFolderTree(item.measured, 2, nullptr, {}, item.leftOut);
             ASSERT_TRUE(tree.ok()) << tree.error().description;
             EXPECT_EQ(faults.injected(), 0);
-            EXPECT_EQ(tree->whole.bytes, referenceTotals(root.path()).bytes - left);
+            EXPECT_EQ(tree->whole.size.length.value, referenceTotals(root.path()).bytes - left);
             EXPECT_EQ(tree->whole.unreadableFolders, 0u);
             std::vector<std::string> paths;
             for (const FolderTotal& total : tree->folders)
@@ -327,7 +327,7 @@ namespace {
                 expected.push_back(platform::childPath(item.measured, below));
             EXPECT_EQ(paths, expected);
             ASSERT_EQ(tree->folders.size(), 3u);
-            EXPECT_EQ(tree->folders[0].bytes, 5u);
+            EXPECT_EQ(tree->folders[0].size.length.value, 5u);
         }
     }
 
@@ -352,7 +352,7 @@ namespace {
         const auto tree = measureFolderTree(root.path(), 2, nullptr, crossing, { root / "drive" });
         ASSERT_TRUE(tree.ok()) << tree.error().description;
         EXPECT_EQ(faults.injected(), 0);
-        EXPECT_EQ(tree->whole.bytes, 42u);
+        EXPECT_EQ(tree->whole.size.length.value, 42u);
         const auto allocated = [](const std::string& file) {
             struct stat info { };
             EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;

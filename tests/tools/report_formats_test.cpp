@@ -34,7 +34,7 @@ namespace {
 
     ReportRow row(std::string path, SizeSum length, SizeSum onDisk, bool complete = true)
     {
-        return ReportRow { std::move(path), length, onDisk, complete, "/srv", {} };
+        return ReportRow { std::move(path), { length, onDisk }, complete, "/srv", {} };
     }
 
     TEST(ReportFormats, CsvQuotesOnlyWhatNeedsIt)

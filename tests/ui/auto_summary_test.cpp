@@ -116,7 +116,7 @@ private slots:
         writeFile(w.path("data/a/X/q/f"), 3072);
         writeFile(w.path("data/a/y/r/f"), 5120);
         writeFile(w.path("data/b/z/f"), 2048);
-        const std::string lastAdded = w.main->document().lastAdded();
+        const std::string lastAdded = w.document().lastAdded();
 
         answerTheDialog({ 1, levels, "0", true });
         w.ui->cmdSummarizeDrive->click();
@@ -146,8 +146,8 @@ private slots:
             }
         }
         QCOMPARE(w.ui->txtSummary->toPlainText(), expected);
-        QVERIFY(w.main->document().summaryChanged());
-        QCOMPARE(w.main->document().lastAdded(), lastAdded); // no Add happened
+        QVERIFY(w.document().summaryChanged());
+        QCOMPARE(w.document().lastAdded(), lastAdded); // no Add happened
         QVERIFY(w.dialogs.questions.isEmpty());
         QCOMPARE(w.ui->dirListing->path(), w.path("data"));
         QCOMPARE(w.ui->dirListing->listIndex(), -1);
@@ -202,7 +202,7 @@ private slots:
         answerTheDialog({ -1, 3, "7", false });
         w.ui->cmdSummarizeDrive->click();
         QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
-        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.document().summaryChanged());
         QVERIFY(blnAutoCancelled);
         QCOMPARE(intAutoLevels, 1);
         QCOMPARE(intAutoScope, 1);
@@ -236,13 +236,13 @@ private slots:
     void cancelDuringTheWalkAppendsNothingOfThatDrive()
     {
         LoadedWindow w;
-        w.main->measurementRunner().setTreeEngine(treeEngineUntilCancelled());
+        w.runner().setTreeEngine(treeEngineUntilCancelled());
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         answerTheDialog({ 1, 2, "0", true });
         w.ui->cmdSummarizeDrive->click();
         QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
-        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.document().summaryChanged());
         QCOMPARE(w.ui->dirListing->path(), w.path("data"));
         QVERIFY(w.dialogs.messages.isEmpty());
     }
@@ -251,7 +251,7 @@ private slots:
     {
         LoadedWindow w;
         FakeTreeEngine engine;
-        w.main->measurementRunner().setTreeEngine(engine);
+        w.runner().setTreeEngine(engine);
         // Drives of the test's own below the data folder: a fixed, a removable and a CD-ROM one.
         const std::string fixed = w.path("data/a");
         const std::string removable = w.path("data/b");
@@ -291,11 +291,11 @@ private slots:
     {
         LoadedWindow w;
         FakeTreeEngine engine;
-        engine.result.whole.bytes = 4096;
+        engine.result.whole.size.length = 4096;
         engine.result.whole.unreadableFolders = 2;
         engine.result.whole.firstUnreadable = w.path("data/a/locked");
-        engine.result.folders = { { w.path("data/a/locked"), 1, false, 0, 1 } };
-        w.main->measurementRunner().setTreeEngine(engine);
+        engine.result.folders = { { w.path("data/a/locked"), 1, false, {}, 1 } };
+        w.runner().setTreeEngine(engine);
         answerTheDialog({ 1, 1, "0", true });
         w.ui->cmdSummarizeDrive->click();
         QCOMPARE(w.ui->txtSummary->toPlainText(), entry(w.path("data"), "4 Kilobytes"));
@@ -310,11 +310,11 @@ private slots:
     {
         LoadedWindow w;
         FakeTreeEngine engine;
-        engine.result.whole.bytes = 18446744073709551615ULL;
-        engine.result.whole.moreThanBytes = true;
-        engine.result.folders = { { w.path("data/a"), 1, true, 4096, 0, false },
-            { w.path("data/b"), 1, true, 18446744073709551615ULL, 0, true } };
-        w.main->measurementRunner().setTreeEngine(engine);
+        engine.result.whole.size.length = 18446744073709551615ULL;
+        engine.result.whole.size.length.moreThan = true;
+        engine.result.folders = { { w.path("data/a"), 1, true, { 4096, 0 }, 0 },
+            { w.path("data/b"), 1, true, { { 18446744073709551615ULL, true }, 0 }, 0 } };
+        w.runner().setTreeEngine(engine);
         answerTheDialog({ 1, 1, "0", true });
         w.ui->cmdSummarizeDrive->click();
         const QString past = QStringLiteral("more than 18,014,398,509,481,983 Kilobytes");
@@ -331,17 +331,17 @@ private slots:
         LoadedWindow w;
         w.ui->mnuSummarySizeOnDisk->trigger();
         FakeTreeEngine engine;
-        engine.result.whole.bytes = 10'737'418'240;
-        engine.result.whole.allocatedBytes = 16'384;
+        engine.result.whole.size.length = 10'737'418'240;
+        engine.result.whole.size.onDisk = 16'384;
         FolderTotal sparse;
         sparse.path = w.path("data/a");
-        sparse.bytes = 10'737'418'240;
+        sparse.size.length = 10'737'418'240;
         FolderTotal small;
         small.path = w.path("data/b");
-        small.bytes = 10;
-        small.allocatedBytes = 8'192;
+        small.size.length = 10;
+        small.size.onDisk = 8'192;
         engine.result.folders = { sparse, small };
-        w.main->measurementRunner().setTreeEngine(engine);
+        w.runner().setTreeEngine(engine);
         answerTheDialog({ 1, 1, "4", true });
         w.ui->cmdSummarizeDrive->click();
         QCOMPARE(w.ui->txtSummary->toPlainText(),

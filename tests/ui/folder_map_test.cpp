@@ -50,7 +50,7 @@ struct MapWindow : LoadedWindow {
         std::filesystem::resize_file(path("data/big.bin"), 8192);
         std::filesystem::create_directory(path("data/b/c"));
         std::ofstream(path("data/b/c/f"), std::ios::binary) << std::string(1024, 'x');
-        main->measurementRunner().setTreeEngine(
+        runner().setTreeEngine(
             [count = treeWalks, paths = walked](const std::string& folder, int depth,
                 const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
                 ++*count;
@@ -397,17 +397,17 @@ private slots:
     void anUnreadableFolderIsMarkedNotHidden()
     {
         MapWindow w;
-        w.main->measurementRunner().setTreeEngine([this_tree = w.path("data")](const std::string& folder,
-                                                      int depth, const std::vector<std::string>& leftOut,
-                                                      platform::MeasureControl* control) {
+        w.runner().setTreeEngine([this_tree = w.path("data")](const std::string& folder, int depth,
+                                     const std::vector<std::string>& leftOut,
+                                     platform::MeasureControl* control) {
             Result<TreeMeasurement> walked = platform::measureFolderTree(folder, depth, control, {}, leftOut);
             // As if b could not be opened: nothing of it counted.
             TreeMeasurement tree = walked.value();
             for (FolderTotal& total : tree.folders) {
                 if (total.path == this_tree + "/b") {
-                    tree.whole.bytes -= total.bytes;
-                    total.bytes = 0;
-                    total.allocatedBytes = 0;
+                    tree.whole.size.length.value -= total.size.length.value;
+                    total.size.length = 0;
+                    total.size.onDisk = 0;
                     total.opened = false;
                 }
             }
@@ -447,7 +447,7 @@ private slots:
     void aCancelledWalkOpensNoWindow()
     {
         MapWindow w;
-        w.main->measurementRunner().setTreeEngine(treeEngineUntilCancelled());
+        w.runner().setTreeEngine(treeEngineUntilCancelled());
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(!w.whileMapping([](frmFolderMap*) {}));
         QVERIFY(w.dialogs.messages.isEmpty());

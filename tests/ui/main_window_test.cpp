@@ -110,7 +110,7 @@ private slots:
         QVERIFY(w.ui->cboDrive->currentText().startsWith(q(w.ui->drvDrive->drive()->name) + " ("));
         QCOMPARE(w.ui->lblSummary->text(), QStringLiteral("Summary"));
         QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
-        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.document().summaryChanged());
         QVERIFY(w.ui->cboSizeType->isEnabled());
         QVERIFY(!w.ui->cmdTotal->isEnabled());
         QVERIFY(!w.ui->mnuFileSaveAs->isEnabled());
@@ -164,7 +164,7 @@ private slots:
         w.ui->cboSizeType->activated(w.ui->cboSizeType->currentIndex());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(w.ui->txtDirectory->text(), number + " " + q(w.path("data")));
-        QCOMPARE(intSizeType, unit);
+        QCOMPARE(w.document().style().unitIndex, unit);
         QCOMPARE(w.measurements(), 1);
         QVERIFY(w.ui->cboDrive->currentText().contains(w.ui->cboSizeType->currentText()));
     }
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(w.ui->dirListing->path(), drive.root);
         QCOMPARE(w.measurements(), 1);
         QVERIFY(w.ui->txtDirectory->text().endsWith(" Kilobytes " + q(drive.root)));
-        const double used = double(w.main->probe().folderSize());
+        const double used = double(w.probe().folderSize());
         QVERIFY(std::abs(used - double(before->used)) < 0.05 * double(before->total));
     }
 
@@ -250,23 +250,22 @@ private slots:
         QCOMPARE(w.dialogs.messages.size(), 1);
         QVERIFY(w.dialogs.messages[0].startsWith(QStringLiteral("Unanticipated error! \r\n2: ")));
         QCOMPARE(w.ui->txtDirectory->text(), before);
-        QCOMPARE(w.main->probe().lastMeasured(), w.path("data"));
+        QCOMPARE(w.probe().lastMeasured(), w.path("data"));
     }
 
     void cancellingAMeasurementEmptiesTheLineAndAddAppendsNothing()
     {
         LoadedWindow w;
         int measured = 0;
-        w.main->measurementRunner().setEngine(
-            [&](const std::string& path, platform::MeasureControl* control) {
-                ++measured;
-                return endlessEngine(path, control);
-            });
+        w.runner().setEngine([&](const std::string& path, platform::MeasureControl* control) {
+            ++measured;
+            return endlessEngine(path, control);
+        });
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.ui->txtDirectory->text(), QString());
-        QCOMPARE(w.main->probe().lastMeasured(), w.path("data"));
-        QCOMPARE(w.main->probe().folderSize(), 1536000u);
+        QCOMPARE(w.probe().lastMeasured(), w.path("data"));
+        QCOMPARE(w.probe().folderSize(), 1536000u);
         QVERIFY(w.dialogs.messages.isEmpty());
 
         // A unit change probes again but starts no measurement.
@@ -281,7 +280,7 @@ private slots:
         w.ui->cmdAddToSummary->click();
         QCOMPARE(measured, 2);
         QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
-        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.document().summaryChanged());
     }
 
     void aDoubleClickOpensAFolderWhoseFirstClickStartedASlowMeasurement()
@@ -289,7 +288,7 @@ private slots:
         LoadedWindow w;
         w.main->show();
         SlowEngine engine;
-        w.main->measurementRunner().setEngine(engine);
+        w.runner().setEngine(engine);
         const std::string target = w.path("data/a");
         const QModelIndex row = rowOf(w, target);
         QVERIFY(row.isValid());
@@ -300,11 +299,18 @@ private slots:
             = w.ui->dirListing->viewport()->mapTo(w.main.get(), w.ui->dirListing->visualRect(row).center());
 
         // The second click comes while the first click's measurement runs.
+        // It is sent as soon as the engine has the folder, not after a guessed pause.
         bool highlightedWhileMeasuring = false;
-        QTimer::singleShot(150, [&] {
+        bool sent = false;
+        QTimer measuring;
+        QObject::connect(&measuring, &QTimer::timeout, [&] {
+            if (sent || engine.count(target) == 0)
+                return;
+            sent = true;
             highlightedWhileMeasuring = w.ui->dirListing->selectionModel()->isSelected(row);
             QTest::mouseDClick(window, Qt::LeftButton, {}, at);
         });
+        measuring.start(5);
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
         QTRY_COMPARE_WITH_TIMEOUT(w.ui->dirListing->path(), target, 5000);
         QVERIFY(highlightedWhileMeasuring);
@@ -326,7 +332,7 @@ private slots:
         LoadedWindow w;
         const std::string deep = "/srv/p%2q/" + std::string(2000, 'x');
         const std::string partial = w.path("data/a");
-        w.main->measurementRunner().setEngine(engineLeavingOut(partial, 2048, 2, deep));
+        w.runner().setEngine(engineLeavingOut(partial, 2048, 2, deep));
         const int widthBefore = w.main->minimumSizeHint().width();
         QVERIFY(w.select(partial));
         QVERIFY(w.ui->sbPanel1->toolTip().contains(q(deep)));
@@ -337,7 +343,7 @@ private slots:
     void afterCancelTheStatusBarSaysSo()
     {
         LoadedWindow w;
-        w.main->measurementRunner().setEngine(endlessEngine);
+        w.runner().setEngine(endlessEngine);
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.ui->sbPanel1->fullText(),
@@ -379,7 +385,7 @@ private slots:
         QCOMPARE(w.ui->txtDirectory->text(), "0 Kilobytes " + shown);
         w.ui->cmdAddToSummary->click();
         QCOMPARE(w.ui->txtSummary->toPlainText(), shown + "\n      0 Kilobytes \n");
-        QCOMPARE(w.main->probe().lastMeasured(), folder); // the real name was measured
+        QCOMPARE(w.probe().lastMeasured(), folder); // the real name was measured
     }
 
     // A real FUSE file system whose folder "stuck" never gives its listing,
@@ -426,7 +432,7 @@ private slots:
     {
         LoadedWindow w;
         const std::string partial = w.path("data/a");
-        w.main->measurementRunner().setEngine(engineLeavingOut(partial, 4096, 3, "/secret/place"));
+        w.runner().setEngine(engineLeavingOut(partial, 4096, 3, "/secret/place"));
         QVERIFY(w.select(w.path("data/a")));
         QVERIFY(w.ui->sbPanel1->fullText().contains(QStringLiteral("3 folders could not be read")));
         QVERIFY(w.ui->sbPanel1->fullText().contains(QStringLiteral("/secret/place")));

@@ -132,15 +132,14 @@ private slots:
         LoadedWindow w;
         w.main->show();
         const std::string longPath = "/srv/" + std::string(3000, 'x') + "/end";
-        w.main->measurementRunner().setEngine(
-            [longPath](const std::string&, platform::MeasureControl* control) {
-                control->progress.setCurrentFolder(longPath);
-                while (!control->cancel)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                Measurement m;
-                m.cancelled = true;
-                return Result<Measurement>(m);
-            });
+        w.runner().setEngine([longPath](const std::string&, platform::MeasureControl* control) {
+            control->progress.setCurrentFolder(longPath);
+            while (!control->cancel)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Measurement m;
+            m.cancelled = true;
+            return Result<Measurement>(m);
+        });
         QSize size;
         QPoint centre;
         QString shown;
@@ -218,7 +217,7 @@ private slots:
     void aDriveMountedDuringAMeasurementIsListedOnceItHasEnded()
     {
         LoadedWindow w;
-        w.main->measurementRunner().setEngine([](const std::string&, platform::MeasureControl* control) {
+        w.runner().setEngine([](const std::string&, platform::MeasureControl* control) {
             while (!control->cancel)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             Measurement cancelled;

@@ -55,8 +55,8 @@ struct SummaryState {
 
 SummaryState stateOf(const LoadedWindow& w)
 {
-    return { w.ui->txtSummary->toPlainText(), w.ui->lblSummary->text(), w.main->document().summaryChanged(),
-        intSizeType };
+    return { w.ui->txtSummary->toPlainText(), w.ui->lblSummary->text(), w.document().summaryChanged(),
+        w.document().style().unitIndex };
 }
 
 } // namespace
@@ -94,7 +94,7 @@ private slots:
         const QString saved = chosen + ".txt";
         QCOMPARE(w.dialogs.fileDialogs, QStringList { "Save As" });
         QCOMPARE(w.ui->lblSummary->text(), saved);
-        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.document().summaryChanged());
         QVERIFY(!w.ui->mnuFileSave->isEnabled());
         const QByteArray bytes = fileBytes(saved);
         QVERIFY(bytes.startsWith("Dirvek\r\nVersion " DIRVEK_VERSION "\r\nSummary Created "));
@@ -109,10 +109,10 @@ private slots:
         w.dialogs.fileNames = { saved };
         w.ui->toolbarButton(1)->trigger(); // the toolbar's Open
         QCOMPARE(w.ui->txtSummary->toPlainText(), text);
-        QCOMPARE(intSizeType, 2);
+        QCOMPARE(w.document().style().unitIndex, 2);
         QCOMPARE(w.ui->cboSizeType->currentText(), QStringLiteral("Megabytes"));
         QCOMPARE(w.ui->lblSummary->text(), saved);
-        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.document().summaryChanged());
         QVERIFY(w.dialogs.messages.isEmpty());
         QVERIFY(w.dialogs.questions.isEmpty());
     }
@@ -132,11 +132,11 @@ private slots:
         w.ui->mnuFileSave->trigger(); // no name yet: Save As
         QCOMPARE(w.ui->lblSummary->text(), path + ".txt"); // the folder's dot does not count
         QTest::keyClicks(w.ui->txtSummary, "x");
-        QVERIFY(w.main->document().summaryChanged());
+        QVERIFY(w.document().summaryChanged());
         w.ui->mnuFileSave->trigger();
         QCOMPARE(w.dialogs.fileDialogs, QStringList { "Save As" }); // no second dialog
         QVERIFY(fileBytes(path + ".txt").endsWith("x\r\n"));
-        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.document().summaryChanged());
     }
 
     void openAsksAboutUnsavedWorkAndLosesNothingOnCancel()
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(
             std::distance(std::filesystem::directory_iterator(small), std::filesystem::directory_iterator()),
             1);
-        QVERIFY(w.main->document().summaryChanged());
+        QVERIFY(w.document().summaryChanged());
         ::umount(small.c_str());
     }
 

@@ -54,10 +54,10 @@ private slots:
         QCOMPARE(w.ui->txtSummary->toPlainText(),
             entry(w.path("data"), "1,500 Kilobytes") + entry(w.path("data/b"), "4 Kilobytes"));
         QString crLf = entry(w.path("data"), "1,500 Kilobytes") + entry(w.path("data/b"), "4 Kilobytes");
-        QCOMPARE(w.main->document().text(), crLf.replace("\n", "\r\n").toStdString());
+        QCOMPARE(w.document().text(), crLf.replace("\n", "\r\n").toStdString());
         QCOMPARE(w.ui->txtSummary->textCursor().position(), w.ui->txtSummary->toPlainText().size());
         QVERIFY(w.dialogs.questions.isEmpty());
-        QVERIFY(w.main->document().summaryChanged());
+        QVERIFY(w.document().summaryChanged());
         QVERIFY(!w.ui->cboSizeType->isEnabled());
         QVERIFY(w.ui->cmdTotal->isEnabled());
         QVERIFY(w.ui->toolbarButton(2)->isEnabled());
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(w.dialogs.messages[0].contains("\"Determine Folder Size During Navigation\""));
         QVERIFY(w.dialogs.questions.isEmpty());
         QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
-        QCOMPARE(w.main->document().lastAdded(), std::string());
+        QCOMPARE(w.document().lastAdded(), std::string());
     }
 
     void enterRunsAddAndCtrlEnterStartsANewLineInTheSummary()
@@ -116,14 +116,14 @@ private slots:
         QTest::keyClick(w.ui->txtSummary, Qt::Key_Return, Qt::ControlModifier);
         QTest::keyClicks(w.ui->txtSummary, "x");
         QVERIFY(w.ui->txtSummary->toPlainText().endsWith("note\nx"));
-        QVERIFY(w.main->document().text().ends_with("note\r\nx"));
+        QVERIFY(w.document().text().ends_with("note\r\nx"));
     }
 
     void addAsksBeforeAddingASizeThatLeftFoldersOut()
     {
         LoadedWindow w;
         const std::string partial = w.path("data/a");
-        w.main->measurementRunner().setEngine(engineLeavingOut(partial, 2048, 1234, partial + "/locked"));
+        w.runner().setEngine(engineLeavingOut(partial, 2048, 1234, partial + "/locked"));
         QVERIFY(w.select(partial));
         const QString question
             = "The size of this folder is incomplete: 1,234 folders below it could not be read, "
@@ -133,8 +133,8 @@ private slots:
         w.ui->cmdAddToSummary->click();
         QCOMPARE(w.dialogs.questions, QStringList { question });
         QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
-        QVERIFY(!w.main->document().summaryChanged());
-        QCOMPARE(w.main->document().lastAdded(), std::string());
+        QVERIFY(!w.document().summaryChanged());
+        QCOMPARE(w.document().lastAdded(), std::string());
 
         w.dialogs.answer = true;
         w.ui->cmdAddToSummary->click();
@@ -191,24 +191,27 @@ private slots:
         LoadedWindow w;
         MainControls& m = *w.ui;
         const std::pair<bool CommandState::*, QObject*> table[] = {
-            { &CommandState::cboSizeType, m.cboSizeType },
-            { &CommandState::toolbarSave, m.toolbarButton(2) },
-            { &CommandState::mnuFileSave, m.mnuFileSave },
-            { &CommandState::toolbarPrint, m.toolbarButton(4) },
-            { &CommandState::toolbarCopy, m.toolbarButton(6) },
-            { &CommandState::mnuFileNew, m.mnuFileNew },
-            { &CommandState::mnuFileSaveAs, m.mnuFileSaveAs },
-            { &CommandState::mnuFileClose, m.mnuFileClose },
-            { &CommandState::mnuFilePrint, m.mnuFilePrint },
-            { &CommandState::mnuEditCopy, m.mnuEditCopy },
-            { &CommandState::mnuEditCopySummary, m.mnuEditCopySummary },
-            { &CommandState::mnuEditCopyTotal, m.mnuEditCopyTotal },
-            { &CommandState::mnuEditCopyAll, m.mnuEditCopyAll },
-            { &CommandState::mnuSummaryTotals, m.mnuSummaryTotals },
-            { &CommandState::mnuSummaryTotals, m.mnuSummaryCompare },
-            { &CommandState::mnuSummaryClear, m.mnuSummaryClear },
-            { &CommandState::cmdTotal, m.cmdTotal },
-            { &CommandState::cmdClearSummary, m.cmdClearSummary },
+            { &CommandState::chooseUnit, m.cboSizeType },
+            { &CommandState::save, m.toolbarButton(2) },
+            { &CommandState::save, m.mnuFileSave },
+            { &CommandState::print, m.toolbarButton(4) },
+            { &CommandState::copySelection, m.toolbarButton(6) },
+            { &CommandState::newSummary, m.mnuFileNew },
+            { &CommandState::saveAs, m.mnuFileSaveAs },
+            { &CommandState::newSummary, m.mnuFileClose },
+            { &CommandState::print, m.mnuFilePrint },
+            { &CommandState::copySelection, m.mnuEditCopy },
+            { &CommandState::copySummary, m.mnuEditCopySummary },
+            { &CommandState::copyTotals, m.mnuEditCopyTotal },
+            { &CommandState::copyAll, m.mnuEditCopyAll },
+            { &CommandState::showTotals, m.mnuSummaryTotals },
+            { &CommandState::compare, m.mnuSummaryCompare },
+            { &CommandState::showMap, m.mnuSummaryMap },
+            { &CommandState::chooseMeasure, m.mnuSummarySize },
+            { &CommandState::chooseMeasure, m.mnuSummarySizeOnDisk },
+            { &CommandState::clearSummary, m.mnuSummaryClear },
+            { &CommandState::showTotals, m.cmdTotal },
+            { &CommandState::clearSummary, m.cmdClearSummary },
         };
         const auto enabled = [](QObject* element) {
             if (auto* action = qobject_cast<QAction*>(element))
@@ -216,8 +219,7 @@ private slots:
             return qobject_cast<QWidget*>(element)->isEnabled();
         };
         const auto check = [&](const char* when) {
-            const CommandState state
-                = commandState(w.main->document().text(), w.main->document().summaryChanged());
+            const CommandState state = commandState(w.document().text(), w.document().summaryChanged());
             QList<QObject*> listed;
             for (const auto& [field, element] : table) {
                 QVERIFY2(enabled(element) == state.*field, qPrintable(element->objectName() + " " + when));
@@ -247,7 +249,7 @@ private slots:
     {
         LoadedWindow w;
         QTest::keyClicks(w.ui->txtSummary, "my notes");
-        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.document().summaryChanged());
         QVERIFY(!w.ui->mnuFileSave->isEnabled());
         QVERIFY(w.ui->mnuFileSaveAs->isEnabled());
         QVERIFY(!w.ui->cboSizeType->isEnabled());
@@ -260,7 +262,7 @@ private slots:
         w.ui->mnuSummaryClear->trigger();
         QCOMPARE(w.ui->txtSummary->toPlainText(), QString());
         QCOMPARE(w.ui->lblSummary->text(), QStringLiteral("Summary"));
-        QVERIFY(!w.main->document().summaryChanged());
+        QVERIFY(!w.document().summaryChanged());
         QVERIFY(w.dialogs.questions.isEmpty());
         QVERIFY(w.ui->cboSizeType->isEnabled());
         QVERIFY(!w.ui->cmdClearSummary->isEnabled());
@@ -293,7 +295,7 @@ private slots:
         if (!unsaved) {
             w.dialogs.fileNames = { q(w.path("first")) };
             w.ui->mnuFileSaveAs->trigger();
-            QVERIFY(!w.main->document().summaryChanged());
+            QVERIFY(!w.document().summaryChanged());
         }
         const QString before = w.ui->txtSummary->toPlainText();
         w.dialogs.threeWayAnswer = Dialogs::Answer(answer);

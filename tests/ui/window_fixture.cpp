@@ -53,6 +53,26 @@ template <typename Control> Control* control(QWidget& window, const char* name)
 
 } // namespace
 
+namespace dirvek::ui {
+
+// The one door the window leaves its tests (frmMain names it its friend).
+struct frmMainInside {
+    static SummaryDocument& document(frmMain& window) { return window.m_document; }
+    static const FolderProbe& probe(const frmMain& window) { return window.m_probe; }
+    static MeasurementRunner& runner(frmMain& window) { return *window.m_runner; }
+    static void addDrive(frmMain& window, const Drive& drive)
+    {
+        std::vector<Drive> drives = window.m_drives.drives();
+        drives.push_back(drive);
+        const int current = window.m_drives.currentIndex();
+        window.m_drives.replace(std::move(drives));
+        window.m_drives.choose(current);
+        window.drvDrive->showList(window.m_drives);
+    }
+};
+
+} // namespace dirvek::ui
+
 MainControls::MainControls(QWidget& window)
 {
     tbToolBar = control<QToolBar>(window, "tbToolBar");
@@ -121,10 +141,9 @@ LoadedWindow::LoadedWindow()
     oldDirectory = std::filesystem::current_path().string();
     std::filesystem::current_path(path("data"));
     dirvek::ui::setDialogs(&dialogs);
-    dirvek::ui::intSizeType = dirvek::kStartUnit;
     main = std::make_unique<dirvek::ui::frmMain>();
     ui = std::make_unique<MainControls>(*main);
-    main->measurementRunner().setEngine(
+    runner().setEngine(
         [count = m_measurements](const std::string& folder, dirvek::platform::MeasureControl* control) {
             ++*count;
             return dirvek::platform::measureFolder(folder, control);
@@ -174,11 +193,22 @@ bool LoadedWindow::select(const std::string& wanted)
 
 void LoadedWindow::addDrive(const dirvek::Drive& drive)
 {
-    std::vector<dirvek::Drive> drives = ui->drvDrive->drives();
-    drives.push_back(drive);
-    const int current = ui->drvDrive->listIndex();
-    ui->drvDrive->setDrives(drives);
-    ui->drvDrive->setListIndexQuietly(current);
+    dirvek::ui::frmMainInside::addDrive(*main, drive);
+}
+
+dirvek::SummaryDocument& LoadedWindow::document() const
+{
+    return dirvek::ui::frmMainInside::document(*main);
+}
+
+const dirvek::FolderProbe& LoadedWindow::probe() const
+{
+    return dirvek::ui::frmMainInside::probe(*main);
+}
+
+dirvek::ui::MeasurementRunner& LoadedWindow::runner() const
+{
+    return dirvek::ui::frmMainInside::runner(*main);
 }
 
 dirvek::ui::MeasurementRunner::TreeEngine treeEngineUntilCancelled()
@@ -198,7 +228,7 @@ dirvek::ui::MeasurementRunner::Engine engineLeavingOut(
 {
     return [=](const std::string& path, dirvek::platform::MeasureControl*) {
         dirvek::Measurement m;
-        m.bytes = bytes;
+        m.size.length = bytes;
         if (path == partial) {
             m.unreadableFolders = unreadable;
             m.firstUnreadable = first;

@@ -20,6 +20,11 @@ class QAction;
 class QObject;
 class QWidget;
 
+namespace dirvek {
+class FolderProbe;
+class SummaryDocument;
+}
+
 namespace dirvek::ui {
 class frmAutoSum;
 class frmMain;
@@ -95,6 +100,12 @@ struct LoadedWindow {
     int measurements() const { return *m_measurements; }
     // Lists one more drive, the current drive staying current.
     void addDrive(const dirvek::Drive& drive);
+
+    // What the window keeps to itself: the summary it shows, its folder
+    // size probe and the runner of its measurements.
+    dirvek::SummaryDocument& document() const;
+    const dirvek::FolderProbe& probe() const;
+    dirvek::ui::MeasurementRunner& runner() const;
 
     QTemporaryDir tree;
     ScriptedDialogs dialogs;

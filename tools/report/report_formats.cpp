@@ -184,23 +184,22 @@ std::string reportCsv(const std::vector<ReportRow>& rows, const ReportRecord& re
     for (const std::string& pattern : record.excluded)
         patterns += (patterns.empty() ? "" : "\n") + pattern;
     const std::string excluded = ',' + csvField(patterns);
-    const auto line = [&](const std::string& path, const SizeSum& length, const SizeSum& onDisk,
-                          bool complete, const std::string& folder, const std::string& error,
-                          std::string_view kind, const std::string& modified) {
-        const SizeSum size = record.measure == SizeMeasure::OnDisk ? onDisk : length;
-        return csvField(path) + ',' + std::to_string(folderLevel(path)) + ',' + csvNumber(length) + ','
-            + csvNumber(shownUnits(size, record.unitIndex)) + ',' + (complete ? "true" : "false") + ','
-            + csvNumber(onDisk) + ',' + options + csvField(folder) + moreOptions + csvField(error) + ','
-            + std::string(kind) + ',' + csvField(modified) + excluded + kLineEnd;
-    };
+    const auto line
+        = [&](const std::string& path, const SizePair& size, bool complete, const std::string& folder,
+              const std::string& error, std::string_view kind, const std::string& modified) {
+              return csvField(path) + ',' + std::to_string(folderLevel(path)) + ',' + csvNumber(size.length)
+                  + ',' + csvNumber(shownUnits(size.of(record.measure), record.unitIndex)) + ','
+                  + (complete ? "true" : "false") + ',' + csvNumber(size.onDisk) + ',' + options
+                  + csvField(folder) + moreOptions + csvField(error) + ',' + std::string(kind) + ','
+                  + csvField(modified) + excluded + kLineEnd;
+          };
     std::string out = csvHeader(schema::kReportColumns);
     for (const ReportRow& row : rows)
-        out += line(
-            row.path, row.length, row.onDisk, row.complete, row.folder, row.error, schema::kKindFolder, {});
+        out += line(row.path, row.size, row.complete, row.folder, row.error, schema::kKindFolder, {});
     for (const LargestBelow& below : largest) {
         for (const LargeFile& file : below.files)
-            out += line(file.path, file.length, file.onDisk, true, below.folder, {}, schema::kKindFile,
-                isoTimeOf(file.modified));
+            out += line(
+                file.path, file.size, true, below.folder, {}, schema::kKindFile, isoTimeOf(file.modified));
     }
     return out;
 }
@@ -245,30 +244,26 @@ std::string reportJson(const std::vector<ReportRow>& rows, const ReportRecord& r
     }
     out += "]";
 
-    struct Sums {
-        SizeSum bytes;
-        SizeSum onDisk;
-    };
-    std::map<std::size_t, Sums> exact;
+    std::map<std::size_t, SizePair> exact;
     out += member(schema::kEntries, "[");
     separator = "";
     for (const ReportRow& row : rows) {
         const std::size_t level = folderLevel(row.path);
-        exact[level].bytes += row.length;
-        exact[level].onDisk += row.onDisk;
+        exact[level] += row.size;
         out += separator;
         out += "\n  {" + pathMembers(schema::kPath, schema::kPathBytes, row.path).substr(2);
         out += member(schema::kLevel, std::to_string(level));
-        out += member(schema::kBytes, std::to_string(row.length.value));
-        out += member(schema::kBytesOnDisk, std::to_string(row.onDisk.value));
-        out += member(schema::kSize, std::to_string(shownUnits(row.size(measure), record.unitIndex).value));
+        out += member(schema::kBytes, std::to_string(row.size.length.value));
+        out += member(schema::kBytesOnDisk, std::to_string(row.size.onDisk.value));
+        out += member(
+            schema::kSize, std::to_string(shownUnits(row.size.of(measure), record.unitIndex).value));
         out += member(schema::kComplete, jsonBool(row.complete));
         out += pathMembers(schema::kFolder, schema::kFolderBytes, row.folder);
         if (!row.error.empty())
             out += member(schema::kError, jsonString(row.error));
-        if (row.length.moreThan)
+        if (row.size.length.moreThan)
             out += member(schema::kMoreThan, "true");
-        if (row.onDisk.moreThan)
+        if (row.size.onDisk.moreThan)
             out += member(schema::kMoreThanOnDisk, "true");
         out += '}';
         separator = ",";
@@ -280,13 +275,13 @@ std::string reportJson(const std::vector<ReportRow>& rows, const ReportRecord& r
     for (const auto& [level, sums] : exact)
         totals.try_emplace(level);
     for (const auto& [level, size] : totals) {
-        const Sums sums = exact[level];
+        const SizePair sums = exact[level];
         out += separator;
         out += "\n  {\"" + std::string(schema::kLevel) + "\": " + std::to_string(level);
         out += member(schema::kSize, std::to_string(size.value));
-        out += member(schema::kBytes, std::to_string(sums.bytes.value));
+        out += member(schema::kBytes, std::to_string(sums.length.value));
         out += member(schema::kBytesOnDisk, std::to_string(sums.onDisk.value));
-        if (size.moreThan || sums.bytes.moreThan)
+        if (size.moreThan || sums.length.moreThan)
             out += member(schema::kMoreThan, "true");
         if (sums.onDisk.moreThan)
             out += member(schema::kMoreThanOnDisk, "true");
@@ -300,9 +295,10 @@ std::string reportJson(const std::vector<ReportRow>& rows, const ReportRecord& r
         for (const LargeFile& file : below.files) {
             out += separator;
             out += "\n  {" + pathMembers(schema::kPath, schema::kPathBytes, file.path).substr(2);
-            out += member(schema::kBytes, std::to_string(file.length));
-            out += member(schema::kBytesOnDisk, std::to_string(file.onDisk));
-            out += member(schema::kSize, std::to_string(wholeUnits(file.size(measure), record.unitIndex)));
+            out += member(schema::kBytes, std::to_string(file.size.length.value));
+            out += member(schema::kBytesOnDisk, std::to_string(file.size.onDisk.value));
+            out += member(
+                schema::kSize, std::to_string(wholeUnits(file.size.of(measure).value, record.unitIndex)));
             out += member(schema::kModified, jsonString(isoTimeOf(file.modified)));
             out += pathMembers(schema::kFolder, schema::kFolderBytes, below.folder) + '}';
             separator = ",";
@@ -488,14 +484,14 @@ std::string reportPrometheus(
     for (const ReportRow& row : rows) {
         if (row.error.empty())
             out += "dirvek_folder_size_bytes" + labels(row.folder, &row.path) + ' '
-                + std::to_string(row.length.value) + '\n';
+                + std::to_string(row.size.length.value) + '\n';
     }
     out += gaugeHead("dirvek_folder_size_on_disk_bytes",
         "The space a folder takes on the disk, in bytes, as du -x -B1 -s counts it.");
     for (const ReportRow& row : rows) {
         if (row.error.empty())
             out += "dirvek_folder_size_on_disk_bytes" + labels(row.folder, &row.path) + ' '
-                + std::to_string(row.onDisk.value) + '\n';
+                + std::to_string(row.size.onDisk.value) + '\n';
     }
     out += gaugeHead("dirvek_folder_complete",
         "1 when the folder was read completely, 0 when folders below it (or it) could not be read.");

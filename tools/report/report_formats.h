@@ -6,6 +6,7 @@
 #include "core/report/report_record.h"
 #include "core/units/number_format.h"
 #include "core/units/size_measure.h"
+#include "core/units/size_pair.h"
 #include "core/units/size_sum.h"
 
 #include <cstdint>
@@ -20,8 +21,7 @@ namespace dirvek {
 // One entry of an Auto Summary pass, as the csv and json outputs list it.
 struct ReportRow {
     std::string path;
-    SizeSum length; // the files' lengths
-    SizeSum onDisk; // the space taken on the disk
+    SizePair size; // the files' lengths and the space taken on the disk
     // False when folders below path could not be read (or path itself, for a
     // drive root's used space): the sizes then leave their contents out.
     bool complete = true;
@@ -29,8 +29,6 @@ struct ReportRow {
     // Why nothing of it could be read, for a folder given that could not be
     // opened (its sizes 0, complete false); "" for every other.
     std::string error;
-
-    SizeSum size(SizeMeasure measure) const { return measure == SizeMeasure::OnDisk ? onDisk : length; }
 };
 
 // A moment (seconds since 1970) as text: isoTime() of it, for the formats.

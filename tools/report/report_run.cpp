@@ -99,7 +99,7 @@ namespace {
                 folder = "..." + folder.substr(start);
             }
             const bool onDisk = m_measure == SizeMeasure::OnDisk;
-            const SizeSum bytes = onDisk ? progress.allocated.load() : progress.bytes.load();
+            const SizeSum bytes = progress.size.load().of(m_measure);
             writeError(std::string(kEraseLine) + formatCount(progress.folders.load(), m_format) + " folders, "
                 + formatCount(progress.files.load(), m_format) + " files, "
                 + (bytes.moreThan ? "more than " : "") + formatCount(bytes.value, m_format) + " bytes"
@@ -212,8 +212,7 @@ namespace {
 
     // A folder's totals from a walk, as a live comparison looks them up.
     struct WalkedFolder {
-        SizeSum length;
-        SizeSum onDisk;
+        SizePair size;
         bool complete = true;
     };
 
@@ -256,8 +255,7 @@ namespace {
                 return tree;
             for (const FolderTotal& folder : tree->folders) {
                 m_walked.insert_or_assign(m_keysShown ? shownPath(folder.path) : folder.path,
-                    WalkedFolder { folder.size(), folder.size(SizeMeasure::OnDisk),
-                        folder.opened && folder.unreadableFolders == 0 });
+                    WalkedFolder { folder.size, folder.opened && folder.unreadableFolders == 0 });
             }
             std::erase_if(
                 tree.value().folders, [levels](const FolderTotal& folder) { return folder.depth > levels; });
@@ -509,15 +507,14 @@ namespace {
         for (const AutoSummaryBaseResult& base : outcome.bases) {
             record.folders.push_back(base.base.path);
             for (const AutoSummaryRow& row : base.rows)
-                measured.rows.push_back(
-                    { row.path, row.length, row.onDisk, row.complete, base.base.path, {} });
+                measured.rows.push_back({ row.path, row.size, row.complete, base.base.path, {} });
             if (options.largest > 0)
                 measured.largest.push_back({ base.base.path, base.largestFiles });
             measured.runs.push_back(
                 { base.base.path, services.secondsOf(base.base.path), base.unreadableFolders, true });
         }
         for (const NotOpenedFolder& folder : record.notOpened) {
-            measured.rows.push_back({ folder.path, {}, {}, false, folder.path, folder.error });
+            measured.rows.push_back({ folder.path, {}, false, folder.path, folder.error });
             measured.runs.push_back({ folder.path, 0, 0, false });
         }
         record.unreadableFolders = outcome.unreadableFolders;
@@ -592,7 +589,7 @@ namespace {
         for (const ReportRow& row : measured.rows) {
             if (!row.error.empty())
                 continue;
-            now.entries.push_back({ row.path, row.size(options.measure), row.complete });
+            now.entries.push_back({ row.path, row.size.of(options.measure), row.complete });
             listed.insert(earlier.pathsShown ? shownPath(row.path) : row.path);
         }
         for (const ComparedSummary::Entry& entry : earlier.entries) {
@@ -603,9 +600,7 @@ namespace {
             if (!within)
                 continue;
             if (const WalkedFolder* folder = services.walked(entry.path)) {
-                now.entries.push_back(
-                    { entry.path, options.measure == SizeMeasure::OnDisk ? folder->onDisk : folder->length,
-                        folder->complete });
+                now.entries.push_back({ entry.path, folder->size.of(options.measure), folder->complete });
                 continue;
             }
             if (const Result<Done> there = platform::checkFolder(entry.path); !there) {
@@ -621,11 +616,80 @@ namespace {
                 return std::nullopt;
             if (*alone)
                 now.entries.push_back(
-                    { entry.path, (*alone)->size(options.measure), (*alone)->unreadableFolders == 0 });
+                    { entry.path, (*alone)->size.of(options.measure), (*alone)->unreadableFolders == 0 });
             else
                 now.entries.push_back({ entry.path, {}, false });
         }
         return now;
+    }
+
+    // The output step of both paths, once the report or the comparison has
+    // been written (written: how that ended): the note of the folders left
+    // out, and the run's exit status: a folder that could not be opened
+    // first, then the growth a cron job waits for, then folders left out below.
+    int endRun(const Measured& measured, int written, const NumberFormat& format)
+    {
+        if (written == kExitFolderFailed || written == kExitInterrupted)
+            return written;
+        const std::uint64_t unreadable = measured.record.unreadableFolders;
+        if (unreadable > 0)
+            writeError(reportUnreadableNote(unreadable, measured.record.firstUnreadable, format) + "\n");
+        if (measured.status == kExitFolderFailed)
+            return measured.status;
+        if (written == kExitGrowth)
+            return written;
+        return unreadable > 0 ? kExitIncomplete : kExitOk;
+    }
+
+    // The measuring path: the walks, then the report in the format asked for.
+    int reportTree(const ReportOptions& options, const DriveSource& source, const NumberFormat& format)
+    {
+        ReportPassServices services(options, source, format, {}, false);
+        std::variant<Measured, int> run = measure(options, source, format, services);
+        if (const int* status = std::get_if<int>(&run))
+            return *status;
+        const Measured& measured = std::get<Measured>(run);
+        return endRun(measured, writeOutput(options, reportText(options, measured, format)), format);
+    }
+
+    // The comparing path: the walks, each folder of earlier looked for in
+    // them, then what changed since earlier.
+    int compareTree(const ReportOptions& options, const DriveSource& source, const NumberFormat& format,
+        const ComparedSummary& earlier)
+    {
+        std::vector<std::string> lookedFor;
+        for (const ComparedSummary::Entry& entry : earlier.entries)
+            lookedFor.push_back(entry.path);
+        ReportPassServices services(options, source, format, lookedFor, earlier.pathsShown);
+        std::variant<Measured, int> run = measure(options, source, format, services);
+        if (const int* status = std::get_if<int>(&run))
+            return *status;
+        const Measured& measured = std::get<Measured>(run);
+        const std::optional<ComparedSummary> now = walkedTree(options, measured, earlier, services);
+        if (!now)
+            return kExitInterrupted;
+        const ReportStamp stamp = stampNow();
+        return endRun(measured,
+            writeComparison(options, earlier, *now, "measured " + stamp.date + " " + stamp.time, format),
+            format);
+    }
+
+    // The summary that --compare names, of the run's measure; the exit
+    // status when it cannot be compared.
+    std::variant<ComparedSummary, int> readEarlier(const ReportOptions& options)
+    {
+        Result<ComparedSummary> read = readCompared(options.compare);
+        if (!read) {
+            complain(read.error().description);
+            return kExitFolderFailed;
+        }
+        if (read->measure != options.measure) {
+            complain(std::string(kMixedMeasuresMessage) + " (--size "
+                + (read->measure == SizeMeasure::OnDisk ? "disk" : "length") + " matches " + options.compare
+                + ")");
+            return kExitFolderFailed;
+        }
+        return std::move(read).value();
     }
 
 } // namespace
@@ -639,18 +703,10 @@ int runReport(const ReportOptions& options, const DriveSource& source)
     // Read before the walk, which may take long, so that a wrong file fails at once.
     std::optional<ComparedSummary> earlier;
     if (!options.compare.empty()) {
-        Result<ComparedSummary> read = readCompared(options.compare);
-        if (!read) {
-            complain(read.error().description);
-            return kExitFolderFailed;
-        }
-        if (read->measure != options.measure) {
-            complain(std::string(kMixedMeasuresMessage) + " (--size "
-                + (read->measure == SizeMeasure::OnDisk ? "disk" : "length") + " matches " + options.compare
-                + ")");
-            return kExitFolderFailed;
-        }
-        earlier = std::move(read).value();
+        std::variant<ComparedSummary, int> read = readEarlier(options);
+        if (const int* status = std::get_if<int>(&read))
+            return *status;
+        earlier = std::move(std::get<ComparedSummary>(read));
     }
     // An output that cannot be written is found now, not after hours of walking.
     if (!options.output.empty()) {
@@ -659,46 +715,7 @@ int runReport(const ReportOptions& options, const DriveSource& source)
             return kExitFolderFailed;
         }
     }
-
-    std::vector<std::string> lookedFor;
-    if (earlier) {
-        for (const ComparedSummary::Entry& entry : earlier->entries)
-            lookedFor.push_back(entry.path);
-    }
-    ReportPassServices services(options, source, format, lookedFor, earlier && earlier->pathsShown);
-    std::variant<Measured, int> run = measure(options, source, format, services);
-    if (const int* status = std::get_if<int>(&run))
-        return *status;
-    const Measured& measured = std::get<Measured>(run);
-    const int status = measured.status;
-    const std::uint64_t unreadable = measured.record.unreadableFolders;
-
-    if (earlier) {
-        const std::optional<ComparedSummary> now = walkedTree(options, measured, *earlier, services);
-        if (!now)
-            return kExitInterrupted;
-        const ReportStamp stamp = stampNow();
-        const int compared
-            = writeComparison(options, *earlier, *now, "measured " + stamp.date + " " + stamp.time, format);
-        if (compared == kExitFolderFailed || compared == kExitInterrupted)
-            return compared;
-        if (unreadable > 0)
-            writeError(reportUnreadableNote(unreadable, measured.record.firstUnreadable, format) + "\n");
-        // A folder that could not be opened first, then the growth a cron job
-        // waits for, then folders left out below.
-        if (status == kExitFolderFailed || compared == kExitGrowth)
-            return status == kExitFolderFailed ? status : compared;
-        return unreadable > 0 ? kExitIncomplete : kExitOk;
-    }
-
-    if (const int written = writeOutput(options, reportText(options, measured, format)); written != kExitOk)
-        return written;
-    if (unreadable > 0) {
-        writeError(reportUnreadableNote(unreadable, measured.record.firstUnreadable, format) + "\n");
-        if (status == kExitOk)
-            return kExitIncomplete;
-    }
-    return status;
+    return earlier ? compareTree(options, source, format, *earlier) : reportTree(options, source, format);
 }
 
 } // namespace dirvek::report

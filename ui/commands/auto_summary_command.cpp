@@ -7,13 +7,14 @@
 #include "core/measure/no_answer.h"
 #include "core/summary/folder_size_line.h"
 #include "core/summary/summary_document.h"
+#include "core/units/units.h"
 #include "ui/app_state.h"
 #include "ui/commands/main_view.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/error_box.h"
 #include "ui/desktop/locale_facts.h"
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 #include "ui/windows/frm_auto_sum.h"
 
 namespace dirvek::ui {
@@ -27,9 +28,9 @@ namespace {
     // measured under the progress window, and any failure ending the pass.
     class WindowPassServices final : public AutoSummaryServices {
     public:
-        WindowPassServices(CommandContext& context, frmAutoSum& dialog)
+        WindowPassServices(CommandContext& context, double threshold)
             : m_context(context)
-            , m_dialog(dialog)
+            , m_threshold(threshold)
         {
         }
 
@@ -46,8 +47,7 @@ namespace {
         {
             return m_context.view.openFolder(base.path);
         }
-        // The text may have changed while the progress window waited.
-        double threshold() override { return autoSummaryThreshold(m_dialog.threshold().toStdString()); }
+        double threshold() override { return m_threshold; }
         bool goOnAfter(const AutoSummaryBase& base, const Error&) override
         {
             m_failedBase = base.path;
@@ -59,7 +59,7 @@ namespace {
 
     private:
         CommandContext& m_context;
-        frmAutoSum& m_dialog;
+        double m_threshold; // as the dialog held it when accepted
         std::string m_failedBase;
     };
 
@@ -71,9 +71,16 @@ void autoSummary(CommandContext& context)
     frmAutoSum* dialog = view.autoSumWindow();
     if (!dialog)
         return;
-    dialog->showModal(view.owner(), view.unitName());
+    // The pass writes in the style it started in, whatever happens meanwhile.
+    const SizeStyle style = context.document.style();
+    dialog->showModal(view.owner(), toQt(unitAt(style.unitIndex).name));
     if (blnAutoCancelled)
         return;
+    // The dialog's values as they stood when it was accepted: the pass is
+    // not steered by a box the user may still type in.
+    const int levels = intAutoLevels;
+    const auto scope = static_cast<AutoScope>(intAutoScope);
+    const double threshold = autoSummaryThreshold(dialog->threshold().toStdString());
     if (!view.measuring()) {
         dialogs().message(toQt(kMeasuringOff), Dialogs::Icon::Information);
         return;
@@ -81,14 +88,13 @@ void autoSummary(CommandContext& context)
 
     const NumberFormat format = numberFormat();
     const std::string start = view.openFolderPath();
-    const std::vector<AutoSummaryBase> bases = autoSummaryBases(static_cast<AutoScope>(intAutoScope),
+    const std::vector<AutoSummaryBase> bases = autoSummaryBases(scope,
         drivesWithLines(view.drives(), context.document.driveLines().size()), view.selectedFolder(), start);
 
-    WindowPassServices services(context, *dialog);
+    WindowPassServices services(context, threshold);
     // Each base's entries show as soon as its walk ends, and stay when a later one fails.
-    const SizeMeasure measure = context.document.measure();
-    const AutoSummaryOutcome outcome = runAutoSummary(
-        bases, intAutoLevels, intSizeType, format, measure, services, [&](const AutoSummaryBaseResult& base) {
+    const AutoSummaryOutcome outcome = runAutoSummary(bases, levels, style.unitIndex, format, style.measure,
+        services, [&](const AutoSummaryBaseResult& base) {
             context.document.appendEntries(base.entries);
             view.showSummaryEnd();
         });
@@ -104,8 +110,7 @@ void autoSummary(CommandContext& context)
     if (!outcome.bases.empty()) {
         // The folder size line ends on the last folder measured, as it does
         // when each folder is measured on its own.
-        const AutoSummaryBaseResult& last = outcome.bases.back();
-        view.showFolderSizeLine(folderSizeLine(last.lastSize, intSizeType, last.lastPath, format, measure));
+        view.showFolderSize(outcome.bases.back().last);
     }
     if (outcome.unreadableFolders > 0)
         dialogs().message(

@@ -11,7 +11,7 @@
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/locale_facts.h"
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 #include "ui/windows/frm_compare.h"
 
 namespace dirvek::ui {
@@ -50,8 +50,9 @@ void compareWithSavedSummary(CommandContext& context)
     std::optional<ComparedSummary> earlier = readEarlier(context.services, path);
     if (!earlier)
         return;
+    const SizeStyle& style = document.style();
     Result<SummaryComparison> comparison
-        = compareSummaries(*earlier, comparedSummaryOf(document.text(), intSizeType, document.measure()));
+        = compareSummaries(*earlier, comparedSummaryOf(document.text(), style.unitIndex, style.measure));
     earlier.reset(); // the comparison holds what it needs of a large file
     if (!comparison) {
         dialogs().message(toQt(comparison.error().description), Dialogs::Icon::Warning);
@@ -60,7 +61,7 @@ void compareWithSavedSummary(CommandContext& context)
 
     QWidget* owner = context.view.owner();
     frmCompare window(
-        std::move(comparison).value(), path, document.name(), intSizeType, numberFormat(), owner);
+        std::move(comparison).value(), path, document.name(), style.unitIndex, numberFormat(), owner);
     QObject::connect(
         &window, &frmCompare::printRequested, &window, [&window] { printText(window.printoutText()); });
     window.showModal(owner);

@@ -8,7 +8,7 @@ struct CommandContext;
 // Compare With Saved Summary: asks for a file, a summary that Dirvek saved or
 // a report of dirvek-report (text, CSV or JSON), and shows the Compare With
 // Saved Summary window: the file is the earlier summary, the summary as it
-// stands the later one, sizes in the unit in force. Nothing is measured. A
+// stands the later one, sizes in the summary's unit. Nothing is measured. A
 // cancel in the file dialog shows nothing; a file that cannot be read (told
 // as Open tells it), that is of neither kind (kNotComparableMessage) or whose
 // sizes count the other measure (kMixedMeasuresMessage) is told in a message

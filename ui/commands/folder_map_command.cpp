@@ -6,13 +6,12 @@
 #include "core/measure/no_answer.h"
 #include "core/measure/tree_folder.h"
 #include "core/summary/summary_document.h"
-#include "ui/app_state.h"
 #include "ui/commands/main_view.h"
 #include "ui/commands/summary_commands.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/error_box.h"
 #include "ui/desktop/locale_facts.h"
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 #include "ui/windows/frm_folder_map.h"
 
 #include <map>
@@ -59,7 +58,7 @@ namespace {
     // from the path alone; empty at a root.
     std::string folderAbove(const std::string& path)
     {
-        const std::vector<std::string> chain = DesktopServices::unlistedFolder(path).chain;
+        const std::vector<std::string> chain = platform::unlistedFolder(path).chain;
         return chain.size() < 2 ? std::string() : chain[chain.size() - 2];
     }
 
@@ -83,7 +82,8 @@ void showFolderMap(CommandContext& context)
         root = path;
         tree = &measured;
         above = folderAbove(path);
-        const MapTextStyle style { intSizeType, numberFormat(), context.document.measure() };
+        const SizeStyle& summary = context.document.style();
+        const MapTextStyle style { summary.unitIndex, numberFormat(), summary.measure };
         window.showMap(mapFolderOf(measured, path, style.measure), style,
             incompleteSizeNote(measured.whole, style.format), !above.empty());
     };

@@ -14,7 +14,7 @@ std::string freshTotalsReport(const SummaryDocument& document)
     const QDateTime now = QDateTime::currentDateTime();
     const ReportStamp stamp { kAppTitle.toStdString(), versionText().toStdString(),
         shortDateText(now.date()).toStdString(), timeWithSecondsText(now.time()).toStdString() };
-    return document.totalsReport(intSizeType, numberFormat(), stamp);
+    return document.totalsReport(numberFormat(), stamp);
 }
 
 } // namespace dirvek::ui

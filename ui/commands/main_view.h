@@ -5,6 +5,7 @@
 #include "core/measure/folder_probe.h"
 #include "core/measure/measurement.h"
 #include "core/result.h"
+#include "core/summary/folder_size_line.h"
 
 #include <QString>
 
@@ -26,7 +27,7 @@ class frmSummaryTotals;
 
 // What a command of the main window asks of the window, beyond the summary
 // document and the services: the folder size line, the folders and drives
-// shown, the unit chosen, and where its dialogs stand.
+// shown, and where its dialogs stand.
 class MainView {
 public:
     virtual ~MainView() = default;
@@ -34,11 +35,15 @@ public:
     // The window the command's dialogs stand over.
     virtual QWidget* owner() = 0;
 
-    // Whether "Determine Folder Size During Navigation" is ticked.
+    // Whether the user asked for folder sizes ("Determine Folder Size During
+    // Navigation").
     virtual bool measuring() const = 0;
-    // The folder size line as it stands, and a line to show in its place.
-    virtual std::string folderSizeLine() const = 0;
-    virtual void showFolderSizeLine(const std::string& line) = 0;
+    // The folder and size the folder size line shows (nullopt while it is
+    // empty), and the line as written for them in the summary's style.
+    virtual const std::optional<FolderSize>& folderSize() const = 0;
+    virtual const std::string& folderSizeLine() const = 0;
+    // Shows folder on the folder size line in place of what it showed.
+    virtual void showFolderSize(const std::optional<FolderSize>& folder) = 0;
     // Measures the selected folder again and shows its line (ShowFolderSize);
     // says how that ended.
     virtual ProbeOutcome::Kind measureSelectedFolder() = 0;
@@ -60,11 +65,6 @@ public:
         = 0;
     // The drives of the drive list, in its order.
     virtual const std::vector<Drive>& drives() const = 0;
-
-    // The unit chosen, as the unit selector names it; chooseUnit() chooses
-    // another as the user does, the lines following.
-    virtual QString unitName() const = 0;
-    virtual void chooseUnit(int index) = 0;
 
     // The part of the summary the user selected, lines ended with CR LF.
     virtual std::string summarySelection() const = 0;

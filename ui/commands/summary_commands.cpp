@@ -10,7 +10,7 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/locale_facts.h"
 #include "ui/desktop/program_end.h"
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 #include "ui/windows/frm_summary_totals.h"
 
 namespace dirvek::ui {
@@ -47,7 +47,7 @@ void addToSummary(CommandContext& context)
         return; // the folder's size is unknown: nothing to add
     if (measured == ProbeOutcome::Kind::Shown && !incompleteSizeAccepted(view))
         return;
-    if (document.finishAdd(view.folderSizeLine()))
+    if (document.finishAdd(view.folderSize(), numberFormat()))
         view.showSummaryEnd();
 }
 
@@ -59,7 +59,7 @@ void clearSummary(CommandContext& context)
 void chooseMeasure(CommandContext& context, SizeMeasure measure)
 {
     SummaryDocument& document = context.document;
-    if (measure == document.measure())
+    if (measure == document.style().measure)
         return;
     if (document.measureChangeStartsAnew()) {
         if (!dialogs().askYesNo(toQt(measureChangeQuestion(measure)), Dialogs::Icon::Question, false))

@@ -12,7 +12,7 @@
 #include "ui/desktop/desktop_services.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/error_box.h"
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 
 #include <QFileInfo>
 
@@ -164,14 +164,11 @@ void openSummary(CommandContext& context)
         return;
     }
 
-    // Only a file read whole replaces the summary, and only then is its unit
-    // taken: the summary is emptied first, as the unit selector is enabled
-    // only for an empty summary.
-    document.clear();
-    if (opened->unitIndex)
-        context.view.chooseUnit(*opened->unitIndex);
-    // The summary takes the file's measure too; the folder size line follows.
-    document.open(std::move(opened->summaryText), path, opened->measure);
+    // Only a file read whole replaces the summary, and only then are its unit
+    // (where it names one) and its measure taken; the folder size line and
+    // the drive lines follow.
+    document.open(std::move(opened->summaryText), path,
+        { opened->unitIndex.value_or(document.style().unitIndex), opened->measure });
     opened.reset();
     // Said before a Save could store the box's stand-in characters for good.
     if (damaged)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/desktop/desktop_services.h"
 
+#include "core/drives/drive_list.h"
 #include "core/drives/path_rules.h"
+#include "core/summary/summary_document.h"
 #include "platform/folder_list.h"
 #include "platform/mount_watch.h"
 #include "platform/program_start.h"
@@ -9,7 +11,6 @@
 #include "platform/text_file.h"
 #include "platform/volumes.h"
 #include "ui/desktop/measurement_runner.h"
-#include "ui/widgets/drive_list_box.h"
 
 #include <cerrno>
 #include <chrono>
@@ -25,14 +26,11 @@ namespace {
 
 } // namespace
 
-std::string FolderListing::subfolderPath(std::size_t index) const
-{
-    return platform::childPath(path, names[index]);
-}
-
-DesktopServices::DesktopServices(const DriveListBox& drives, MeasurementRunner& runner)
+DesktopServices::DesktopServices(
+    const DriveList& drives, MeasurementRunner& runner, const SummaryDocument& document)
     : m_drives(drives)
     , m_runner(runner)
+    , m_document(document)
 {
     m_runner.setEngine([](const std::string& path, platform::MeasureControl* control) {
         return platform::measureFolder(path, control);
@@ -44,16 +42,6 @@ DesktopServices::DesktopServices(const DriveListBox& drives, MeasurementRunner& 
 }
 
 DesktopServices::~DesktopServices() = default;
-
-FolderListing DesktopServices::unlistedFolder(const std::string& path)
-{
-    FolderListing listing;
-    listing.path = path;
-    listing.chain = platform::pathChain(path);
-    for (const std::string& folder : listing.chain)
-        listing.chainNames.push_back(platform::leafName(folder));
-    return listing;
-}
 
 Result<std::string> DesktopServices::readFile(const std::string& path)
 {
@@ -111,7 +99,7 @@ Result<Done> DesktopServices::checkAnswering(const std::string& path)
     return platform::checkAnswering(*drive);
 }
 
-Result<FolderListing> DesktopServices::listFolder(const std::string& path)
+Result<platform::FolderListing> DesktopServices::listFolder(const std::string& path)
 {
     m_justAnswered.clear();
     if (Result<Done> answering = checkAnswering(path); !answering)
@@ -120,7 +108,7 @@ Result<FolderListing> DesktopServices::listFolder(const std::string& path)
     if (!names)
         return names.error();
     m_justAnswered = path;
-    FolderListing listing = unlistedFolder(path);
+    platform::FolderListing listing = platform::unlistedFolder(path);
     listing.names = std::move(names).value();
     return listing;
 }
@@ -153,13 +141,13 @@ Result<std::uint64_t> DesktopServices::usedSpace(const Drive& drive)
 
 Result<Measurement> DesktopServices::measureFolder(const std::string& path)
 {
-    return m_runner.run(path);
+    return m_runner.run(path, m_document.style());
 }
 
 Result<TreeMeasurement> DesktopServices::measureTree(
     const std::string& path, int depth, const std::vector<std::string>& leftOut)
 {
-    return m_runner.runTree(path, depth, leftOut);
+    return m_runner.runTree(path, depth, leftOut, m_document.style());
 }
 
 bool DesktopServices::isDriveRoot(const std::string& path)

@@ -3,6 +3,7 @@
 
 #include "core/drives/drive.h"
 #include "core/measure/folder_probe.h"
+#include "platform/folder_listing.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,9 @@
 #include <vector>
 
 namespace dirvek {
+class DriveList;
 class ProgramHost;
+class SummaryDocument;
 }
 
 namespace dirvek::platform {
@@ -19,18 +22,7 @@ class MountWatch;
 
 namespace dirvek::ui {
 
-class DriveListBox;
 class MeasurementRunner;
-
-// A folder as the folder list shows it.
-struct FolderListing {
-    std::string path;
-    std::vector<std::string> chain; // the folders from the root down to path, path last
-    std::vector<std::string> chainNames; // the last name of each, the root's own for the root
-    std::vector<std::string> names; // of the subfolders, as listed
-    // The full path of the subfolder names[index].
-    std::string subfolderPath(std::size_t index) const;
-};
 
 // The one road from the windows to the platform: drives, folder listing and
 // measurement. Every folder call on a drive that may hang (network, FUSE) or
@@ -38,9 +30,10 @@ struct FolderListing {
 // per folder opened, so that no window waits on a server that has gone away.
 class DesktopServices : public ProbeServices {
 public:
-    // drives is the drive list that driveOf() and isDriveRoot() look in;
-    // runner runs the measurements, with the platform's size engine.
-    DesktopServices(const DriveListBox& drives, MeasurementRunner& runner);
+    // drives are the drives the window lists, where driveOf() and
+    // isDriveRoot() look; runner runs the measurements, with the platform's
+    // size engine, their progress in the style of document.
+    DesktopServices(const DriveList& drives, MeasurementRunner& runner, const SummaryDocument& document);
     ~DesktopServices() override;
 
     // The machine's drives, read afresh.
@@ -52,9 +45,7 @@ public:
     // path with its subfolders, after the answering check of its drive. The
     // next checkFolder() of the same path skips that check: the drive has
     // just answered.
-    Result<FolderListing> listFolder(const std::string& path);
-    // path with no subfolders, for a folder that cannot be listed.
-    static FolderListing unlistedFolder(const std::string& path);
+    Result<platform::FolderListing> listFolder(const std::string& path);
 
     // The whole file at path, and a write that never destroys the old file.
     Result<std::string> readFile(const std::string& path);
@@ -86,8 +77,9 @@ public:
     bool isDriveRoot(const std::string& path) override;
 
 private:
-    const DriveListBox& m_drives;
+    const DriveList& m_drives;
     MeasurementRunner& m_runner;
+    const SummaryDocument& m_document;
     std::string m_justAnswered; // the folder whose drive answered for its listing
     std::unique_ptr<platform::MountWatch> m_mountWatch;
 };

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/desktop/measurement_runner.h"
 
-#include "ui/windows/frm_measure_progress.h"
-#include "ui/windows/window_placement.h"
+#include "ui/desktop/measure_progress_window.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -95,8 +94,9 @@ namespace {
 
 } // namespace
 
-MeasurementRunner::MeasurementRunner(QWidget* owner)
+MeasurementRunner::MeasurementRunner(QWidget* owner, MeasureProgressWindowMaker makeProgressWindow)
     : m_owner(owner)
+    , m_makeProgressWindow(std::move(makeProgressWindow))
 {
 }
 
@@ -106,14 +106,14 @@ void MeasurementRunner::watchDoubleClicks(QWidget* watched, std::function<void(Q
     m_onDoubleClick = std::move(onDoubleClick);
 }
 
-std::optional<Error> MeasurementRunner::runOnWorker(
-    const std::string& path, const std::function<void(platform::MeasureControl*)>& job)
+std::optional<Error> MeasurementRunner::runOnWorker(const std::string& path, const SizeStyle& style,
+    const std::function<void(platform::MeasureControl*)>& job)
 {
     platform::MeasureControl control;
     std::atomic<bool> finished { false };
 
     QEventLoop quietLoop;
-    frmMeasureProgress* progress = nullptr;
+    MeasureProgressWindow* progress = nullptr;
     // Told by the worker the moment the walk ends, through this thread's queue.
     QObject relay;
     const auto walkEnded = [&] {
@@ -145,15 +145,15 @@ std::optional<Error> MeasurementRunner::runOnWorker(
         QCoreApplication::processEvents();
     }
     if (!finished) {
-        frmMeasureProgress window(m_owner);
+        const std::unique_ptr<MeasureProgressWindow> made = m_makeProgressWindow(m_owner);
+        MeasureProgressWindow& window = *made;
         progress = &window;
         hold.letThrough(&window);
-        QObject::connect(&window, &frmMeasureProgress::cancelRequested, [&] { control.cancel = true; });
-        window.showProgress(control.progress, m_measure);
-        centreOver(&window, m_owner);
+        QObject::connect(&window, &MeasureProgressWindow::cancelRequested, [&] { control.cancel = true; });
+        window.showProgress(control.progress, style);
         QTimer poll;
         QObject::connect(
-            &poll, &QTimer::timeout, &window, [&] { window.showProgress(control.progress, m_measure); });
+            &poll, &QTimer::timeout, &window, [&] { window.showProgress(control.progress, style); });
         poll.start(kPollMilliseconds);
         // The hourglass stays over the main window; the Cancel button needs a pointer.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -167,12 +167,12 @@ std::optional<Error> MeasurementRunner::runOnWorker(
     return std::nullopt;
 }
 
-Result<Measurement> MeasurementRunner::run(const std::string& path)
+Result<Measurement> MeasurementRunner::run(const std::string& path, const SizeStyle& style)
 {
     if (!m_engine)
         return Error { ENOSYS, "No size engine (measuring folder " + path + ")" };
     std::optional<Result<Measurement>> result;
-    const std::optional<Error> failed = runOnWorker(path, [&](platform::MeasureControl* control) {
+    const std::optional<Error> failed = runOnWorker(path, style, [&](platform::MeasureControl* control) {
         try {
             result.emplace(m_engine(path, control));
         } catch (const std::exception& failure) {
@@ -190,12 +190,12 @@ Result<Measurement> MeasurementRunner::run(const std::string& path)
 }
 
 Result<TreeMeasurement> MeasurementRunner::runTree(
-    const std::string& path, int depth, const std::vector<std::string>& leftOut)
+    const std::string& path, int depth, const std::vector<std::string>& leftOut, const SizeStyle& style)
 {
     if (!m_treeEngine)
         return Error { ENOSYS, "No size engine (measuring folder " + path + ")" };
     std::optional<Result<TreeMeasurement>> result;
-    const std::optional<Error> failed = runOnWorker(path, [&](platform::MeasureControl* control) {
+    const std::optional<Error> failed = runOnWorker(path, style, [&](platform::MeasureControl* control) {
         try {
             result.emplace(m_treeEngine(path, depth, leftOut, control));
         } catch (const std::exception& failure) {

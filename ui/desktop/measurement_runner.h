@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/measure/measurement.h"
+#include "core/units/size_style.h"
 #include "platform/size_engine.h"
+#include "ui/desktop/measure_progress_window.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -28,20 +30,19 @@ public:
     using TreeEngine = std::function<Result<TreeMeasurement>(const std::string& path, int depth,
         const std::vector<std::string>& leftOut, platform::MeasureControl*)>;
 
-    explicit MeasurementRunner(QWidget* owner);
+    // The progress window, made by makeProgressWindow, stands over owner.
+    MeasurementRunner(QWidget* owner, MeasureProgressWindowMaker makeProgressWindow);
 
-    Result<Measurement> run(const std::string& path);
+    // Measures path; the progress window counts in style.
+    Result<Measurement> run(const std::string& path, const SizeStyle& style);
     // The same for a tree measurement; a double click held meanwhile is dropped.
     Result<TreeMeasurement> runTree(
-        const std::string& path, int depth, const std::vector<std::string>& leftOut);
+        const std::string& path, int depth, const std::vector<std::string>& leftOut, const SizeStyle& style);
 
     // The engines that measure; until one is set, its run fails. Tests put a
     // slow or fake engine here.
     void setEngine(Engine engine) { m_engine = std::move(engine); }
     void setTreeEngine(TreeEngine engine) { m_treeEngine = std::move(engine); }
-
-    // The measure the progress window counts in: the summary's.
-    void setMeasure(SizeMeasure measure) { m_measure = measure; }
 
     // The first click of a double click may start a long measurement. A
     // double click on watched that arrives while the measurement holds the
@@ -53,13 +54,13 @@ public:
 private:
     // Runs job on a thread of its own while the window waits as described
     // above; fails only when the thread cannot start.
-    std::optional<Error> runOnWorker(
-        const std::string& path, const std::function<void(platform::MeasureControl*)>& job);
+    std::optional<Error> runOnWorker(const std::string& path, const SizeStyle& style,
+        const std::function<void(platform::MeasureControl*)>& job);
 
     QWidget* m_owner;
+    MeasureProgressWindowMaker m_makeProgressWindow;
     Engine m_engine;
     TreeEngine m_treeEngine;
-    SizeMeasure m_measure = SizeMeasure::Length;
     std::optional<QPoint> m_heldDoubleClick; // of the last run
     QPointer<QWidget> m_watched;
     std::function<void(QPoint)> m_onDoubleClick;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/desktop/qt_print_surface.h"
 
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 
 #include <QFontMetricsF>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/widgets/drive_list_box.h"
 
-#include "core/drives/path_rules.h"
+#include "core/drives/drive_list.h"
 #include "core/text/display_text.h"
 
 #include <QSignalBlocker>
@@ -20,15 +20,28 @@ DriveListBox::DriveListBox(QWidget* parent)
     });
 }
 
-void DriveListBox::setDrives(std::vector<Drive> drives)
+void DriveListBox::showList(const DriveList& list)
 {
     const QSignalBlocker quiet(this);
-    m_drives = std::move(drives);
-    clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    for (const Drive& drive : m_drives)
-        addItem(icon, QString::fromStdString(shownPath(drive.name)));
+    m_list = &list;
+    QStringList names;
+    for (const Drive& drive : list.drives())
+        names << QString::fromStdString(shownPath(drive.name));
+    if (names != m_shownNames || count() != names.size()) {
+        clear();
+        const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+        for (const QString& name : names)
+            addItem(icon, name);
+        m_shownNames = std::move(names);
+    }
+    setCurrentIndex(list.currentIndex());
     m_lastIndex = currentIndex();
+}
+
+const std::vector<Drive>& DriveListBox::drives() const
+{
+    static const std::vector<Drive> none;
+    return m_list ? m_list->drives() : none;
 }
 
 const Drive* DriveListBox::drive() const
@@ -36,20 +49,7 @@ const Drive* DriveListBox::drive() const
     const int index = currentIndex();
     if (index < 0 || index >= listCount())
         return nullptr;
-    return &m_drives[static_cast<std::size_t>(index)];
-}
-
-void DriveListBox::followFolder(const std::string& path)
-{
-    if (const Drive* holder = driveHolding(path, m_drives))
-        setListIndexQuietly(static_cast<int>(holder - m_drives.data()));
-}
-
-void DriveListBox::setListIndexQuietly(int index)
-{
-    const QSignalBlocker quiet(this);
-    setCurrentIndex(index);
-    m_lastIndex = index;
+    return &drives()[static_cast<std::size_t>(index)];
 }
 
 } // namespace dirvek::ui

@@ -4,37 +4,43 @@
 #include "core/drives/drive.h"
 
 #include <QComboBox>
+#include <QStringList>
 
-#include <string>
 #include <vector>
+
+namespace dirvek {
+class DriveList;
+}
 
 namespace dirvek::ui {
 
-// The drive list: one entry per drive, with one current drive.
+// The drive list box: shows a DriveList, one entry per drive, the current
+// drive selected. The list is the window's; the box only shows it and tells
+// when the user picks another entry.
 class DriveListBox : public QComboBox {
     Q_OBJECT
 public:
     explicit DriveListBox(QWidget* parent = nullptr);
 
-    void setDrives(std::vector<Drive> drives);
-    const std::vector<Drive>& drives() const { return m_drives; }
+    // Shows list, which must outlive the box or be shown again: its drives
+    // (the entries are filled again only when they changed) and its current
+    // drive. Raises no Change.
+    void showList(const DriveList& list);
 
-    int listCount() const { return static_cast<int>(m_drives.size()); }
+    // The drives shown, in their order.
+    const std::vector<Drive>& drives() const;
+    int listCount() const { return static_cast<int>(drives().size()); }
     int listIndex() const { return currentIndex(); }
-    // The current drive; nullptr while the list is empty.
+    // The drive of the entry selected; nullptr while the list is empty.
     const Drive* drive() const;
-    // Makes the drive holding path current, as the program does when the
-    // folder list moves; raises no Change.
-    void followFolder(const std::string& path);
-    // Selects entry index without raising Change.
-    void setListIndexQuietly(int index);
 
 signals:
-    // The user has picked another drive; drive() already names it.
+    // The user has picked another entry; listIndex() already names it.
     void change();
 
 private:
-    std::vector<Drive> m_drives;
+    const DriveList* m_list = nullptr;
+    QStringList m_shownNames;
     int m_lastIndex = -1;
 };
 

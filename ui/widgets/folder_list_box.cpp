@@ -53,7 +53,7 @@ public:
     {
     }
 
-    void show(FolderListing listing)
+    void show(platform::FolderListing listing)
     {
         beginResetModel();
         m_listing = std::move(listing);
@@ -96,7 +96,7 @@ public:
 private:
     QIcon m_openIcon;
     QIcon m_closedIcon;
-    FolderListing m_listing;
+    platform::FolderListing m_listing;
 };
 
 FolderListBox::FolderListBox(QWidget* parent)
@@ -145,7 +145,7 @@ void FolderListBox::emitPendingClick()
     emit click();
 }
 
-void FolderListBox::showFolder(FolderListing listing)
+void FolderListBox::showFolder(platform::FolderListing listing)
 {
     m_quiet = true;
     m_model->show(std::move(listing));

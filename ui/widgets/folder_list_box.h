@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/desktop/desktop_services.h"
+#include "platform/folder_listing.h"
 
 #include <QListView>
 
@@ -29,7 +29,7 @@ public:
     // Shows the listed folder open, its subfolders in the order listed, and
     // selects it (entry -1). A folder listed without subfolders keeps the
     // folders above it reachable.
-    void showFolder(FolderListing listing);
+    void showFolder(platform::FolderListing listing);
     const std::string& path() const;
 
     // The full path of entry index; empty for an index with no entry.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/widgets/folder_map_painter.h"
 
-#include "ui/widgets/qt_text.h"
+#include "ui/qt_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,8 +2,8 @@
 #include "ui/widgets/folder_map_view.h"
 
 #include "core/map/map_navigation.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/folder_map_painter.h"
-#include "ui/widgets/qt_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -6,8 +6,8 @@
 #include "core/text/line_ends.h"
 #include "ui/app_state.h"
 #include "ui/desktop/dialogs.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/icons.h"
-#include "ui/widgets/qt_text.h"
 #include "ui/widgets/twips.h"
 #include "ui/windows/window_placement.h"
 

@@ -3,9 +3,9 @@
 
 #include "core/compare/comparison_report.h"
 #include "core/text/display_text.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/accessible_names.h"
 #include "ui/widgets/icons.h"
-#include "ui/widgets/qt_text.h"
 #include "ui/widgets/twips.h"
 #include "ui/windows/window_placement.h"
 

@@ -2,12 +2,12 @@
 #include "ui/windows/frm_folder_map.h"
 
 #include "core/map/map_navigation.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/accessible_names.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/folder_map_painter.h"
 #include "ui/widgets/folder_map_view.h"
 #include "ui/widgets/icons.h"
-#include "ui/widgets/qt_text.h"
 #include "ui/widgets/twips.h"
 #include "ui/windows/window_placement.h"
 

@@ -19,11 +19,12 @@
 #include "ui/desktop/locale_facts.h"
 #include "ui/desktop/measurement_runner.h"
 #include "ui/desktop/program_end.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/drive_list_box.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/folder_list_box.h"
-#include "ui/widgets/qt_text.h"
 #include "ui/widgets/wrapping_check_box.h"
+#include "ui/windows/frm_measure_progress.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,11 +56,11 @@ namespace {
 
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
-    , m_runner(std::make_unique<MeasurementRunner>(this))
+    , m_runner(std::make_unique<MeasurementRunner>(this, &frmMeasureProgress::centredOver))
 {
     setObjectName(QStringLiteral("frmMain"));
     createControls();
-    m_services = std::make_unique<DesktopServices>(*drvDrive, *m_runner);
+    m_services = std::make_unique<DesktopServices>(m_drives, *m_runner, m_document);
 
     connect(drvDrive, &DriveListBox::change, this, &frmMain::drvDrive_Change);
     connect(dirListing, &FolderListBox::click, this, &frmMain::dirListing_Click);
@@ -67,7 +68,7 @@ frmMain::frmMain(QWidget* parent)
     connect(chkFolderSize, &QCheckBox::clicked, this, &frmMain::chkFolderSize_Click);
     connect(cboSizeType, &QComboBox::activated, this, &frmMain::cboSizeType_Click);
     connect(txtSummary, &QPlainTextEdit::textChanged, this, &frmMain::txtSummary_Change);
-    m_document.setListener([this] { showDocument(); });
+    m_document.setListener([this](StyleChange change) { showDocument(change); });
     connect(cmdAddToSummary, &QPushButton::clicked, this, &frmMain::cmdAddToSummary_Click);
     connect(cmdSummarizeDrive, &QPushButton::clicked, this, &frmMain::cmdSummarizeDrive_Click);
     connect(cmdClearSummary, &QPushButton::clicked, this, &frmMain::cmdClearSummary_Click);
@@ -117,7 +118,7 @@ void frmMain::bindCommands()
     };
     for (const auto& [entry, command] : commands)
         connect(entry, &QAction::triggered, this, [this, command = command] { run(command); });
-    connect(mnuSummaryAuto, &QAction::triggered, this, &frmMain::runAutoSummary);
+    connect(mnuSummaryAuto, &QAction::triggered, this, &frmMain::summarizeAutomatically);
     for (const auto& [choice, measure] : { std::pair { mnuSummarySize, SizeMeasure::Length },
              { mnuSummarySizeOnDisk, SizeMeasure::OnDisk } }) {
         connect(choice, &QAction::triggered, this, [this, measure = measure] {
@@ -126,7 +127,7 @@ void frmMain::bindCommands()
                 chooseMeasure(here, measure);
             });
             // A choice the user took back stays unchecked.
-            showMeasure();
+            showStyle();
         });
     }
 }
@@ -149,7 +150,7 @@ void frmMain::run(Command command)
     });
 }
 
-void frmMain::runAutoSummary()
+void frmMain::summarizeAutomatically()
 {
     run(autoSummary);
 }
@@ -166,15 +167,14 @@ void frmMain::Load()
     const std::string start = m_services->currentDirectory();
     if (const Result<Done> opened = openFolder(start); !opened) {
         // The user can still climb out of a folder that cannot be listed.
-        dirListing->showFolder(DesktopServices::unlistedFolder(start));
-        drvDrive->followFolder(start);
+        dirListing->showFolder(platform::unlistedFolder(start));
+        followFolder(start);
         reportError(opened.error(), start, kFolderListWithoutSubfolders);
     }
 
     chkFolderSize->setChecked(true);
     chkFolderSize_Click();
-    cboSizeType->setCurrentIndex(intSizeType);
-    cboSizeType_Click();
+    showStyle();
     FillDriveSummary();
     ShowFolderSize(ProbeTrigger::Program);
     cmdClearSummary_Click();
@@ -227,11 +227,11 @@ void frmMain::watchMounts()
 
 Result<Done> frmMain::openFolder(const std::string& path)
 {
-    Result<FolderListing> listing = m_services->listFolder(path);
+    Result<platform::FolderListing> listing = m_services->listFolder(path);
     if (!listing)
         return listing.error();
     dirListing->showFolder(std::move(listing).value());
-    drvDrive->followFolder(path);
+    followFolder(path);
     return Done {};
 }
 
@@ -278,9 +278,15 @@ std::optional<Error> frmMain::refreshDriveList()
     Result<std::vector<Drive>> drives = m_services->listDrives();
     if (!drives)
         return drives.error();
-    drvDrive->setDrives(std::move(drives).value());
-    drvDrive->followFolder(dirListing->path());
+    m_drives.replace(std::move(drives).value());
+    followFolder(dirListing->path());
     return std::nullopt;
+}
+
+void frmMain::followFolder(const std::string& path)
+{
+    m_drives.follow(path);
+    drvDrive->showList(m_drives);
 }
 
 void frmMain::refillDrives()
@@ -300,8 +306,9 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
     // The measurement's progress window lets events through, a mount change's among them.
     whileRunning([&] {
         BusyPointer hourglass;
-        const ProbeRequest request { dirListing->list(dirListing->listIndex()), chkFolderSize->isChecked(),
-            intSizeType, trigger, m_document.measure() };
+        const SizeStyle& style = m_document.style();
+        const ProbeRequest request { dirListing->list(dirListing->listIndex()), m_measuring, style.unitIndex,
+            trigger, style.measure };
         const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
         kind = outcome.kind;
         if (outcome.kind == ProbeOutcome::Kind::Failed) {
@@ -313,24 +320,30 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
                 m_lineMeasurement = outcome.measurement;
             showMeasurementNote(*outcome.measurement, request.selectedPath);
         }
-        showFolderSizeLine(outcome.line);
+        if (outcome.kind == ProbeOutcome::Kind::Shown)
+            showFolderSize(FolderSize { request.selectedPath, m_probe.measured().size });
+        else
+            showFolderSize(std::nullopt);
         selectCurrentDriveLine();
     });
     return kind;
 }
 
-void frmMain::showFolderSizeLine(const std::string& line)
+void frmMain::showFolderSize(const std::optional<FolderSize>& folder)
 {
-    txtDirectory->setText(toQt(line));
+    m_folderSize = folder;
+    m_folderSizeLine
+        = folder ? dirvek::folderSizeLine(*folder, m_document.style(), numberFormat()) : std::string();
+    txtDirectory->setText(toQt(m_folderSizeLine));
     txtDirectory->setCursorPosition(0); // the size and unit, not the path's tail
 }
 
 void frmMain::selectCurrentDriveLine()
 {
     // Only a complete list has a line for every drive at the drive's own index.
-    if (m_document.driveLines().size() != static_cast<std::size_t>(drvDrive->listCount()))
+    if (m_document.driveLines().size() != m_drives.drives().size())
         return;
-    cboDrive->setCurrentIndex(drvDrive->listIndex());
+    cboDrive->setCurrentIndex(m_drives.currentIndex());
     cboDrive->lineEdit()->setCursorPosition(0); // show the line's start: the drive's name
 }
 
@@ -357,15 +370,15 @@ void frmMain::FillDriveSummary()
 std::optional<frmMain::DriveLineFailure> frmMain::fillDriveLines()
 {
     DriveLines built = buildDriveLines(
-        drvDrive->drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); }, intSizeType,
-        numberFormat());
+        m_drives.drives(), [this](const Drive& drive) { return m_services->driveSpace(drive); },
+        m_document.style().unitIndex, numberFormat());
     m_document.setDriveLines(std::move(built.lines));
     if (!built.error)
         return std::nullopt;
     return DriveLineFailure { *built.error, built.failedDrive };
 }
 
-void frmMain::showDocument()
+void frmMain::showDocument(StyleChange change)
 {
     lblSummary->setText(toQt(m_document.name()));
     if (m_document.text() != m_shownText) {
@@ -390,46 +403,61 @@ void frmMain::showDocument()
         cboDrive->lineEdit()->setCursorPosition(0);
     }
     UpdateCommandState();
-    if (m_document.measure() != m_shownMeasure)
-        showMeasure();
+    showStyle();
+    writeInStyle(change);
 }
 
-void frmMain::showMeasure()
+void frmMain::showStyle()
 {
-    const SizeMeasure measure = m_document.measure();
-    (measure == SizeMeasure::OnDisk ? mnuSummarySizeOnDisk : mnuSummarySize)->setChecked(true);
-    if (measure == m_shownMeasure)
-        return;
-    m_shownMeasure = measure;
-    m_runner->setMeasure(measure);
-    // From the measurement already made, as for a change of unit.
-    if (!m_loading)
+    const SizeStyle& style = m_document.style();
+    cboSizeType->setCurrentIndex(style.unitIndex);
+    (style.measure == SizeMeasure::OnDisk ? mnuSummarySizeOnDisk : mnuSummarySize)->setChecked(true);
+}
+
+void frmMain::writeInStyle(StyleChange change)
+{
+    if (m_loading)
+        return; // the load writes them itself, once
+    if (change.unit)
+        FillDriveSummary();
+    // From the measurement already made: no walk.
+    if (change.unit || change.measure)
         ShowFolderSize(ProbeTrigger::Program);
 }
 
 void frmMain::UpdateCommandState()
 {
     const CommandState state = m_document.commandState();
-    cboSizeType->setEnabled(state.cboSizeType);
-    toolbarButton(2)->setEnabled(state.toolbarSave);
-    mnuFileSave->setEnabled(state.mnuFileSave);
-    toolbarButton(4)->setEnabled(state.toolbarPrint);
-    toolbarButton(6)->setEnabled(state.toolbarCopy);
-    mnuFileNew->setEnabled(state.mnuFileNew);
-    mnuFileSaveAs->setEnabled(state.mnuFileSaveAs);
-    mnuFileClose->setEnabled(state.mnuFileClose);
-    mnuFilePrint->setEnabled(state.mnuFilePrint);
-    mnuEditCopy->setEnabled(state.mnuEditCopy);
-    mnuEditCopySummary->setEnabled(state.mnuEditCopySummary);
-    mnuEditCopyTotal->setEnabled(state.mnuEditCopyTotal);
-    mnuEditCopyAll->setEnabled(state.mnuEditCopyAll);
-    mnuSummaryTotals->setEnabled(state.mnuSummaryTotals);
-    // A comparison, as the totals, is of the summary's folders: nothing to
-    // compare while it is empty.
-    mnuSummaryCompare->setEnabled(state.mnuSummaryTotals);
-    mnuSummaryClear->setEnabled(state.mnuSummaryClear);
-    cmdTotal->setEnabled(state.cmdTotal);
-    cmdClearSummary->setEnabled(state.cmdClearSummary);
+    // Each command's entries, buttons and selector follow its one field.
+    const std::pair<bool CommandState::*, QAction*> entries[] = {
+        { &CommandState::newSummary, mnuFileNew },
+        { &CommandState::newSummary, mnuFileClose },
+        { &CommandState::save, mnuFileSave },
+        { &CommandState::save, toolbarButton(2) },
+        { &CommandState::saveAs, mnuFileSaveAs },
+        { &CommandState::print, mnuFilePrint },
+        { &CommandState::print, toolbarButton(4) },
+        { &CommandState::copySelection, mnuEditCopy },
+        { &CommandState::copySelection, toolbarButton(6) },
+        { &CommandState::copySummary, mnuEditCopySummary },
+        { &CommandState::copyTotals, mnuEditCopyTotal },
+        { &CommandState::copyAll, mnuEditCopyAll },
+        { &CommandState::showTotals, mnuSummaryTotals },
+        { &CommandState::compare, mnuSummaryCompare },
+        { &CommandState::showMap, mnuSummaryMap },
+        { &CommandState::chooseMeasure, mnuSummarySize },
+        { &CommandState::chooseMeasure, mnuSummarySizeOnDisk },
+        { &CommandState::clearSummary, mnuSummaryClear },
+    };
+    for (const auto& [command, entry] : entries)
+        entry->setEnabled(state.*command);
+    const std::pair<bool CommandState::*, QWidget*> controls[] = {
+        { &CommandState::chooseUnit, cboSizeType },
+        { &CommandState::showTotals, cmdTotal },
+        { &CommandState::clearSummary, cmdClearSummary },
+    };
+    for (const auto& [command, control] : controls)
+        control->setEnabled(state.*command);
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)
@@ -449,14 +477,16 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 
 void frmMain::drvDrive_Change()
 {
-    const Drive* picked = drvDrive->drive();
-    if (!picked)
+    const std::vector<Drive>& drives = m_drives.drives();
+    const int index = drvDrive->listIndex();
+    if (index < 0 || index >= static_cast<int>(drives.size()))
         return;
+    const Drive picked = drives[static_cast<std::size_t>(index)];
     // A drive that does not answer (a server gone, no medium) is reported,
     // and both lists stay on the drive they were on.
-    if (const Result<Done> opened = openFolder(picked->root); !opened) {
-        drvDrive->followFolder(dirListing->path());
-        reportFolderFailure(opened.error(), picked->root, kFolderListStays);
+    if (const Result<Done> opened = openFolder(picked.root); !opened) {
+        followFolder(dirListing->path());
+        reportFolderFailure(opened.error(), picked.root, kFolderListStays);
         return;
     }
     ShowFolderSize(ProbeTrigger::User);
@@ -481,14 +511,21 @@ void frmMain::dirListing_Click()
 
 void frmMain::chkFolderSize_Click()
 {
+    m_measuring = chkFolderSize->isChecked();
     ShowFolderSize(ProbeTrigger::User);
 }
 
 void frmMain::cboSizeType_Click()
 {
-    intSizeType = cboSizeType->currentIndex();
-    FillDriveSummary();
-    ShowFolderSize(ProbeTrigger::Program);
+    const int chosen = cboSizeType->currentIndex();
+    if (chosen == m_document.style().unitIndex) {
+        // The same unit again reads the drives' space afresh, as another would.
+        writeInStyle({ .unit = true });
+        return;
+    }
+    // A summary that holds text keeps its unit; the selector shows it again.
+    if (!m_document.setUnit(chosen))
+        showStyle();
 }
 
 void frmMain::txtSummary_Change()
@@ -504,7 +541,7 @@ void frmMain::cmdAddToSummary_Click()
 
 void frmMain::cmdSummarizeDrive_Click()
 {
-    runAutoSummary();
+    summarizeAutomatically();
 }
 
 void frmMain::cmdClearSummary_Click()
@@ -524,12 +561,7 @@ void frmMain::cmdQuit_Click()
 
 bool frmMain::measuring() const
 {
-    return chkFolderSize->isChecked();
-}
-
-std::string frmMain::folderSizeLine() const
-{
-    return txtDirectory->text().toStdString();
+    return m_measuring;
 }
 
 ProbeOutcome::Kind frmMain::measureSelectedFolder()
@@ -549,18 +581,7 @@ std::string frmMain::selectedFolder() const
 
 const std::vector<Drive>& frmMain::drives() const
 {
-    return drvDrive->drives();
-}
-
-QString frmMain::unitName() const
-{
-    return cboSizeType->currentText();
-}
-
-void frmMain::chooseUnit(int index)
-{
-    cboSizeType->setCurrentIndex(index);
-    cboSizeType_Click();
+    return m_drives.drives();
 }
 
 std::string frmMain::summarySelection() const

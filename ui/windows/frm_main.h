@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/drives/drive_line.h"
+#include "core/drives/drive_list.h"
 #include "core/measure/folder_probe.h"
 #include "core/summary/summary_document.h"
 #include "ui/commands/main_view.h"
@@ -39,26 +40,23 @@ public:
     void setSummaryTotalsWindow(frmSummaryTotals* window) { m_summaryTotals = window; }
     void setAutoSumWindow(frmAutoSum* window) { m_autoSum = window; }
 
-    // Reads the drive list again, keeping the current drive when it is still
-    // there, and rebuilds the drive lines; runs when a file system is mounted
-    // or unmounted, once no command is running. Shows no error box: the user
-    // did not ask for it.
-    void refillDrives();
-
-    SummaryDocument& document() { return m_document; }
-    const SummaryDocument& document() const { return m_document; }
-    const FolderProbe& probe() const { return m_probe; }
-    MeasurementRunner& measurementRunner() { return *m_runner; }
-    // The window's one road to the platform.
-    DesktopServices& services() { return *m_services; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's tests reach its model, its runner and its controls
+    // through this one door, which the program itself never opens.
+    friend struct frmMainInside;
+
     using Command = void (*)(CommandContext&);
+
+    // Reads the drive list again, keeping the current drive when it is still
+    // there, and rebuilds the drive lines; runs when a file system is mounted
+    // or unmounted, once no command is running. Shows no error box: the user
+    // did not ask for it.
+    void refillDrives();
 
     // The event handlers, as the controls raise them.
     void drvDrive_Change();
@@ -83,18 +81,27 @@ private:
     // shows why. A drive list refill asked for meanwhile waits until it ends.
     void run(Command command);
     void whileRunning(const std::function<void()>& work);
-    void runAutoSummary();
+    // Auto Summary, from its menu entry or the Summarize button: runs the
+    // command, which runs the core's pass (runAutoSummary()).
+    void summarizeAutomatically();
     CommandContext context() { return { m_document, *m_services, *this }; }
 
-    // Shows the document: the caption, the summary box, the drive lines
-    // and the command state follow it.
-    void showDocument();
+    // Shows the document: the caption, the summary box, the drive lines,
+    // the command state and its style follow it; what is written in the
+    // style (the drive lines, the folder size line) is written again in a
+    // style that changed.
+    void showDocument(StyleChange change = {});
+    // The unit selector and the measure's menu entries show the document's style.
+    void showStyle();
+    // The drive lines (for a change of unit) and the folder size line in the style as it now is.
+    void writeInStyle(StyleChange change);
 
     // MainView
     QWidget* owner() override { return this; }
     bool measuring() const override;
-    std::string folderSizeLine() const override;
-    void showFolderSizeLine(const std::string& line) override;
+    const std::optional<FolderSize>& folderSize() const override { return m_folderSize; }
+    const std::string& folderSizeLine() const override { return m_folderSizeLine; }
+    void showFolderSize(const std::optional<FolderSize>& folder) override;
     ProbeOutcome::Kind measureSelectedFolder() override;
     const std::optional<Measurement>& lineMeasurement() const override { return m_lineMeasurement; }
     std::string openFolderPath() const override;
@@ -103,8 +110,6 @@ private:
     void selectMeasuredFolder(const std::string& path, const std::string& parent,
         const std::optional<Measurement>& measured) override;
     const std::vector<Drive>& drives() const override;
-    QString unitName() const override;
-    void chooseUnit(int index) override;
     std::string summarySelection() const override;
     void showSummaryEnd() override;
     frmSummaryTotals* summaryTotalsWindow() override { return m_summaryTotals; }
@@ -120,6 +125,8 @@ private:
     void bindCommands();
     void watchMounts();
     std::optional<Error> refreshDriveList();
+    // The drive holding path becomes the current drive, and the drive list shows it.
+    void followFolder(const std::string& path);
     // The first drive whose space could not be read, and why.
     struct DriveLineFailure {
         Error error;
@@ -128,9 +135,6 @@ private:
     std::optional<DriveLineFailure> fillDriveLines();
     void selectCurrentDriveLine();
     void showMeasurementNote(const Measurement& measurement, const std::string& path);
-    // Checks the summary's measure in the menu and, when it changed, shows
-    // the folder size line in it.
-    void showMeasure();
     // Tells of a failure, during the load each only once: a folder (or
     // drive) that did not answer in plain words, with what the window shows
     // instead; any other failure in the error box.
@@ -145,14 +149,20 @@ private:
     std::vector<QAction*> m_toolbarButtons;
 
     SummaryDocument m_document;
+    // The drives the drive list shows, and the current one.
+    DriveList m_drives;
     FolderProbe m_probe;
     std::unique_ptr<MeasurementRunner> m_runner;
     std::unique_ptr<DesktopServices> m_services;
     frmSummaryTotals* m_summaryTotals = nullptr;
     frmAutoSum* m_autoSum = nullptr;
     QWidget* m_client = nullptr;
+    // Whether the user asked for folder sizes, as the check box shows.
+    bool m_measuring = false;
+    // What the folder size line shows, and the line written for it.
+    std::optional<FolderSize> m_folderSize;
+    std::string m_folderSizeLine;
     std::optional<Measurement> m_lineMeasurement;
-    SizeMeasure m_shownMeasure = SizeMeasure::Length;
     // What the summary box and the drive summary list show of the document,
     // so that a change is shown once and the user's own typing is not set back.
     std::string m_shownText;

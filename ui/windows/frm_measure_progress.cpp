@@ -5,9 +5,9 @@
 #include "core/units/number_format.h"
 #include "core/units/size_text.h"
 #include "platform/size_engine.h"
-#include "ui/app_state.h"
 #include "ui/desktop/locale_facts.h"
 #include "ui/widgets/elided_label.h"
+#include "ui/windows/window_placement.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -17,7 +17,7 @@
 namespace dirvek::ui {
 
 frmMeasureProgress::frmMeasureProgress(QWidget* owner)
-    : QDialog(owner)
+    : MeasureProgressWindow(owner)
 {
     setObjectName(QStringLiteral("frmMeasureProgress"));
     setWindowTitle(QStringLiteral("Measuring Folder Size"));
@@ -41,17 +41,26 @@ frmMeasureProgress::frmMeasureProgress(QWidget* owner)
     setFixedSize(480, sizeHint().height());
 }
 
-void frmMeasureProgress::showProgress(const platform::MeasureProgress& progress, SizeMeasure measure)
+std::unique_ptr<MeasureProgressWindow> frmMeasureProgress::centredOver(QWidget* owner)
 {
-    const SizeSum size = measure == SizeMeasure::OnDisk ? progress.allocated.load() : progress.bytes.load();
+    auto window = std::make_unique<frmMeasureProgress>(owner);
+    // Its size is fixed when made: it can be placed before it shows anything.
+    centreOver(window.get(), owner);
+    return window;
+}
+
+void frmMeasureProgress::showProgress(const platform::MeasureProgress& progress, const SizeStyle& style)
+{
+    const SizeSum size = progress.size.load().of(style.measure);
     const NumberFormat format = numberFormat();
     const std::string folder = shownPath(progress.currentFolder());
     lblFolder->setFullText(QStringLiteral("Reading ") + QString::fromStdString(folder));
     lblFolder->setToolTip(QString::fromStdString(folder));
-    lblCounts->setText(QStringLiteral("%1 folders, %2 files, %3 so far")
-                           .arg(QString::fromStdString(formatCount(progress.folders.load(), format)),
-                               QString::fromStdString(formatCount(progress.files.load(), format)),
-                               QString::fromStdString(formatSize(size, intSizeType, format, measure))));
+    lblCounts->setText(
+        QStringLiteral("%1 folders, %2 files, %3 so far")
+            .arg(QString::fromStdString(formatCount(progress.folders.load(), format)),
+                QString::fromStdString(formatCount(progress.files.load(), format)),
+                QString::fromStdString(formatSize(size, style.unitIndex, format, style.measure))));
 }
 
 void frmMeasureProgress::reject()

@@ -1,16 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/units/size_measure.h"
-
-#include <QDialog>
+#include "ui/desktop/measure_progress_window.h"
 
 class QLabel;
 class QPushButton;
-
-namespace dirvek::platform {
-class MeasureProgress;
-}
 
 namespace dirvek::ui {
 
@@ -19,20 +13,18 @@ class ElidedLabel;
 // Shown while a long measurement runs: the folder being read (on one line,
 // shortened in the middle), the counts so far and a Cancel button. Its size
 // is fixed, whatever the folder's path. Esc and the close box cancel too.
-class frmMeasureProgress : public QDialog {
+class frmMeasureProgress : public MeasureProgressWindow {
     Q_OBJECT
 public:
     explicit frmMeasureProgress(QWidget* owner);
+    // The window centred over owner, as the measurement runner shows it.
+    static std::unique_ptr<MeasureProgressWindow> centredOver(QWidget* owner);
 
-    // The counts so far, the size in the unit in force and in measure.
-    void showProgress(const platform::MeasureProgress& progress, SizeMeasure measure);
+    void showProgress(const platform::MeasureProgress& progress, const SizeStyle& style) override;
 
     QPushButton* cmdCancel = nullptr;
     ElidedLabel* lblFolder = nullptr;
     QLabel* lblCounts = nullptr;
-
-signals:
-    void cancelRequested();
 
 public slots:
     void reject() override; // asks the measurement to stop; the runner closes the window

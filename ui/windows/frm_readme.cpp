@@ -3,8 +3,8 @@
 
 #include "core/help/readme_text.h"
 #include "core/text/line_ends.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/icons.h"
-#include "ui/widgets/qt_text.h"
 #include "ui/widgets/twips.h"
 #include "ui/windows/window_placement.h"
 

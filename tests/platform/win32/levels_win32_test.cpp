@@ -44,15 +44,15 @@ namespace {
         const auto measured = platform::measureFolderTree(tree, 3);
         ASSERT_TRUE(measured.ok()) << measured.error().description;
         const std::string entries
-            = autoSummaryEntries(tree, measured->whole.bytes, measured->folders, 0, 0, {});
+            = autoSummaryEntries(tree, measured->whole.size.length, measured->folders, 0, 0, {});
 
         // The base is as many levels deep as the folders from the root down to
         // it; each folder depth levels below that. Folders of 0 bytes are not kept.
         const std::size_t baseLevel = platform::pathChain(tree).size();
-        std::map<std::size_t, SizeSum> expected { { baseLevel, measured->whole.bytes } };
+        std::map<std::size_t, SizeSum> expected { { baseLevel, measured->whole.size.length } };
         for (const FolderTotal& folder : measured->folders) {
-            if (folder.bytes > 0)
-                expected[baseLevel + static_cast<std::size_t>(folder.depth)] += folder.bytes;
+            if (folder.size.length.value > 0)
+                expected[baseLevel + static_cast<std::size_t>(folder.depth)] += folder.size.length.value;
         }
         ASSERT_GT(expected.size(), 2u) << "the fixture is too shallow";
         EXPECT_EQ(levelTotals(entries), expected);

@@ -68,12 +68,12 @@ namespace {
             MeasureControl control;
             const auto result = measureFolder(tree, &control, EngineOptions { threads });
             ASSERT_TRUE(result.ok()) << result.error().description;
-            EXPECT_EQ(result->bytes, expected);
-            EXPECT_EQ(result->allocatedBytes, allocated);
+            EXPECT_EQ(result->size.length.value, expected);
+            EXPECT_EQ(result->size.onDisk.value, allocated);
             EXPECT_FALSE(result->cancelled);
             EXPECT_EQ(result->unreadableFolders, 0u) << result->firstUnreadableError.description;
-            EXPECT_EQ(control.progress.bytes.load(), expected);
-            EXPECT_EQ(control.progress.allocated.load(), allocated);
+            EXPECT_EQ(control.progress.size.length.load(), expected);
+            EXPECT_EQ(control.progress.size.onDisk.load(), allocated);
             EXPECT_EQ(control.progress.currentFolder().rfind(tree, 0), 0u)
                 << control.progress.currentFolder();
         }
@@ -89,14 +89,14 @@ namespace {
         const std::string tree = fixtureSetting("DIRVEK_TREE");
         const auto result = measureFolderTree(tree, 1);
         ASSERT_TRUE(result.ok()) << result.error().description;
-        EXPECT_EQ(result->whole.bytes, std::stoull(fixtureSetting("DIRVEK_TREE_BYTES")));
-        EXPECT_EQ(result->whole.allocatedBytes, std::stoull(fixtureSetting("DIRVEK_TREE_ALLOCATED")));
+        EXPECT_EQ(result->whole.size.length.value, std::stoull(fixtureSetting("DIRVEK_TREE_BYTES")));
+        EXPECT_EQ(result->whole.size.onDisk.value, std::stoull(fixtureSetting("DIRVEK_TREE_ALLOCATED")));
         std::map<std::string, std::uint64_t> bytes;
         std::map<std::string, std::uint64_t> allocated;
         for (const FolderTotal& folder : result->folders) {
             EXPECT_TRUE(folder.opened) << folder.path;
-            bytes[folder.path.substr(tree.size() + 1)] = folder.bytes;
-            allocated[folder.path.substr(tree.size() + 1)] = folder.allocatedBytes;
+            bytes[folder.path.substr(tree.size() + 1)] = folder.size.length.value;
+            allocated[folder.path.substr(tree.size() + 1)] = folder.size.onDisk.value;
         }
         EXPECT_EQ(bytes, expectedBytes);
         EXPECT_EQ(allocated, expectedAllocated);
@@ -125,12 +125,12 @@ namespace {
 
         const auto whole = measureFolder(root.path());
         ASSERT_TRUE(whole.ok()) << whole.error().description;
-        EXPECT_EQ(whole->bytes, written);
+        EXPECT_EQ(whole->size.length.value, written);
         EXPECT_EQ(whole->unreadableFolders, 0u) << whole->firstUnreadableError.description;
         // The deepest folder itself, named without the \\?\ prefix.
         const auto deepest = measureFolder(deep);
         ASSERT_TRUE(deepest.ok()) << deepest.error().description;
-        EXPECT_EQ(deepest->bytes, 10u + 15u);
+        EXPECT_EQ(deepest->size.length.value, 10u + 15u);
     }
 
     TEST(Engine, AFileOfSeveralHardLinksCountsOnceInEachTotal)
@@ -153,14 +153,14 @@ namespace {
         MeasureControl control;
         const auto result = measureFolderTree(root.path(), 1, &control);
         ASSERT_TRUE(result.ok()) << result.error().description;
-        EXPECT_EQ(result->whole.bytes, 1000u + 77u);
-        EXPECT_EQ(result->whole.allocatedBytes, shared + own);
-        EXPECT_EQ(control.progress.allocated.load(), shared + own);
+        EXPECT_EQ(result->whole.size.length.value, 1000u + 77u);
+        EXPECT_EQ(result->whole.size.onDisk.value, shared + own);
+        EXPECT_EQ(control.progress.size.onDisk.load(), shared + own);
         EXPECT_EQ(control.progress.files.load(), 2u);
         using Sizes = std::pair<std::uint64_t, std::uint64_t>; // bytes, allocated
         std::map<std::string, Sizes> totals;
         for (const FolderTotal& folder : result->folders)
-            totals[folder.path] = { folder.bytes, folder.allocatedBytes };
+            totals[folder.path] = { folder.size.length.value, folder.size.onDisk.value };
         const std::map<std::string, Sizes> expected { { root / "a", { 1000, shared } },
             { root / "b", { 1077, shared + own } }, { root / "c", { 1000, shared } } };
         EXPECT_EQ(totals, expected);
@@ -185,8 +185,8 @@ namespace {
         const auto result = measureFolder(root.path(), &control, EngineOptions { 1 });
         ASSERT_TRUE(result.ok()) << result.error().description;
         EXPECT_TRUE(result->cancelled);
-        EXPECT_LT(result->bytes, 1000u * folders);
-        EXPECT_EQ(control.progress.bytes.load(), result->bytes);
+        EXPECT_LT(result->size.length.value, 1000u * folders);
+        EXPECT_EQ(control.progress.size.length.load(), result->size.length.value);
         EXPECT_LT(control.progress.folders.load(), static_cast<std::uint64_t>(folders));
     }
 
@@ -202,7 +202,7 @@ namespace {
         FaultScope faults({ { Call::openAt, "locked", EACCES }, { Call::openAt, "gone", ENOENT } });
         const auto result = measureFolderTree(root.path(), 2);
         ASSERT_TRUE(result.ok()) << result.error().description;
-        EXPECT_EQ(result->whole.bytes, 300u);
+        EXPECT_EQ(result->whole.size.length.value, 300u);
         EXPECT_EQ(result->whole.unreadableFolders, 1u);
         EXPECT_EQ(result->whole.firstUnreadable, root / "locked");
         EXPECT_EQ(result->whole.firstUnreadableError.code, EACCES);
