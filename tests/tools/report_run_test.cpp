@@ -11,9 +11,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <pty.h>
 #include <sys/wait.h>
 #include <thread>
@@ -135,7 +137,11 @@ namespace {
     {
         TempFolder tree;
         // What it would do raw: set the terminal's title, then its colour.
+        // It is the measured folder itself: the walk puts its first folder on
+        // the line at once, but a folder further in only once a few
+        // milliseconds have passed, which no condition could wait for.
         const std::string named = tree / "x\x1b]0;owned\x07\x1b[31mred";
+        const std::string shown = "x?]0;owned??[31mred";
         makeFolder(named);
         makeFolder(named + "/sub");
         writeFile(named + "/sub/file", 10);
@@ -143,21 +149,35 @@ namespace {
         int terminal = -1;
         int side = -1;
         ASSERT_EQ(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+        std::mutex seenMutex;
+        std::condition_variable seenGrew;
         std::string seen;
         std::thread reader([&] {
             char buffer[4096];
             ssize_t got = 0;
-            while ((got = ::read(terminal, buffer, sizeof buffer)) > 0)
-                seen.append(buffer, static_cast<std::size_t>(got));
+            while ((got = ::read(terminal, buffer, sizeof buffer)) > 0) {
+                {
+                    std::lock_guard lock(seenMutex);
+                    seen.append(buffer, static_cast<std::size_t>(got));
+                }
+                seenGrew.notify_all();
+            }
         });
         const int savedErr = ::dup(STDERR_FILENO);
         ::dup2(side, STDERR_FILENO);
         int status = -1;
         {
-            // Each folder takes a while to read, so the line is drawn while
-            // the walk is in each of them.
-            FaultScope slow({}, [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); });
-            status = report::runReport(optionsFrom({ "--output", tree / "out.txt", tree.path() }));
+            // The walk holds in each folder until the terminal has shown the
+            // line with the name on it, so the line is drawn before the walk
+            // ends and erases it. The deadline, one for the whole walk, only
+            // keeps a line that never comes from hanging the test; the check
+            // below then fails.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            FaultScope held({}, [&] {
+                std::unique_lock lock(seenMutex);
+                seenGrew.wait_until(lock, deadline, [&] { return seen.find(shown) != std::string::npos; });
+            });
+            status = report::runReport(optionsFrom({ "--output", tree / "out.txt", named }));
         }
         std::fflush(stderr);
         ::dup2(savedErr, STDERR_FILENO);
@@ -167,7 +187,7 @@ namespace {
         ::close(terminal);
 
         EXPECT_EQ(status, report::kExitOk);
-        EXPECT_NE(seen.find("x?]0;owned??[31mred"), std::string::npos) << seen;
+        EXPECT_NE(seen.find(shown), std::string::npos) << seen;
         // The line's own erase is the only escape sequence left.
         std::string rest = seen;
         for (std::size_t at = rest.find("\x1b[K"); at != std::string::npos; at = rest.find("\x1b[K"))

@@ -31,6 +31,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -49,6 +50,13 @@ template <typename Control> Control* control(QWidget& window, const char* name)
     if (!found)
         qFatal("the main window has no %s", name);
     return found;
+}
+
+// Finds the control named name and puts it in member.
+template <auto member> void take(dirvek::ui::frmMainControls& controls, QWidget& window, const char* name)
+{
+    using Control = std::remove_pointer_t<std::remove_reference_t<decltype(controls.*member)>>;
+    controls.*member = control<Control>(window, name);
 }
 
 } // namespace
@@ -75,52 +83,63 @@ struct frmMainInside {
 
 MainControls::MainControls(QWidget& window)
 {
-    tbToolBar = control<QToolBar>(window, "tbToolBar");
-    Image1 = control<QLabel>(window, "Image1");
-    Label2 = control<QLabel>(window, "Label2");
-    chkFolderSize = control<dirvek::ui::WrappingCheckBox>(window, "chkFolderSize");
-    lblVersion = control<QLabel>(window, "lblVersion");
-    Label1 = control<QLabel>(window, "Label1");
-    drvDrive = control<dirvek::ui::DriveListBox>(window, "drvDrive");
-    Label5 = control<QLabel>(window, "Label5");
-    cboSizeType = control<QComboBox>(window, "cboSizeType");
-    Label3 = control<QLabel>(window, "Label3");
-    cboDrive = control<QComboBox>(window, "cboDrive");
-    Label4 = control<QLabel>(window, "Label4");
-    txtDirectory = control<QLineEdit>(window, "txtDirectory");
-    lblSummary = control<QLabel>(window, "lblSummary");
-    dirListing = control<dirvek::ui::FolderListBox>(window, "dirListing");
-    txtSummary = control<QPlainTextEdit>(window, "txtSummary");
-    cmdAddToSummary = control<QPushButton>(window, "cmdAddToSummary");
-    cmdSummarizeDrive = control<QPushButton>(window, "cmdSummarizeDrive");
-    cmdQuit = control<QPushButton>(window, "cmdQuit");
-    cmdClearSummary = control<QPushButton>(window, "cmdClearSummary");
-    cmdTotal = control<QPushButton>(window, "cmdTotal");
-    sbPanel1 = control<dirvek::ui::ElidedLabel>(window, "sbPanel1");
-    sbPanel2 = control<QLabel>(window, "sbPanel2");
-    sbPanel3 = control<QLabel>(window, "sbPanel3");
-    mnuFileNew = control<QAction>(window, "mnuFileNew");
-    mnuFileOpen = control<QAction>(window, "mnuFileOpen");
-    mnuFileClose = control<QAction>(window, "mnuFileClose");
-    mnuFileSave = control<QAction>(window, "mnuFileSave");
-    mnuFileSaveAs = control<QAction>(window, "mnuFileSaveAs");
-    mnuFilePrinterSetup = control<QAction>(window, "mnuFilePrinterSetup");
-    mnuFilePrint = control<QAction>(window, "mnuFilePrint");
-    mnuFileExit = control<QAction>(window, "mnuFileExit");
-    mnuEditCopy = control<QAction>(window, "mnuEditCopy");
-    mnuEditCopySummary = control<QAction>(window, "mnuEditCopySummary");
-    mnuEditCopyTotal = control<QAction>(window, "mnuEditCopyTotal");
-    mnuEditCopyAll = control<QAction>(window, "mnuEditCopyAll");
-    mnuSummaryAdd = control<QAction>(window, "mnuSummaryAdd");
-    mnuSummaryAuto = control<QAction>(window, "mnuSummaryAuto");
-    mnuSummaryTotals = control<QAction>(window, "mnuSummaryTotals");
-    mnuSummaryCompare = control<QAction>(window, "mnuSummaryCompare");
-    mnuSummaryMap = control<QAction>(window, "mnuSummaryMap");
-    mnuSummaryClear = control<QAction>(window, "mnuSummaryClear");
-    mnuSummarySize = control<QAction>(window, "mnuSummarySize");
-    mnuSummarySizeOnDisk = control<QAction>(window, "mnuSummarySizeOnDisk");
-    mnuHelpReadme = control<QAction>(window, "mnuHelpReadme");
-    mnuHelpAbout = control<QAction>(window, "mnuHelpAbout");
+    using dirvek::ui::frmMainControls;
+    // Each object name and the member that holds its control; the member's
+    // type is the type the control must have.
+    struct Lookup {
+        const char* name;
+        void (*take)(frmMainControls&, QWidget&, const char*);
+    };
+    static const Lookup lookups[] = {
+        { "tbToolBar", &take<&frmMainControls::tbToolBar> },
+        { "Image1", &take<&frmMainControls::Image1> },
+        { "Label2", &take<&frmMainControls::Label2> },
+        { "chkFolderSize", &take<&frmMainControls::chkFolderSize> },
+        { "lblVersion", &take<&frmMainControls::lblVersion> },
+        { "Label1", &take<&frmMainControls::Label1> },
+        { "drvDrive", &take<&frmMainControls::drvDrive> },
+        { "Label5", &take<&frmMainControls::Label5> },
+        { "cboSizeType", &take<&frmMainControls::cboSizeType> },
+        { "Label3", &take<&frmMainControls::Label3> },
+        { "cboDrive", &take<&frmMainControls::cboDrive> },
+        { "Label4", &take<&frmMainControls::Label4> },
+        { "txtDirectory", &take<&frmMainControls::txtDirectory> },
+        { "lblSummary", &take<&frmMainControls::lblSummary> },
+        { "dirListing", &take<&frmMainControls::dirListing> },
+        { "txtSummary", &take<&frmMainControls::txtSummary> },
+        { "cmdAddToSummary", &take<&frmMainControls::cmdAddToSummary> },
+        { "cmdSummarizeDrive", &take<&frmMainControls::cmdSummarizeDrive> },
+        { "cmdQuit", &take<&frmMainControls::cmdQuit> },
+        { "cmdClearSummary", &take<&frmMainControls::cmdClearSummary> },
+        { "cmdTotal", &take<&frmMainControls::cmdTotal> },
+        { "sbPanel1", &take<&frmMainControls::sbPanel1> },
+        { "sbPanel2", &take<&frmMainControls::sbPanel2> },
+        { "sbPanel3", &take<&frmMainControls::sbPanel3> },
+        { "mnuFileNew", &take<&frmMainControls::mnuFileNew> },
+        { "mnuFileOpen", &take<&frmMainControls::mnuFileOpen> },
+        { "mnuFileClose", &take<&frmMainControls::mnuFileClose> },
+        { "mnuFileSave", &take<&frmMainControls::mnuFileSave> },
+        { "mnuFileSaveAs", &take<&frmMainControls::mnuFileSaveAs> },
+        { "mnuFilePrinterSetup", &take<&frmMainControls::mnuFilePrinterSetup> },
+        { "mnuFilePrint", &take<&frmMainControls::mnuFilePrint> },
+        { "mnuFileExit", &take<&frmMainControls::mnuFileExit> },
+        { "mnuEditCopy", &take<&frmMainControls::mnuEditCopy> },
+        { "mnuEditCopySummary", &take<&frmMainControls::mnuEditCopySummary> },
+        { "mnuEditCopyTotal", &take<&frmMainControls::mnuEditCopyTotal> },
+        { "mnuEditCopyAll", &take<&frmMainControls::mnuEditCopyAll> },
+        { "mnuSummaryAdd", &take<&frmMainControls::mnuSummaryAdd> },
+        { "mnuSummaryAuto", &take<&frmMainControls::mnuSummaryAuto> },
+        { "mnuSummaryTotals", &take<&frmMainControls::mnuSummaryTotals> },
+        { "mnuSummaryCompare", &take<&frmMainControls::mnuSummaryCompare> },
+        { "mnuSummaryMap", &take<&frmMainControls::mnuSummaryMap> },
+        { "mnuSummaryClear", &take<&frmMainControls::mnuSummaryClear> },
+        { "mnuSummarySize", &take<&frmMainControls::mnuSummarySize> },
+        { "mnuSummarySizeOnDisk", &take<&frmMainControls::mnuSummarySizeOnDisk> },
+        { "mnuHelpReadme", &take<&frmMainControls::mnuHelpReadme> },
+        { "mnuHelpAbout", &take<&frmMainControls::mnuHelpAbout> },
+    };
+    for (const Lookup& lookup : lookups)
+        lookup.take(*this, window, lookup.name);
 }
 
 QAction* MainControls::toolbarButton(int index) const
