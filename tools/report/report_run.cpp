@@ -34,7 +34,9 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace dirvek::report {
 
@@ -224,11 +226,11 @@ namespace {
     public:
         // lookedFor: the folders walked() must find, their names shown when keysShown.
         ReportPassServices(const ReportOptions& options, const DriveSource& source,
-            const NumberFormat& format, const std::vector<std::string>& lookedFor, bool keysShown)
+            const NumberFormat& format, std::vector<std::string> lookedFor, bool keysShown)
             : m_options(options)
             , m_source(source)
             , m_format(format)
-            , m_lookedFor(lookedFor)
+            , m_lookedFor(std::move(lookedFor))
             , m_keysShown(keysShown)
         {
             m_engine.crossMounts = options.crossMounts;
@@ -322,7 +324,8 @@ namespace {
         const ReportOptions& m_options;
         const DriveSource& m_source;
         const NumberFormat& m_format;
-        const std::vector<std::string>& m_lookedFor;
+        // Its own copy: the measuring path passes no list that would outlive it.
+        const std::vector<std::string> m_lookedFor;
         const bool m_keysShown;
         platform::EngineOptions m_engine;
         std::unordered_map<std::string, WalkedFolder> m_walked;
