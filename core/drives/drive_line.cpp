@@ -55,7 +55,7 @@ DriveLines buildDriveLines(const std::vector<Drive>& drives,
                     formatSize(sizes->used, unitIndex, format),
                     formatSize(sizes->free, unitIndex, format),
                 };
-            } else if (!result.error) {
+            } else if (!result.error && sizes.error().code != kDriveGoneCode) {
                 result.error = sizes.error();
                 result.failedDrive = drive.name;
             }

@@ -38,7 +38,10 @@ struct DriveLine {
 // drives[i]. For each drive with sizes, space() is asked; a drive whose space
 // cannot be read (a server that does not answer) gets the short line, without
 // sizes, and the drives after it still get theirs. error is the first such
-// failure and failedDrive the name of its drive.
+// failure and failedDrive the name of its drive. A drive whose mount point is
+// gone (kDriveGoneCode: unmounted, or unplugged, since the list was read) gets
+// the short line too, but is no failure to tell of: nothing is wrong.
+inline constexpr int kDriveGoneCode = 2; // ENOENT, and ERROR_FILE_NOT_FOUND on Windows
 // A type outside the known ones reuses the previous drive's label.
 struct DriveLines {
     std::vector<DriveLine> lines;

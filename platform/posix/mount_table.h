@@ -33,6 +33,9 @@ enum class MountPointLook {
     // closed to them, as a container engine's overlays under /var/lib/docker
     // (0710) or another user's mounts under /run/user/UID (0700).
     ClosedToUser,
+    // No longer there (ENOENT): unmounted, and its folder removed, since the
+    // table was read.
+    Gone,
 };
 
 // What the drive list needs to know of a mount beyond the table itself.

@@ -80,6 +80,8 @@ Result<std::vector<Drive>> listDrives()
                 return S_ISDIR(info.st_mode) ? MountPointLook::Folder : MountPointLook::NotAFolder;
             if (errno == EACCES || errno == EPERM)
                 return MountPointLook::ClosedToUser;
+            if (errno == ENOENT)
+                return MountPointLook::Gone;
             // Kept: the user then learns why when opening it.
             return MountPointLook::Folder;
         };

@@ -87,8 +87,12 @@ TEST(DriveLines, ControlCharactersInTheMountPointShowAsQuestionMarks)
 TEST(DriveLines, AFailingDriveGetsTheShortLineAndTheDrivesAfterItTheirs)
 {
     const std::vector<Drive> drives { { "/", "/", 2 }, { "/media/cdrom", "/media/cdrom", 4 },
-        { "/mnt/nfs", "/mnt/nfs", 3 }, { "/mnt/smb", "/mnt/smb", 3 }, { "/tmp", "/tmp", 5 } };
+        { "/mnt/gone", "/mnt/gone", 2 }, { "/mnt/nfs", "/mnt/nfs", 3 }, { "/mnt/smb", "/mnt/smb", 3 },
+        { "/tmp", "/tmp", 5 } };
     const auto space = [](const Drive& d) -> Result<DriveSpace> {
+        // Unmounted since the list was read: no failure to tell of.
+        if (d.root == "/mnt/gone")
+            return Error { 2, "No such file or directory" };
         if (d.root == "/mnt/nfs")
             return Error { 110, "Connection timed out" };
         if (d.root == "/mnt/smb")
@@ -104,6 +108,6 @@ TEST(DriveLines, AFailingDriveGetsTheShortLineAndTheDrivesAfterItTheirs)
         texts.push_back(line.text());
     EXPECT_EQ(texts,
         (std::vector<std::string> { "/ (Fixed) 3 Kilobytes with 2 Kilobytes used and 1 Kilobytes free",
-            "/media/cdrom (CD-ROM)", "/mnt/nfs (Network)", "/mnt/smb (Network)",
+            "/media/cdrom (CD-ROM)", "/mnt/gone (Fixed)", "/mnt/nfs (Network)", "/mnt/smb (Network)",
             "/tmp (RAM Disk) 3 Kilobytes with 2 Kilobytes used and 1 Kilobytes free" }));
 }
