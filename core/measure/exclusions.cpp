@@ -286,6 +286,14 @@ namespace {
     {
         return static_cast<std::uint32_t>(pattern << 16 | name);
     }
+    constexpr std::size_t patternAt(std::uint32_t position)
+    {
+        return position >> 16;
+    }
+    constexpr std::size_t nameAt(std::uint32_t position)
+    {
+        return position & 0xFFFF;
+    }
 
 } // namespace
 
@@ -304,8 +312,8 @@ Exclusions::PathState Exclusions::stateAt(std::string_view folder) const
 void Exclusions::markNearEnd(PathState& state) const
 {
     state.nearEnd = std::any_of(state.positions.begin(), state.positions.end(), [this](std::uint32_t at) {
-        const std::size_t pattern = at >> 16;
-        const std::size_t index = at & 0xFFFF;
+        const std::size_t pattern = patternAt(at);
+        const std::size_t index = nameAt(at);
         return index < m_paths[pattern].size() && index + 1 >= m_concreteEnds[pattern];
     });
 }
@@ -328,8 +336,8 @@ Exclusions::PathState Exclusions::advanced(const PathState& folder, std::string_
     // "**" keeps its place and may add the next: at most twice as many.
     moved.positions.reserve(folder.positions.size() * 2);
     for (const std::uint32_t at : folder.positions) {
-        const std::size_t pattern = at >> 16;
-        const std::size_t index = at & 0xFFFF;
+        const std::size_t pattern = patternAt(at);
+        const std::size_t index = nameAt(at);
         if (index == m_paths[pattern].size())
             continue;
         const Glob& glob = *m_paths[pattern][index];
@@ -348,8 +356,8 @@ bool Exclusions::endsAt(const PathState& folder, std::string_view name) const
     const auto restMatchesNothing
         = [this](std::size_t pattern, std::size_t from) { return from >= m_concreteEnds[pattern]; };
     for (const std::uint32_t at : folder.positions) {
-        const std::size_t pattern = at >> 16;
-        const std::size_t index = at & 0xFFFF;
+        const std::size_t pattern = patternAt(at);
+        const std::size_t index = nameAt(at);
         if (index == m_paths[pattern].size())
             continue;
         const Glob& glob = *m_paths[pattern][index];
@@ -374,7 +382,7 @@ bool Exclusions::excludes(const PathState& folder, std::string_view name, PathSt
         return folder.nearEnd && endsAt(folder, name);
     PathState moved = advanced(folder, name);
     const bool whole = std::any_of(moved.positions.begin(), moved.positions.end(),
-        [this](std::uint32_t at) { return (at & 0xFFFF) == m_paths[at >> 16].size(); });
+        [this](std::uint32_t at) { return nameAt(at) == m_paths[patternAt(at)].size(); });
     if (whole)
         return true;
     markNearEnd(moved);
