@@ -45,8 +45,10 @@ public:
     // so is everything below it. Drops the folders seen longest ago when the
     // memory limit is passed.
     // Every folder kept counts as whole below (subtreeKept), so tree.folders
-    // must reach every depth: a walk that stopped at a depth, or left folders
-    // out, must not be kept as it is.
+    // must reach every depth: a walk that stopped at a depth (the engine's
+    // tree walk of 1 to 3 levels) must not be kept as it is, or treeOf()
+    // would give its deepest folders as empty. Folders the walk left out on
+    // purpose (other drives) are missing from treeOf() as from the walk.
     void keep(const std::string& rootPath, const TreeMeasurement& tree);
 
     // The kept size of path, nullopt when none is kept. Counts as seeing
@@ -61,7 +63,10 @@ public:
     // and path's subtree is whole; nullopt otherwise. Counts as seeing path.
     std::optional<TreeMeasurement> treeOf(const std::string& path, int depth);
 
-    // Forgets path and everything below it (a folder found gone).
+    // Forgets path and everything below it (a folder found gone). The folders
+    // above it keep their sizes but are no longer whole (subtreeKept false,
+    // treeOf() nullopt) until a walk of one of them is kept again; so are
+    // those above a folder that keep() adds where their own walk had none.
     void drop(const std::string& path);
 
     // Folders kept now (with a size, or as unknown: listed but not opened;

@@ -171,7 +171,7 @@ namespace {
             kept.keep("/r", walk(1, folders));
         EXPECT_LE(kept.memoryUsed(), 3 * once);
         EXPECT_EQ(kept.folders(), folders.size() + 1);
-        EXPECT_EQ(keptLength(kept, "/r/folder299"), 299u);
+        EXPECT_EQ(describe(kept.treeOf("/r", 1)->folders), describe(folders)) << "in order after compacting";
     }
 
     TEST(KeptSizes, DropForgetsTheFolderAndAllBelowAndTheFolderAboveIsNoLongerWhole)
