@@ -50,6 +50,7 @@ struct MapWindow : LoadedWindow {
         std::filesystem::resize_file(path("data/big.bin"), 8192);
         std::filesystem::create_directory(path("data/b/c"));
         std::ofstream(path("data/b/c/f"), std::ios::binary) << std::string(1024, 'x');
+        forgetKeptSizes(); // changed since the start's walk: the first map walks
         runner().setTreeEngine(
             [count = treeWalks, paths = walked](const std::string& folder, int depth,
                 const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
@@ -316,7 +317,9 @@ private slots:
             QTest::keyClick(map, Qt::Key_Return);
             QCOMPARE(map->root().path, w.path("data/a"));
         }));
-        QCOMPARE(*w.treeWalks, 2);
+        // data/a came from what the first walk kept: at most its check walked it.
+        QCOMPARE(w.walked->front(), w.path("data"));
+        QVERIFY(*w.treeWalks <= 2);
     }
 
     // A name is known by its start: where it does not fit, its end goes, in
