@@ -3,11 +3,13 @@
 // checked by a walk that runs while the window takes input.
 #include "window_fixture.h"
 
-#include "core/measure/kept_sizes.h"
 #include "core/measure/folder_probe.h"
+#include "core/measure/kept_sizes.h"
 #include "platform/size_engine.h"
 #include "ui/desktop/measurement_runner.h"
+#include "ui/widgets/drive_list_box.h"
 #include "ui/widgets/elided_label.h"
+#include "ui/widgets/folder_list_box.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "ui/windows/frm_folder_map.h"
 #include "ui/windows/frm_main.h"
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -109,12 +112,13 @@ private slots:
         LoadedWindow w;
         // A check that takes a while, as on a large tree.
         auto release = std::make_shared<std::atomic<bool>>(false);
-        w.runner().setTreeEngine([release, engine = w.runner().treeEngine()](const std::string& folder, int depth,
-                                     const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
-            while (!*release && !control->cancel)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return engine(folder, depth, leftOut, control);
-        });
+        w.runner().setTreeEngine(
+            [release, engine = w.runner().treeEngine()](const std::string& folder, int depth,
+                const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
+                while (!*release && !control->cancel)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return engine(folder, depth, leftOut, control);
+            });
         writeFile(w.path("data/b/g"), 4096);
         QVERIFY(w.select(w.path("data/b")));
         QCOMPARE(w.ui->txtDirectory->text(), q("4 Kilobytes " + w.path("data/b")));
@@ -156,6 +160,38 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty()); // nobody asked: no box
     }
 
+    void aKeptFolderThatStopsAnsweringKeepsItsNumberMarkedAsNotChecked()
+    {
+        const QString mount = qEnvironmentVariable("DIRVEK_TEST_HUNG_MOUNT");
+        const QString stop = qEnvironmentVariable("DIRVEK_TEST_HANG_STOP");
+        if (mount.isEmpty() || stop.isEmpty())
+            QSKIP("run by tests/fuse/run_desktop_hang_test.sh, which mounts a file system that stops "
+                  "answering");
+        LoadedWindow w;
+        const std::string root = mount.toStdString();
+        const std::string later = root + "/later";
+        const std::string inner = later + "/inner";
+        const auto& drives = w.ui->drvDrive->drives();
+        const auto drive = std::find_if(
+            drives.begin(), drives.end(), [&](const Drive& listed) { return listed.root == root; });
+        QVERIFY(drive != drives.end());
+        w.ui->drvDrive->setCurrentIndex(static_cast<int>(drive - drives.begin()));
+        w.ui->drvDrive->change();
+        w.ui->dirListing->openRequested(*w.indexOf(later)); // measured while it answers
+        QCOMPARE(w.ui->dirListing->path(), later);
+        QVERIFY(w.keptSizes().find(inner).has_value());
+
+        std::ofstream(stop.toStdString()) << "stop\n"; // from now on inner's listing never comes
+        QVERIFY(w.select(inner));
+        const QString kept = w.ui->txtDirectory->text();
+        QCOMPARE(kept, q("2 Kilobytes " + inner));
+        QVERIFY(waitFor([&] { return status(w).contains("could not be checked"); }));
+        QCOMPARE(w.ui->txtDirectory->text(), kept);
+        QVERIFY(w.probe().showsKept());
+        QVERIFY(w.ui->txtDirectory->toolTip().contains("not checked"));
+        QCOMPARE(w.dialogs.messages, QStringList()); // nobody asked for the check: no box
+    }
+
     void uncheckedTheLineShowsNothingAndNoCheckRuns()
     {
         LoadedWindow w;
@@ -177,12 +213,13 @@ private slots:
         writeFile(w.path("data/a/g"), 8192); // grown since: the map's check finds it
         // The check waits until the map has been seen as it opened.
         auto release = std::make_shared<std::atomic<bool>>(false);
-        w.runner().setTreeEngine([release, engine = w.runner().treeEngine()](const std::string& folder, int depth,
-                                     const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
-            while (!*release && !control->cancel)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return engine(folder, depth, leftOut, control);
-        });
+        w.runner().setTreeEngine(
+            [release, engine = w.runner().treeEngine()](const std::string& folder, int depth,
+                const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
+                while (!*release && !control->cancel)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return engine(folder, depth, leftOut, control);
+            });
         QString noteAtOpen, noteChecked;
         bool changed = false;
         QTimer poll;
