@@ -78,10 +78,14 @@ private slots:
         QCOMPARE(w.measurements(), 1);
         QCOMPARE(w.treeWalks(), 0);
         QCOMPARE(status(w), q("Checking the size of " + w.path("data/a") + " ..."));
+        // Greyed while it is not checked.
+        const QColor text = QApplication::palette().color(QPalette::Text);
+        QCOMPARE_NE(w.ui->txtDirectory->palette().color(QPalette::Text), text);
 
         QVERIFY(waitFor([&] { return !w.probe().showsKept(); }));
         QCOMPARE(w.ui->txtDirectory->text(), q("12 Kilobytes " + w.path("data/a")));
         QCOMPARE(status(w), q("The size of " + w.path("data/a") + " is current."));
+        QCOMPARE(w.ui->txtDirectory->palette().color(QPalette::Text), text);
         QCOMPARE(w.treeWalks(), 1);
         QCOMPARE(w.measurements(), 1);
         QVERIFY(w.keptSizes().find(w.path("data/a")).has_value());

@@ -48,6 +48,9 @@ namespace {
     // its check starts: clicking or arrowing through folders starts none.
     constexpr int kCheckDelayMilliseconds = 250;
 
+    // A kept number's line: grey, still readable on the line's cyan (5:1).
+    const QColor kKeptLineColour(96, 96, 96);
+
     // The hourglass for the length of a command.
     class BusyPointer {
     public:
@@ -362,9 +365,7 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger, bool checkedOnl
 void frmMain::markLineKept(bool kept)
 {
     QPalette palette = txtDirectory->palette();
-    palette.setColor(QPalette::Text,
-        kept ? palette.color(QPalette::Disabled, QPalette::Text)
-             : QApplication::palette().color(QPalette::Text));
+    palette.setColor(QPalette::Text, kept ? kKeptLineColour : QApplication::palette().color(QPalette::Text));
     txtDirectory->setPalette(palette);
     txtDirectory->setToolTip(
         kept ? m_lineToolTip + tr(": kept from an earlier walk, being checked") : m_lineToolTip);
