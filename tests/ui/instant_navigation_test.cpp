@@ -157,7 +157,7 @@ private slots:
             return Error { ETIMEDOUT, "The folder " + folder + " did not answer" };
         });
         QVERIFY(w.select(w.path("data/a")));
-        QVERIFY(waitFor([&] { return status(w).contains("could not be checked"); }));
+        QVERIFY(waitFor([&] { return status(w).startsWith("Could not check the size of "); }));
         QCOMPARE(w.ui->txtDirectory->text(), q("2 Kilobytes " + w.path("data/a")));
         QVERIFY(w.probe().showsKept());
         QVERIFY(w.ui->txtDirectory->toolTip().contains("not checked"));
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(w.select(inner));
         const QString kept = w.ui->txtDirectory->text();
         QCOMPARE(kept, q("2 Kilobytes " + inner));
-        QVERIFY(waitFor([&] { return status(w).contains("could not be checked"); }));
+        QVERIFY(waitFor([&] { return status(w).startsWith("Could not check the size of "); }));
         QCOMPARE(w.ui->txtDirectory->text(), kept);
         QVERIFY(w.probe().showsKept());
         QVERIFY(w.ui->txtDirectory->toolTip().contains("not checked"));

@@ -409,8 +409,10 @@ void frmMain::checkEnded(const std::string& path, Result<TreeMeasurement> walked
             sbPanel1->setFullText(toQt("The folder " + path + " is no longer there."));
         } else {
             // A folder that stopped answering keeps its kept number, greyed as unchecked.
-            sbPanel1->setFullText(toQt("The size of " + path + " could not be checked: " + error.description
-                + ". The size shown was kept from an earlier walk."));
+            // The bar cuts a long text in its middle: what happened comes first and
+            // what it means last, the path between them and the reason in the tool tip.
+            sbPanel1->setFullText(toQt(
+                "Could not check the size of " + path + ": the size shown was kept from an earlier walk."));
             txtDirectory->setToolTip(m_lineToolTip + tr(": kept from an earlier walk, not checked"));
         }
         sbPanel1->setToolTip(toQt(error.description));
