@@ -24,9 +24,11 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 
 using namespace dirvek;
 using namespace dirvek::ui;
@@ -42,8 +44,24 @@ QString q(const std::string& s)
 // deeper and big.bin cut to 8,192 bytes, so that every folder has room on
 // the map; its tree walks are counted.
 struct MapWindow : LoadedWindow {
-    std::shared_ptr<int> treeWalks = std::make_shared<int>(0);
-    std::shared_ptr<std::vector<std::string>> walked = std::make_shared<std::vector<std::string>>();
+    // Counted from the walks' own threads: a check may run beside the map's walk.
+    std::shared_ptr<std::atomic<int>> treeWalks = std::make_shared<std::atomic<int>>(0);
+    // The folders walked, in order, from whichever thread walks them.
+    struct WalkLog {
+        std::mutex mutex;
+        std::vector<std::string> paths;
+        void add(const std::string& path)
+        {
+            std::lock_guard lock(mutex);
+            paths.push_back(path);
+        }
+        std::vector<std::string> list()
+        {
+            std::lock_guard lock(mutex);
+            return paths;
+        }
+    };
+    std::shared_ptr<WalkLog> walked = std::make_shared<WalkLog>();
 
     MapWindow()
     {
@@ -55,7 +73,7 @@ struct MapWindow : LoadedWindow {
             [count = treeWalks, paths = walked](const std::string& folder, int depth,
                 const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
                 ++*count;
-                paths->push_back(folder);
+                paths->add(folder);
                 return platform::measureFolderTree(folder, depth, control, {}, leftOut);
             });
     }
@@ -195,7 +213,7 @@ private slots:
             QVERIFY(map->tileRect(*tileOf(window, w.path("data/b"))) != before);
         }));
         QCOMPARE(*w.treeWalks, 1);
-        QCOMPARE(*w.walked, std::vector<std::string> { w.path("data") });
+        QCOMPARE(w.walked->list(), std::vector<std::string> { w.path("data") });
         QCOMPARE(w.measurements(), folderWalks);
     }
 
@@ -272,7 +290,7 @@ private slots:
                 map->tileRect(*tileOf(window, w.path("data"))).topLeft() + QPoint(1, 1));
             QCOMPARE(map->root().path, w.path("data"));
         }));
-        QCOMPARE(*w.walked,
+        QCOMPARE(w.walked->list(),
             (std::vector<std::string> { w.path("data"), w.path("data/b"),
                 std::filesystem::canonical(w.tree.path().toStdString()).string() }));
     }
@@ -318,7 +336,7 @@ private slots:
             QCOMPARE(map->root().path, w.path("data/a"));
         }));
         // data/a came from what the first walk kept: at most its check walked it.
-        QCOMPARE(w.walked->front(), w.path("data"));
+        QCOMPARE(w.walked->list().front(), w.path("data"));
         QVERIFY(*w.treeWalks <= 2);
     }
 
