@@ -290,9 +290,15 @@ private slots:
                 map->tileRect(*tileOf(window, w.path("data"))).topLeft() + QPoint(1, 1));
             QCOMPARE(map->root().path, w.path("data"));
         }));
-        QCOMPARE(w.walked->list(),
-            (std::vector<std::string> { w.path("data"), w.path("data/b"),
-                std::filesystem::canonical(w.tree.path().toStdString()).string() }));
+        // data/b came from what data's walk kept, and only its check may have
+        // walked it (in the background, so in any order); the folder above data was walked.
+        std::vector<std::string> walked = w.walked->list();
+        QCOMPARE(walked.front(), w.path("data"));
+        std::erase(walked, w.path("data/b"));
+        QCOMPARE(walked,
+            (std::vector<std::string> {
+                w.path("data"), std::filesystem::canonical(w.tree.path().toStdString()).string() }));
+        QVERIFY(w.walked->list().size() <= 3);
     }
 
     void theArrowKeysMoveByPositionAndEnterMaps()
