@@ -8,6 +8,7 @@
 // few of them are selected with nothing kept, each measured by a walk of its
 // own, as before sizes were kept. Prints the times, the folders kept and the
 // memory the kept sizes and the whole process take.
+#include "bench/bench_time.h"
 #include "core/drives/drive_list.h"
 #include "core/measure/folder_probe.h"
 #include "core/measure/kept_sizes.h"
@@ -20,31 +21,17 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using dirvek::bench::median;
+using dirvek::bench::millisecondsOf;
 
 // The process's peak resident memory, in MiB, as the kernel counts it.
 double peakResidentMiB()
@@ -73,7 +60,8 @@ struct Window {
     bool select(const std::string& path, bool* kept = nullptr)
     {
         const dirvek::ProbeRequest request { path, true, 1, dirvek::ProbeTrigger::User };
-        const dirvek::ProbeOutcome outcome = probe.run(request, services, dirvek::NumberFormat { ",", { 3 } });
+        const dirvek::ProbeOutcome outcome
+            = probe.run(request, services, dirvek::NumberFormat { ",", { 3 } });
         if (kept)
             *kept = outcome.kept;
         return outcome.kind == dirvek::ProbeOutcome::Kind::Shown && !outcome.line.empty();
@@ -126,7 +114,8 @@ int main(int argc, char** argv)
         bool kept = false;
         fromKept.push_back(millisecondsOf([&] { ok = window.select(path, &kept); }));
         if (!ok || !kept) {
-            std::fprintf(stderr, "dirvek-navigation-bench: %s was not shown from the kept sizes\n", path.c_str());
+            std::fprintf(
+                stderr, "dirvek-navigation-bench: %s was not shown from the kept sizes\n", path.c_str());
             return 1;
         }
     }
@@ -136,7 +125,8 @@ int main(int argc, char** argv)
     // The same folders without kept sizes: each one a walk of its own.
     std::vector<double> walked;
     Window fresh;
-    for (std::size_t i = 0; i < picked.size() && walked.size() < 10; i += std::max<std::size_t>(1, picked.size() / 10)) {
+    for (std::size_t i = 0; i < picked.size() && walked.size() < 10;
+         i += std::max<std::size_t>(1, picked.size() / 10)) {
         fresh.services.keptSizes().drop(folder);
         walked.push_back(millisecondsOf([&] { ok = fresh.select(picked[i]); }));
     }

@@ -51,6 +51,18 @@ bool waitFor(const std::function<bool()>& ready)
     return ready();
 }
 
+// From now on, each tree walk of w (a check) waits until release is set, as
+// a walk of a large tree takes a while.
+void holdWalksUntil(LoadedWindow& w, const std::shared_ptr<std::atomic<bool>>& release)
+{
+    w.runner().setTreeEngine([release, engine = w.runner().treeEngine()](const std::string& folder, int depth,
+                                 const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
+        while (!*release && !control->cancel)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return engine(folder, depth, leftOut, control);
+    });
+}
+
 // The status bar's text.
 QString status(const LoadedWindow& w)
 {
@@ -114,15 +126,8 @@ private slots:
     void addWaitsForTheCheckAndAddsTheCheckedNumber()
     {
         LoadedWindow w;
-        // A check that takes a while, as on a large tree.
         auto release = std::make_shared<std::atomic<bool>>(false);
-        w.runner().setTreeEngine(
-            [release, engine = w.runner().treeEngine()](const std::string& folder, int depth,
-                const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
-                while (!*release && !control->cancel)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                return engine(folder, depth, leftOut, control);
-            });
+        holdWalksUntil(w, release);
         writeFile(w.path("data/b/g"), 4096);
         QVERIFY(w.select(w.path("data/b")));
         QCOMPARE(w.ui->txtDirectory->text(), q("4 Kilobytes " + w.path("data/b")));
@@ -217,13 +222,7 @@ private slots:
         writeFile(w.path("data/a/g"), 8192); // grown since: the map's check finds it
         // The check waits until the map has been seen as it opened.
         auto release = std::make_shared<std::atomic<bool>>(false);
-        w.runner().setTreeEngine(
-            [release, engine = w.runner().treeEngine()](const std::string& folder, int depth,
-                const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
-                while (!*release && !control->cancel)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                return engine(folder, depth, leftOut, control);
-            });
+        holdWalksUntil(w, release);
         QString noteAtOpen, noteChecked;
         bool changed = false;
         QTimer poll;
