@@ -13,6 +13,11 @@
       links and hard links, with each file a sparse file of its original size,
       so the copy costs inodes rather than disk space.
 
+  make_tree.py million-folders DEST
+      1,010,101 folders: 100 folders of 100 folders of 100 empty folders,
+      each folder of the second level holding one file, for the navigation
+      bench's kept sizes.
+
 Files are sparse (truncated to size): the walk reads metadata only, so the
 content does not matter, and the trees stay small on disk.
 """
@@ -137,9 +142,24 @@ def usr_copies(dest, copies, source):
     print(f"{dest}: {files} files, {folders + 1} folders, {links} extra hard links, {symlinks} symbolic links")
 
 
+def million_folders(dest):
+    rng = random.Random(32)
+    os.makedirs(dest)
+    for a in range(100):
+        top = os.path.join(dest, f"project-{a:03d}")
+        os.mkdir(top)
+        for b in range(100):
+            middle = os.path.join(top, f"module-{b:03d}")
+            os.mkdir(middle)
+            sparse(os.path.join(middle, "data.bin"), file_size(rng))
+            for c in range(100):
+                os.mkdir(os.path.join(middle, f"part-{c:03d}"))
+    print(f"{dest}: 10,000 files, 1,010,101 folders")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("kind", choices=["generated", "usr-copies"])
+    parser.add_argument("kind", choices=["generated", "usr-copies", "million-folders"])
     parser.add_argument("dest", help="a folder that does not exist yet")
     parser.add_argument("--copies", type=int, default=4)
     parser.add_argument("--source", default="/usr")
@@ -148,6 +168,8 @@ def main():
         sys.exit(f"{args.dest} exists already")
     if args.kind == "generated":
         generated(args.dest)
+    elif args.kind == "million-folders":
+        million_folders(args.dest)
     else:
         usr_copies(args.dest, args.copies, args.source)
 

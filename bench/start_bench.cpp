@@ -7,6 +7,7 @@
 // QT_QPA_PLATFORM=offscreen). A message box the start would show is counted,
 // not shown. bench/closed_mounts.sh runs it as the user nobody among none
 // and among fifty mounts that user cannot reach.
+#include "bench/bench_time.h"
 #include "platform/volumes.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/widgets/drive_list_box.h"
@@ -17,28 +18,14 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using dirvek::bench::median;
+using dirvek::bench::millisecondsOf;
 
 // Counts the boxes instead of waiting for someone to close them.
 class CountedDialogs final : public dirvek::ui::Dialogs {

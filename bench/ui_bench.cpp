@@ -7,6 +7,7 @@
 //                against the bare engine, median of 100 each;
 //   folder list: a folder of 100,000 subfolders listed, then shown in the
 //                folder list; a million names shown, to see it stay linear.
+#include "bench/bench_time.h"
 #include "platform/folder_list.h"
 #include "platform/size_engine.h"
 #include "ui/desktop/desktop_services.h"
@@ -19,11 +20,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,20 +29,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using dirvek::bench::median;
+using dirvek::bench::millisecondsOf;
 
 void makeFiles(const std::string& folder, int count)
 {

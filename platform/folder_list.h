@@ -40,6 +40,10 @@ Result<Done> checkFolderWithin(const std::string& path, std::chrono::millisecond
 // For tests: forgets the folders remembered as not answering.
 void forgetSilentFoldersForTesting();
 
+// The characters that part a path's components, the one paths are spelled
+// with first: "/", or "\\/" on Windows.
+const char* pathSeparators();
+
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
 // On Windows the separator is '\': "C:\" + "b" -> "C:\b"; "c:" + "b" -> "c:\b".
 std::string childPath(const std::string& parent, const std::string& name);

@@ -9,14 +9,6 @@
 
 namespace dirvek::platform {
 
-namespace {
-
-    // Deeper levels would track nearly every folder of a tree, and memory would
-    // grow with the tree rather than with the levels asked for.
-    constexpr int maxTreeDepth = 3;
-
-} // namespace
-
 Result<Measurement> measureFolder(
     const std::string& path, MeasureControl* control, const EngineOptions& options)
 {
@@ -32,7 +24,7 @@ Result<TreeMeasurement> measureFolderTree(const std::string& path, int depth, Me
     return withErrorsCaught("measuring folder", path, [&]() -> Result<TreeMeasurement> {
         MeasureControl ownControl;
         TrackedFolders tracked;
-        const WalkRequest request { std::clamp(depth, 1, maxTreeDepth), &tracked, &leftOut };
+        const WalkRequest request { std::max(depth, 1), &tracked, &leftOut };
         Result<Measurement> whole = walkFolder(path, control ? *control : ownControl, options, request);
         if (!whole)
             return whole.error();

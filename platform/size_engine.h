@@ -6,6 +6,7 @@
 #include "platform/engine/engine_options.h"
 #include "platform/engine/measure_progress.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,16 +59,19 @@ namespace dirvek::platform {
 Result<Measurement> measureFolder(
     const std::string& path, MeasureControl* control = nullptr, const EngineOptions& options = {});
 
+// Asks measureFolderTree() for the total of every folder below, at any depth.
+inline constexpr int kEveryLevel = std::numeric_limits<int>::max();
+
 // One walk of path, as measureFolder() makes it, that also gives the total of
-// every folder below path down to depth levels (1 to 3), each exactly what
+// every folder below path down to depth levels (1 or more), each exactly what
 // measureFolder() of that folder alone would give at that moment: links not
 // followed, a file of several hard links once within each folder's own total
 // (a file linked from two level-1 folders counts once in each and once in
 // path), pseudo file systems not entered. Folders listed in leftOut (full
 // paths below path, such as the roots of other drives) are not entered at
-// all and appear nowhere. Memory grows with the folders within depth, not
-// with the files. Fails as measureFolder() does; when cancelled, whole has
-// cancelled = true and the totals mean nothing.
+// all and appear nowhere. Memory grows with the folders within depth (about
+// 150 bytes a folder while the walk runs), not with the files. Fails as measureFolder() does; when cancelled,
+// whole has cancelled = true and the totals mean nothing.
 Result<TreeMeasurement> measureFolderTree(const std::string& path, int depth,
     MeasureControl* control = nullptr, const EngineOptions& options = {},
     const std::vector<std::string>& leftOut = {});

@@ -27,13 +27,21 @@ ProbeOutcome FolderProbe::run(
         return outcome;
     }
 
-    if (m_currentPath != m_lastMeasured) {
+    const bool known = m_currentPath == m_lastMeasured && (m_checked || !request.checkedOnly);
+    if (!known) {
         if (request.trigger == ProbeTrigger::Program && m_currentPath == m_cancelledPath) {
             outcome.kind = Kind::Cancelled;
             return outcome;
         }
+        // A kept number is shown at once, and the caller has it checked.
+        std::optional<Measurement> keptOne;
+        if (!request.checkedOnly && m_currentPath != m_lastMeasured)
+            keptOne = services.keptMeasurement(m_currentPath);
+        const bool kept = keptOne.has_value();
         Measurement measured;
-        if (services.isDriveRoot(m_currentPath)) {
+        if (kept) {
+            measured = std::move(*keptOne);
+        } else if (services.isDriveRoot(m_currentPath)) {
             const Result<std::uint64_t> used = services.usedSpace(drive.value());
             if (!used)
                 return { Kind::Failed, {}, used.error(), std::nullopt, std::nullopt };
@@ -45,7 +53,8 @@ ProbeOutcome FolderProbe::run(
                 return { Kind::Failed, {}, walked.error(), std::nullopt, std::nullopt };
             measured = std::move(walked).value();
         }
-        outcome.measurement = measured;
+        if (!kept)
+            outcome.measurement = measured;
         if (measured.cancelled) {
             m_cancelledPath = m_currentPath;
             outcome.kind = Kind::Cancelled;
@@ -53,7 +62,9 @@ ProbeOutcome FolderProbe::run(
         }
         m_cancelledPath.clear();
         m_measured = std::move(measured);
+        m_checked = !kept;
     }
+    outcome.kept = !m_checked;
 
     const SizeSum shown = m_measured.size.of(request.measure);
     outcome.line = folderSizeLine(shown, request.unitIndex, m_currentPath, format, request.measure);
@@ -69,6 +80,7 @@ void FolderProbe::remember(const std::string& path, const Measurement& measured)
     m_lastMeasured = path;
     m_cancelledPath.clear();
     m_measured = measured;
+    m_checked = true;
 }
 
 } // namespace dirvek

@@ -26,6 +26,9 @@ public:
     // True when path is the root of a listed drive: its size is then the
     // drive's used space rather than a walk of the whole drive.
     virtual bool isDriveRoot(const std::string& path) = 0;
+    // What an earlier walk of a folder above found of path, kept to be shown
+    // at once; nullopt when nothing is kept. Never a checked number.
+    virtual std::optional<Measurement> keptMeasurement(const std::string& /*path*/) { return std::nullopt; }
 };
 
 // Who asked for the probe. After a cancelled measurement only the user's own
@@ -41,6 +44,9 @@ struct ProbeRequest {
     // The measure the line shows. Both sums come from one measurement, so a
     // change of measure, as of unit, shows the line again without a walk.
     SizeMeasure measure = SizeMeasure::Length;
+    // Navigation may show a kept number until it is checked; what writes the
+    // number somewhere (Add) needs a measured one.
+    bool checkedOnly = false;
 };
 
 struct ProbeOutcome {
@@ -55,6 +61,8 @@ struct ProbeOutcome {
     Error error;
     std::optional<Drive> drive; // the drive holding the folder, unless Failed
     std::optional<Measurement> measurement; // set when this call measured
+    // Shown: the line shows a kept number, not yet checked by a walk of its own.
+    bool kept = false;
 };
 
 // The folder size probe: shows the size of the selected folder and measures
@@ -64,9 +72,11 @@ public:
     ProbeOutcome run(const ProbeRequest& request, ProbeServices& services, const NumberFormat& format);
 
     // A measurement of path that another walk made (the folder map's, of the
-    // folders below the one it measured): the next run for path shows it
-    // without measuring again. A cancelled one is not remembered.
+    // folders below the one it measured, or a check's): the next run for
+    // path shows it without measuring again. A cancelled one is not remembered.
     void remember(const std::string& path, const Measurement& measured);
+    // Whether the line's number is a kept one, not yet checked.
+    bool showsKept() const { return !m_checked; }
 
     const std::string& currentPath() const { return m_currentPath; }
     const std::string& lastMeasured() const { return m_lastMeasured; }
@@ -83,6 +93,7 @@ private:
     std::string m_lastMeasured; // the cache key: whose measurement m_measured is
     std::string m_cancelledPath;
     Measurement m_measured;
+    bool m_checked = true; // m_measured was measured, not kept
     double m_folderUnits = 0;
 };
 

@@ -22,7 +22,7 @@ namespace dirvek::platform {
 // What the size engine asks of a walk besides the measured folder's total.
 struct WalkRequest {
     // Levels below the measured folder whose folders each get a total in
-    // tracked (1 to 3); 0 for none.
+    // tracked (1 or more, kEveryLevel for all); 0 for none.
     int depth = 0;
     TrackedFolders* tracked = nullptr;
     // Full paths below the measured folder not to enter; null for none.

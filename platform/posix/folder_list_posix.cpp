@@ -65,6 +65,11 @@ char pathSeparator()
     return '/';
 }
 
+const char* pathSeparators()
+{
+    return "/";
+}
+
 bool isPathSeparator(char c)
 {
     return c == '/';

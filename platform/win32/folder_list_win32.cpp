@@ -46,6 +46,11 @@ char pathSeparator()
     return '\\';
 }
 
+const char* pathSeparators()
+{
+    return "\\/";
+}
+
 bool isPathSeparator(char c)
 {
     return c == '\\' || c == '/';

@@ -22,6 +22,7 @@ public:
     std::set<std::string> cancelOnce;
     std::set<std::string> past64Bits; // their files sum past 2^64 - 1 bytes
     std::uint64_t rootUsed = 7ULL << 30;
+    std::map<std::string, std::uint64_t> kept; // what an earlier walk found
     int measures = 0;
     int driveLookups = 0;
 
@@ -55,6 +56,15 @@ public:
         return m;
     }
     bool isDriveRoot(const std::string& path) override { return path == "/"; }
+    std::optional<Measurement> keptMeasurement(const std::string& path) override
+    {
+        const auto found = kept.find(path);
+        if (found == kept.end())
+            return std::nullopt;
+        Measurement m;
+        m.size = SizePair::both(found->second);
+        return m;
+    }
 };
 
 ProbeRequest at(
@@ -75,6 +85,47 @@ TEST(FolderProbe, AUnitChangeShowsTheSameBytesWithoutMeasuringAgain)
     EXPECT_EQ(probe.run(at("/data", 0), fs, kEnglish).line, "1,536,000 Bytes /data");
     EXPECT_EQ(fs.measures, 1);
     EXPECT_EQ(fs.driveLookups, 3); // the drive is looked up on every call, cache hit or not
+}
+
+TEST(FolderProbe, AKeptNumberIsShownWithoutAWalkButNeverGivenToWhatNeedsAChecked)
+{
+    FakeServices fs;
+    fs.kept["/data/a"] = 1024; // the folder has grown to 2048 since
+    FolderProbe probe;
+    const ProbeOutcome shown = probe.run(at("/data/a"), fs, kEnglish);
+    EXPECT_EQ(shown.line, "1 Kilobytes /data/a");
+    EXPECT_TRUE(shown.kept);
+    EXPECT_FALSE(shown.measurement); // nothing measured, so nothing to tell of
+    EXPECT_EQ(fs.measures, 0);
+    // A unit change keeps showing it, still unchecked and still without a walk.
+    EXPECT_TRUE(probe.run(at("/data/a", 0, true, ProbeTrigger::Program), fs, kEnglish).kept);
+    EXPECT_EQ(fs.measures, 0);
+
+    ProbeRequest forAdd = at("/data/a");
+    forAdd.checkedOnly = true;
+    const ProbeOutcome checked = probe.run(forAdd, fs, kEnglish);
+    EXPECT_EQ(checked.line, "2 Kilobytes /data/a");
+    EXPECT_FALSE(checked.kept);
+    EXPECT_EQ(fs.measures, 1);
+    EXPECT_EQ(probe.run(forAdd, fs, kEnglish).line, "2 Kilobytes /data/a");
+    EXPECT_EQ(fs.measures, 1); // checked once is checked
+}
+
+TEST(FolderProbe, ACheckRememberedReplacesTheKeptNumber)
+{
+    FakeServices fs;
+    fs.kept["/data/b"] = 1024;
+    FolderProbe probe;
+    EXPECT_TRUE(probe.run(at("/data/b"), fs, kEnglish).kept);
+    Measurement check;
+    check.size = SizePair::both(4096);
+    probe.remember("/data/b", check);
+    ProbeRequest forAdd = at("/data/b");
+    forAdd.checkedOnly = true;
+    const ProbeOutcome after = probe.run(forAdd, fs, kEnglish);
+    EXPECT_EQ(after.line, "4 Kilobytes /data/b");
+    EXPECT_FALSE(after.kept);
+    EXPECT_EQ(fs.measures, 0);
 }
 
 TEST(FolderProbe, AFolderPast64BitsStaysMoreThanAcrossUnitChanges)

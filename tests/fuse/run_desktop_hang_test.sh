@@ -6,8 +6,11 @@
 # chooses the mount in the drive list, opens, selects and maps its folder
 # whose listing never comes, and reads what the window tells. A time limit
 # far above what it needs makes a hang fail the test instead of holding it.
+# With TEST_FUNCTION, runs that case of UI_TEST instead; the file system's
+# folder later/inner stops answering once the case writes the file named by
+# DIRVEK_TEST_HANG_STOP.
 # Needs root and /dev/fuse; exits 77 (skipped) without them.
-# Usage: run_desktop_hang_test.sh UI_TEST HANG_FS
+# Usage: run_desktop_hang_test.sh UI_TEST HANG_FS [TEST_FUNCTION]
 set -uo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
@@ -19,11 +22,12 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 ui_test=$2
 hang_fs=$3
+test_function=${4:-aFolderThatNeverAnswersIsToldInPlainWordsWhereverTheWindowMeetsIt}
 
 work=$(mktemp -d)
 mkdir -p "$work/mnt" "$work/runtime"
 chmod 700 "$work/runtime"
-"$hang_fs" -f "$work/mnt" 2>/dev/null &
+DIRVEK_HANG_FS_STOP="$work/stop" "$hang_fs" -f "$work/mnt" 2>/dev/null &
 fs_pid=$!
 for _ in $(seq 50); do
     mountpoint -q "$work/mnt" && break
@@ -49,8 +53,8 @@ release() {
 }
 trap release EXIT
 
-DIRVEK_TEST_HUNG_MOUNT="$work/mnt" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
-    "$ui_test" aFolderThatNeverAnswersIsToldInPlainWordsWhereverTheWindowMeetsIt >"$work/log" 2>&1 &
+DIRVEK_TEST_HUNG_MOUNT="$work/mnt" DIRVEK_TEST_HANG_STOP="$work/stop" QT_QPA_PLATFORM=offscreen \
+    XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 "$ui_test" "$test_function" >"$work/log" 2>&1 &
 test_pid=$!
 # The threads the program left waiting on the mount hold the process's exit
 # until the mount is released: once the test has told its result (or after

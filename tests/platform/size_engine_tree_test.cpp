@@ -186,9 +186,9 @@ namespace {
             int threads;
             bool hideEntryTypes; // as on file systems that leave d_type unknown
         };
-        // 0 and 4 are outside 1 to 3 and taken as the nearest level.
-        for (const int depth : { 0, 1, 2, 3, 4 }) {
-            const std::vector<std::string> expected = separateTotals(root.path(), std::clamp(depth, 1, 3));
+        // 0 is taken as 1; every level reaches the deepest folder of each tree.
+        for (const int depth : { 0, 1, 2, 3, 4, platform::kEveryLevel }) {
+            const std::vector<std::string> expected = separateTotals(root.path(), std::max(depth, 1));
             ASSERT_FALSE(HasFatalFailure());
             for (const Run run : { Run { 1, false }, Run { 2, false }, Run { 12, false }, Run { 2, true } }) {
                 SCOPED_TRACE("depth " + std::to_string(depth) + ", threads " + std::to_string(run.threads)

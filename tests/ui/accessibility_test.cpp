@@ -131,7 +131,7 @@ private slots:
         QVERIFY(selection::isSelected(list, b));
         QCOMPARE(selection::selectedCount(list), 1);
         QVERIFY(!selection::select(list, list->childCount()));
-        QCOMPARE(w.measurements(), 2); // at the start, and b
+        QCOMPARE(w.measurements(), 1); // at the start: b's size was kept by that walk
     }
 
     void ctrlCInTheSummaryBoxIsTheCopyCommand()

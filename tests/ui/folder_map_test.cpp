@@ -24,9 +24,11 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 
 using namespace dirvek;
 using namespace dirvek::ui;
@@ -42,19 +44,36 @@ QString q(const std::string& s)
 // deeper and big.bin cut to 8,192 bytes, so that every folder has room on
 // the map; its tree walks are counted.
 struct MapWindow : LoadedWindow {
-    std::shared_ptr<int> treeWalks = std::make_shared<int>(0);
-    std::shared_ptr<std::vector<std::string>> walked = std::make_shared<std::vector<std::string>>();
+    // Counted from the walks' own threads: a check may run beside the map's walk.
+    std::shared_ptr<std::atomic<int>> treeWalks = std::make_shared<std::atomic<int>>(0);
+    // The folders walked, in order, from whichever thread walks them.
+    struct WalkLog {
+        std::mutex mutex;
+        std::vector<std::string> paths;
+        void add(const std::string& path)
+        {
+            std::lock_guard lock(mutex);
+            paths.push_back(path);
+        }
+        std::vector<std::string> list()
+        {
+            std::lock_guard lock(mutex);
+            return paths;
+        }
+    };
+    std::shared_ptr<WalkLog> walked = std::make_shared<WalkLog>();
 
     MapWindow()
     {
         std::filesystem::resize_file(path("data/big.bin"), 8192);
         std::filesystem::create_directory(path("data/b/c"));
         std::ofstream(path("data/b/c/f"), std::ios::binary) << std::string(1024, 'x');
+        forgetKeptSizes(); // changed since the start's walk: the first map walks
         runner().setTreeEngine(
             [count = treeWalks, paths = walked](const std::string& folder, int depth,
                 const std::vector<std::string>& leftOut, platform::MeasureControl* control) {
                 ++*count;
-                paths->push_back(folder);
+                paths->add(folder);
                 return platform::measureFolderTree(folder, depth, control, {}, leftOut);
             });
     }
@@ -194,7 +213,7 @@ private slots:
             QVERIFY(map->tileRect(*tileOf(window, w.path("data/b"))) != before);
         }));
         QCOMPARE(*w.treeWalks, 1);
-        QCOMPARE(*w.walked, std::vector<std::string> { w.path("data") });
+        QCOMPARE(w.walked->list(), std::vector<std::string> { w.path("data") });
         QCOMPARE(w.measurements(), folderWalks);
     }
 
@@ -271,9 +290,15 @@ private slots:
                 map->tileRect(*tileOf(window, w.path("data"))).topLeft() + QPoint(1, 1));
             QCOMPARE(map->root().path, w.path("data"));
         }));
-        QCOMPARE(*w.walked,
-            (std::vector<std::string> { w.path("data"), w.path("data/b"),
-                std::filesystem::canonical(w.tree.path().toStdString()).string() }));
+        // data/b came from what data's walk kept, and only its check may have
+        // walked it (in the background, so in any order); the folder above data was walked.
+        std::vector<std::string> walked = w.walked->list();
+        QCOMPARE(walked.front(), w.path("data"));
+        std::erase(walked, w.path("data/b"));
+        QCOMPARE(walked,
+            (std::vector<std::string> {
+                w.path("data"), std::filesystem::canonical(w.tree.path().toStdString()).string() }));
+        QVERIFY(w.walked->list().size() <= 3);
     }
 
     void theArrowKeysMoveByPositionAndEnterMaps()
@@ -316,7 +341,9 @@ private slots:
             QTest::keyClick(map, Qt::Key_Return);
             QCOMPARE(map->root().path, w.path("data/a"));
         }));
-        QCOMPARE(*w.treeWalks, 2);
+        // data/a came from what the first walk kept: at most its check walked it.
+        QCOMPARE(w.walked->list().front(), w.path("data"));
+        QVERIFY(*w.treeWalks <= 2);
     }
 
     // A name is known by its start: where it does not fit, its end goes, in

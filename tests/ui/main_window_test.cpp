@@ -179,13 +179,17 @@ private slots:
         QCOMPARE(w.ui->txtDirectory->text(), QString());
         QCOMPARE(w.measurements(), 1);
         QTest::mouseClick(w.ui->chkFolderSize, Qt::LeftButton);
+        // Kept by the start's walk, shown at once, and then checked.
         QCOMPARE(w.ui->txtDirectory->text(), QStringLiteral("4 Kilobytes ") + q(w.path("data/b")));
-        QCOMPARE(w.measurements(), 2);
+        QTRY_VERIFY(!w.probe().showsKept());
+        QCOMPARE(w.treeWalks(), 1);
+        QCOMPARE(w.measurements(), 1);
     }
 
     void openingASelectedSubfolderDoesNotMeasureItAgain()
     {
         LoadedWindow w;
+        w.forgetKeptSizes();
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.measurements(), 2);
         w.ui->dirListing->openRequested(w.ui->dirListing->listIndex());
@@ -261,6 +265,7 @@ private slots:
             ++measured;
             return endlessEngine(path, control);
         });
+        w.forgetKeptSizes();
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.ui->txtDirectory->text(), QString());
@@ -289,6 +294,7 @@ private slots:
         w.main->show();
         SlowEngine engine;
         w.runner().setEngine(engine);
+        w.forgetKeptSizes();
         const std::string target = w.path("data/a");
         const QModelIndex row = rowOf(w, target);
         QVERIFY(row.isValid());
@@ -333,6 +339,7 @@ private slots:
         const std::string deep = "/srv/p%2q/" + std::string(2000, 'x');
         const std::string partial = w.path("data/a");
         w.runner().setEngine(engineLeavingOut(partial, 2048, 2, deep));
+        w.forgetKeptSizes();
         const int widthBefore = w.main->minimumSizeHint().width();
         QVERIFY(w.select(partial));
         QVERIFY(w.ui->sbPanel1->toolTip().contains(q(deep)));
@@ -344,6 +351,7 @@ private slots:
     {
         LoadedWindow w;
         w.runner().setEngine(endlessEngine);
+        w.forgetKeptSizes();
         cancelTheProgressWindowWhenItShows(w.main.get());
         QVERIFY(w.select(w.path("data/a")));
         QCOMPARE(w.ui->sbPanel1->fullText(),
@@ -433,6 +441,7 @@ private slots:
         LoadedWindow w;
         const std::string partial = w.path("data/a");
         w.runner().setEngine(engineLeavingOut(partial, 4096, 3, "/secret/place"));
+        w.forgetKeptSizes();
         QVERIFY(w.select(w.path("data/a")));
         QVERIFY(w.ui->sbPanel1->fullText().contains(QStringLiteral("3 folders could not be read")));
         QVERIFY(w.ui->sbPanel1->fullText().contains(QStringLiteral("/secret/place")));

@@ -140,6 +140,7 @@ private slots:
             m.cancelled = true;
             return Result<Measurement>(m);
         });
+        w.forgetKeptSizes();
         QSize size;
         QPoint centre;
         QString shown;

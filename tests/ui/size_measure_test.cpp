@@ -71,6 +71,7 @@ private slots:
     {
         LoadedWindow w;
         writeDenseFile(w.path("data/b/g"), 10'000);
+        w.forgetKeptSizes(); // data/b has grown since the start's walk
         QVERIFY(w.select(w.path("data/b")));
         // 4,096 bytes of a sparse file and 10,000 written out.
         const QString length = QStringLiteral("14 Kilobytes ") + q(w.path("data/b"));

@@ -4,6 +4,7 @@
 #include "platform/size_engine.h"
 #include "platform/volumes.h"
 #include "ui/app_state.h"
+#include "ui/desktop/desktop_services.h"
 #include "ui/desktop/measurement_runner.h"
 #include "ui/widgets/drive_list_box.h"
 #include "ui/widgets/elided_label.h"
@@ -68,6 +69,7 @@ struct frmMainInside {
     static SummaryDocument& document(frmMain& window) { return window.m_document; }
     static const FolderProbe& probe(const frmMain& window) { return window.m_probe; }
     static MeasurementRunner& runner(frmMain& window) { return *window.m_runner; }
+    static KeptSizes& keptSizes(frmMain& window) { return window.m_services->keptSizes(); }
     static void addDrive(frmMain& window, const Drive& drive)
     {
         std::vector<Drive> drives = window.m_drives.drives();
@@ -162,10 +164,17 @@ LoadedWindow::LoadedWindow()
     dirvek::ui::setDialogs(&dialogs);
     main = std::make_unique<dirvek::ui::frmMain>();
     ui = std::make_unique<MainControls>(*main);
-    runner().setEngine(
-        [count = m_measurements](const std::string& folder, dirvek::platform::MeasureControl* control) {
+    // Around the window's own engines, which keep what they walk.
+    runner().setEngine([count = m_measurements, engine = runner().engine()](
+                           const std::string& folder, dirvek::platform::MeasureControl* control) {
+        ++*count;
+        return engine(folder, control);
+    });
+    runner().setTreeEngine(
+        [count = m_treeWalks, engine = runner().treeEngine()](const std::string& folder, int depth,
+            const std::vector<std::string>& leftOut, dirvek::platform::MeasureControl* control) {
             ++*count;
-            return dirvek::platform::measureFolder(folder, control);
+            return engine(folder, depth, leftOut, control);
         });
     totals = new dirvek::ui::frmSummaryTotals(main.get());
     main->setSummaryTotalsWindow(totals);
@@ -228,6 +237,16 @@ const dirvek::FolderProbe& LoadedWindow::probe() const
 dirvek::ui::MeasurementRunner& LoadedWindow::runner() const
 {
     return dirvek::ui::frmMainInside::runner(*main);
+}
+
+dirvek::KeptSizes& LoadedWindow::keptSizes() const
+{
+    return dirvek::ui::frmMainInside::keptSizes(*main);
+}
+
+void LoadedWindow::forgetKeptSizes() const
+{
+    keptSizes().drop(path("data"));
 }
 
 dirvek::ui::MeasurementRunner::TreeEngine treeEngineUntilCancelled()

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace dirvek {
 class FolderProbe;
+class KeptSizes;
 class SummaryDocument;
 }
 
@@ -96,8 +97,10 @@ struct LoadedWindow {
     // Selects the folder list entry whose path is path, as a click or an
     // arrow key does, and lets the click it raises run.
     bool select(const std::string& path);
-    // Folders measured by the engine since the window was made.
+    // Folders measured by the engine since the window was made, and tree
+    // walks (Auto Summary's, the map's, the checks of kept sizes).
     int measurements() const { return *m_measurements; }
+    int treeWalks() const { return *m_treeWalks; }
     // Lists one more drive, the current drive staying current.
     void addDrive(const dirvek::Drive& drive);
 
@@ -106,6 +109,11 @@ struct LoadedWindow {
     dirvek::SummaryDocument& document() const;
     const dirvek::FolderProbe& probe() const;
     dirvek::ui::MeasurementRunner& runner() const;
+    dirvek::KeptSizes& keptSizes() const;
+    // Forgets the sizes the start's walk kept, so that selecting a folder
+    // measures it: for tests of that walk, and of files changed behind the
+    // window's back.
+    void forgetKeptSizes() const;
 
     QTemporaryDir tree;
     ScriptedDialogs dialogs;
@@ -116,7 +124,9 @@ struct LoadedWindow {
     std::string oldDirectory;
 
 private:
+    // Shared with the engines, which may outlive a window being torn down.
     std::shared_ptr<int> m_measurements = std::make_shared<int>(0);
+    std::shared_ptr<std::atomic<int>> m_treeWalks = std::make_shared<std::atomic<int>>(0);
 };
 
 // An engine that gives every folder `bytes`, and for `partial` leaves

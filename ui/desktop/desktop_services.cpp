@@ -31,9 +31,18 @@ DesktopServices::DesktopServices(
     : m_drives(drives)
     , m_runner(runner)
     , m_document(document)
+    , m_kept(platform::pathSeparators())
 {
-    m_runner.setEngine([](const std::string& path, platform::MeasureControl* control) {
-        return platform::measureFolder(path, control);
+    // The probe's walk totals every folder it passes through, so that the
+    // folders below show their size at once when they are selected.
+    m_runner.setEngine([this](const std::string& path,
+                           platform::MeasureControl* control) -> Result<Measurement> {
+        Result<TreeMeasurement> walked = platform::measureFolderTree(path, platform::kEveryLevel, control);
+        if (!walked)
+            return walked.error();
+        Measurement whole = walked.value().whole;
+        m_walkedTree.emplace(path, std::move(walked).value());
+        return whole;
     });
     m_runner.setTreeEngine([](const std::string& path, int depth, const std::vector<std::string>& leftOut,
                                platform::MeasureControl* control) {
@@ -141,13 +150,78 @@ Result<std::uint64_t> DesktopServices::usedSpace(const Drive& drive)
 
 Result<Measurement> DesktopServices::measureFolder(const std::string& path)
 {
-    return m_runner.run(path, m_document.style());
+    if (!path.empty() && m_runner.checking() == path) {
+        // The check under way gives the number the user asked for: no second walk.
+        Result<TreeMeasurement> checked = m_runner.waitForCheck(m_document.style());
+        keep(path, checked);
+        if (!checked)
+            return checked.error();
+        return std::move(checked.value().whole);
+    }
+    m_runner.cancelCheck();
+    m_walkedTree.reset();
+    Result<Measurement> measured = m_runner.run(path, m_document.style());
+    if (m_walkedTree && m_walkedTree->first == path)
+        m_kept.keep(path, m_walkedTree->second);
+    m_walkedTree.reset();
+    return measured;
 }
 
 Result<TreeMeasurement> DesktopServices::measureTree(
     const std::string& path, int depth, const std::vector<std::string>& leftOut)
 {
-    return m_runner.runTree(path, depth, leftOut, m_document.style());
+    m_runner.cancelCheck();
+    // Every level is walked and kept; the caller gets the levels it asked for.
+    Result<TreeMeasurement> walked
+        = m_runner.runTree(path, platform::kEveryLevel, leftOut, m_document.style());
+    keep(path, walked);
+    if (walked)
+        std::erase_if(
+            walked.value().folders, [depth](const FolderTotal& folder) { return folder.depth > depth; });
+    return walked;
+}
+
+void DesktopServices::keep(const std::string& path, const Result<TreeMeasurement>& walked)
+{
+    if (walked)
+        m_kept.keep(path, walked.value());
+    else if (walked.error().code == ENOENT || walked.error().code == ENOTDIR)
+        m_kept.drop(path);
+}
+
+std::optional<Measurement> DesktopServices::keptMeasurement(const std::string& path)
+{
+    if (isDriveRoot(path))
+        return std::nullopt;
+    const std::optional<KeptSize> kept = m_kept.find(path);
+    if (!kept)
+        return std::nullopt;
+    Measurement measured;
+    measured.size = kept->size;
+    measured.unreadableFolders = kept->unreadableFolders;
+    return measured;
+}
+
+void DesktopServices::startCheck(
+    const std::string& path, std::function<void(Result<TreeMeasurement>)> onEnded)
+{
+    const std::optional<Error> failed
+        = m_runner.startCheck(path, [this, path, onEnded](Result<TreeMeasurement> walked) {
+              keep(path, walked);
+              onEnded(std::move(walked));
+          });
+    if (failed)
+        onEnded(*failed);
+}
+
+void DesktopServices::cancelCheck()
+{
+    m_runner.cancelCheck();
+}
+
+std::string DesktopServices::checking() const
+{
+    return m_runner.checking();
 }
 
 bool DesktopServices::isDriveRoot(const std::string& path)

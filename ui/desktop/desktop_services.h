@@ -3,10 +3,13 @@
 
 #include "core/drives/drive.h"
 #include "core/measure/folder_probe.h"
+#include "core/measure/kept_sizes.h"
 #include "platform/folder_listing.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,18 +72,42 @@ public:
     Result<Drive> driveOf(const std::string& path) override;
     Result<Done> checkFolder(const std::string& path) override;
     Result<std::uint64_t> usedSpace(const Drive& drive) override;
+    // Waits for the check of path when one runs (see startCheck()), else
+    // measures path with progress and Cancel.
     Result<Measurement> measureFolder(const std::string& path) override;
     // One walk of path that also totals every folder down to depth, with
     // progress and Cancel as measureFolder(); leftOut are not entered.
     Result<TreeMeasurement> measureTree(
         const std::string& path, int depth, const std::vector<std::string>& leftOut);
     bool isDriveRoot(const std::string& path) override;
+    std::optional<Measurement> keptMeasurement(const std::string& path) override;
+
+    // What every walk above found of each folder it passed through, at every
+    // depth: measureFolder() and measureTree() keep there what they walked.
+    KeptSizes& keptSizes() { return m_kept; }
+
+    // Checks path while the window takes input: a walk without a progress
+    // window, whose result is kept and then handed to onEnded (on the
+    // window's thread), unless another check, cancelCheck() or a
+    // measureFolder() of path came first. A folder found gone is dropped
+    // from the kept sizes.
+    void startCheck(const std::string& path, std::function<void(Result<TreeMeasurement>)> onEnded);
+    void cancelCheck();
+    // The folder being checked; empty when none is.
+    std::string checking() const;
 
 private:
+    // Keeps what a walk of path found; a folder found gone is dropped.
+    void keep(const std::string& path, const Result<TreeMeasurement>& walked);
+
     const DriveList& m_drives;
     MeasurementRunner& m_runner;
     const SummaryDocument& m_document;
     std::string m_justAnswered; // the folder whose drive answered for its listing
+    KeptSizes m_kept;
+    // The tree the probe's last walk found, handed over by its engine: the
+    // engine runs on a worker, whose end comes before this is read.
+    std::optional<std::pair<std::string, TreeMeasurement>> m_walkedTree;
     std::unique_ptr<platform::MountWatch> m_mountWatch;
 };
 

@@ -94,10 +94,112 @@ namespace {
 
 } // namespace
 
+// One check: its walk's thread, control and result.
+struct MeasurementRunner::Check {
+    std::string path;
+    platform::MeasureControl control;
+    std::optional<Result<TreeMeasurement>> result; // written by the thread before finished
+    std::atomic<bool> finished { false };
+    std::function<void(Result<TreeMeasurement>)> onEnded; // empty once nobody waits for it
+    std::thread thread;
+};
+
 MeasurementRunner::MeasurementRunner(QWidget* owner, MeasureProgressWindowMaker makeProgressWindow)
     : m_owner(owner)
     , m_makeProgressWindow(std::move(makeProgressWindow))
+    , m_relay(std::make_unique<QObject>())
 {
+}
+
+MeasurementRunner::~MeasurementRunner()
+{
+    // A cancelled walk returns within about half a second, even on a file
+    // system that stopped answering.
+    cancelCheck();
+    for (const std::shared_ptr<Check>& check : m_endingChecks) {
+        check->control.cancel = true;
+        if (check->thread.joinable())
+            check->thread.join();
+    }
+}
+
+std::optional<Error> MeasurementRunner::startCheck(
+    const std::string& path, std::function<void(Result<TreeMeasurement>)> onEnded)
+{
+    cancelCheck();
+    if (!m_treeEngine)
+        return Error { ENOSYS, "No size engine (measuring folder " + path + ")" };
+    auto check = std::make_shared<Check>();
+    check->path = path;
+    check->onEnded = std::move(onEnded);
+    try {
+        check->thread = std::thread([check, engine = m_treeEngine, relay = m_relay.get(), this] {
+            try {
+                check->result.emplace(engine(check->path, platform::kEveryLevel, {}, &check->control));
+            } catch (const std::exception& failure) {
+                check->result.emplace(Error {
+                    ENOMEM, std::string(failure.what()) + " (measuring folder " + check->path + ")" });
+            }
+            check->finished = true;
+            check->finished.notify_all();
+            // Dropped, not run, when the runner (and with it the relay) has gone.
+            QMetaObject::invokeMethod(
+                relay, [this, check] { checkEnded(check); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error& failure) {
+        return Error { failure.code().value(), "Cannot start a thread (measuring folder " + path + ")" };
+    }
+    m_check = std::move(check);
+    return std::nullopt;
+}
+
+void MeasurementRunner::cancelCheck()
+{
+    if (!m_check)
+        return;
+    m_check->control.cancel = true;
+    m_check->onEnded = nullptr;
+    letEnd(std::move(m_check));
+    m_check.reset();
+}
+
+std::string MeasurementRunner::checking() const
+{
+    return m_check ? m_check->path : std::string();
+}
+
+void MeasurementRunner::letEnd(std::shared_ptr<Check> check)
+{
+    m_endingChecks.push_back(std::move(check));
+}
+
+void MeasurementRunner::checkEnded(const std::shared_ptr<Check>& check)
+{
+    check->thread.join();
+    std::erase(m_endingChecks, check);
+    if (check != m_check)
+        return;
+    m_check.reset();
+    if (check->onEnded && check->result)
+        check->onEnded(std::move(*check->result));
+}
+
+Result<TreeMeasurement> MeasurementRunner::waitForCheck(const SizeStyle& style)
+{
+    const std::shared_ptr<Check> check = m_check;
+    if (!check)
+        return Error { ECANCELED, "No folder is being checked" };
+    check->onEnded = nullptr;
+    const std::optional<Error> failed = runOnWorker(check->path, style, check->control,
+        [&check](platform::MeasureControl*) { check->finished.wait(false); });
+    if (failed)
+        return *failed;
+    // Its thread has ended or is about to: it is joined when it tells so.
+    if (m_check == check) {
+        letEnd(m_check);
+        m_check.reset();
+    }
+    return std::move(*check->result);
 }
 
 void MeasurementRunner::watchDoubleClicks(QWidget* watched, std::function<void(QPoint)> onDoubleClick)
@@ -107,9 +209,8 @@ void MeasurementRunner::watchDoubleClicks(QWidget* watched, std::function<void(Q
 }
 
 std::optional<Error> MeasurementRunner::runOnWorker(const std::string& path, const SizeStyle& style,
-    const std::function<void(platform::MeasureControl*)>& job)
+    platform::MeasureControl& control, const std::function<void(platform::MeasureControl*)>& job)
 {
-    platform::MeasureControl control;
     std::atomic<bool> finished { false };
 
     QEventLoop quietLoop;
@@ -172,14 +273,16 @@ Result<Measurement> MeasurementRunner::run(const std::string& path, const SizeSt
     if (!m_engine)
         return Error { ENOSYS, "No size engine (measuring folder " + path + ")" };
     std::optional<Result<Measurement>> result;
-    const std::optional<Error> failed = runOnWorker(path, style, [&](platform::MeasureControl* control) {
-        try {
-            result.emplace(m_engine(path, control));
-        } catch (const std::exception& failure) {
-            result.emplace(
-                Error { ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")" });
-        }
-    });
+    platform::MeasureControl walkControl;
+    const std::optional<Error> failed
+        = runOnWorker(path, style, walkControl, [&](platform::MeasureControl* control) {
+              try {
+                  result.emplace(m_engine(path, control));
+              } catch (const std::exception& failure) {
+                  result.emplace(
+                      Error { ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")" });
+              }
+          });
     if (failed)
         return *failed;
     if (m_heldDoubleClick && result->ok() && !result->value().cancelled && m_onDoubleClick) {
@@ -195,14 +298,16 @@ Result<TreeMeasurement> MeasurementRunner::runTree(
     if (!m_treeEngine)
         return Error { ENOSYS, "No size engine (measuring folder " + path + ")" };
     std::optional<Result<TreeMeasurement>> result;
-    const std::optional<Error> failed = runOnWorker(path, style, [&](platform::MeasureControl* control) {
-        try {
-            result.emplace(m_treeEngine(path, depth, leftOut, control));
-        } catch (const std::exception& failure) {
-            result.emplace(
-                Error { ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")" });
-        }
-    });
+    platform::MeasureControl walkControl;
+    const std::optional<Error> failed
+        = runOnWorker(path, style, walkControl, [&](platform::MeasureControl* control) {
+              try {
+                  result.emplace(m_treeEngine(path, depth, leftOut, control));
+              } catch (const std::exception& failure) {
+                  result.emplace(
+                      Error { ENOMEM, std::string(failure.what()) + " (measuring folder " + path + ")" });
+              }
+          });
     if (failed)
         return *failed;
     return std::move(*result);

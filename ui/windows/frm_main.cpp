@@ -38,10 +38,18 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QToolBar>
 
 namespace dirvek::ui {
 namespace {
+
+    // How long the selection rests on a folder showing a kept number before
+    // its check starts: clicking or arrowing through folders starts none.
+    constexpr int kCheckDelayMilliseconds = 250;
+
+    // A kept number's line: grey, still readable on the line's cyan (5:1).
+    const QColor kKeptLineColour(96, 96, 96);
 
     // The hourglass for the length of a command.
     class BusyPointer {
@@ -61,6 +69,10 @@ frmMain::frmMain(QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     createControls();
     m_services = std::make_unique<DesktopServices>(m_drives, *m_runner, m_document);
+    m_lineToolTip = txtDirectory->toolTip();
+    m_checkDelay = new QTimer(this);
+    m_checkDelay->setSingleShot(true);
+    connect(m_checkDelay, &QTimer::timeout, this, &frmMain::startCheck);
 
     connect(drvDrive, &DriveListBox::change, this, &frmMain::drvDrive_Change);
     connect(dirListing, &FolderListBox::click, this, &frmMain::dirListing_Click);
@@ -136,10 +148,16 @@ void frmMain::whileRunning(const std::function<void()>& work)
 {
     ++m_commandsRunning;
     work();
-    if (--m_commandsRunning == 0 && m_refillWaiting) {
+    if (--m_commandsRunning > 0)
+        return;
+    if (m_refillWaiting) {
         m_refillWaiting = false;
         refillDrives();
     }
+    // A command's own walks (the map's check among them) end the line's check.
+    if (!m_checkStarted.empty() && m_services->checking() != m_checkStarted && m_probe.showsKept()
+        && m_checkStarted == m_probe.currentPath())
+        scheduleCheck(m_checkStarted);
 }
 
 void frmMain::run(Command command)
@@ -300,7 +318,7 @@ void frmMain::refillDrives()
     selectCurrentDriveLine();
 }
 
-ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
+ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger, bool checkedOnly)
 {
     ProbeOutcome::Kind kind = ProbeOutcome::Kind::Failed;
     // The measurement's progress window lets events through, a mount change's among them.
@@ -308,7 +326,16 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
         BusyPointer hourglass;
         const SizeStyle& style = m_document.style();
         const ProbeRequest request { dirListing->list(dirListing->listIndex()), m_measuring, style.unitIndex,
-            trigger, style.measure };
+            trigger, style.measure, checkedOnly };
+        // The selection has moved on, or sizes are off: a check of another folder is of no use.
+        if (!m_measuring || m_services->checking() != request.selectedPath) {
+            m_services->cancelCheck();
+            m_checkStarted.clear();
+        }
+        if (!m_measuring || m_checkWaiting != request.selectedPath) {
+            m_checkDelay->stop();
+            m_checkWaiting.clear();
+        }
         const ProbeOutcome outcome = m_probe.run(request, *m_services, numberFormat());
         kind = outcome.kind;
         if (outcome.kind == ProbeOutcome::Kind::Failed) {
@@ -324,13 +351,88 @@ ProbeOutcome::Kind frmMain::ShowFolderSize(ProbeTrigger trigger)
             showFolderSize(FolderSize { request.selectedPath, m_probe.measured().size });
         else
             showFolderSize(std::nullopt);
+        if (outcome.kind == ProbeOutcome::Kind::Shown && outcome.kept) {
+            markLineKept(true);
+            scheduleCheck(request.selectedPath);
+        } else {
+            m_checkStarted.clear();
+        }
         selectCurrentDriveLine();
     });
     return kind;
 }
 
+void frmMain::markLineKept(bool kept)
+{
+    QPalette palette = txtDirectory->palette();
+    palette.setColor(QPalette::Text, kept ? kKeptLineColour : QApplication::palette().color(QPalette::Text));
+    txtDirectory->setPalette(palette);
+    txtDirectory->setToolTip(
+        kept ? m_lineToolTip + tr(": kept from an earlier walk, being checked") : m_lineToolTip);
+}
+
+void frmMain::scheduleCheck(const std::string& path)
+{
+    sbPanel1->setFullText(toQt("Checking the size of " + path + " ..."));
+    sbPanel1->setToolTip(QString());
+    if (m_services->checking() == path)
+        return;
+    m_checkWaiting = path;
+    m_checkDelay->start(kCheckDelayMilliseconds);
+}
+
+void frmMain::startCheck()
+{
+    const std::string path = m_checkWaiting;
+    m_checkWaiting.clear();
+    if (path.empty() || path != m_probe.currentPath() || !m_probe.showsKept())
+        return;
+    m_checkStarted = path;
+    // A command's window (the map) may be checking its own folders: this
+    // check waits until the command ends.
+    if (m_commandsRunning > 0)
+        return;
+    m_services->startCheck(
+        path, [this, path](Result<TreeMeasurement> walked) { checkEnded(path, std::move(walked)); });
+}
+
+void frmMain::checkEnded(const std::string& path, Result<TreeMeasurement> walked)
+{
+    m_checkStarted.clear();
+    // The kept sizes have the result already; the line only for the folder it shows.
+    if (path != m_probe.currentPath() || !m_probe.showsKept())
+        return;
+    if (!walked) {
+        const Error& error = walked.error();
+        if (error.code == ENOENT || error.code == ENOTDIR) {
+            showFolderSize(std::nullopt);
+            sbPanel1->setFullText(toQt("The folder " + path + " is no longer there."));
+        } else {
+            // A folder that stopped answering keeps its kept number, greyed as unchecked.
+            // The bar cuts a long text in its middle: what happened comes first and
+            // what it means last, the path between them and the reason in the tool tip.
+            sbPanel1->setFullText(toQt(
+                "Could not check the size of " + path + ": the size shown was kept from an earlier walk."));
+            txtDirectory->setToolTip(m_lineToolTip + tr(": kept from an earlier walk, not checked"));
+        }
+        sbPanel1->setToolTip(toQt(error.description));
+        return;
+    }
+    const Measurement& whole = walked.value().whole;
+    if (whole.cancelled)
+        return;
+    m_probe.remember(path, whole);
+    ShowFolderSize(ProbeTrigger::Program);
+    m_lineMeasurement = whole;
+    if (whole.unreadableFolders > 0)
+        showMeasurementNote(whole, path);
+    else
+        sbPanel1->setFullText(toQt("The size of " + path + " is current."));
+}
+
 void frmMain::showFolderSize(const std::optional<FolderSize>& folder)
 {
+    markLineKept(false);
     m_folderSize = folder;
     m_folderSizeLine
         = folder ? dirvek::folderSizeLine(*folder, m_document.style(), numberFormat()) : std::string();
@@ -566,7 +668,7 @@ bool frmMain::measuring() const
 
 ProbeOutcome::Kind frmMain::measureSelectedFolder()
 {
-    return ShowFolderSize(ProbeTrigger::User);
+    return ShowFolderSize(ProbeTrigger::User, true);
 }
 
 std::string frmMain::openFolderPath() const

@@ -10,6 +10,8 @@
 
 #include <QMainWindow>
 
+class QTimer;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,7 +75,9 @@ private:
     // The toolbar's dispatch: runs the command of the button's key.
     void tbToolBar_ButtonClick(const QString& key);
 
-    ProbeOutcome::Kind ShowFolderSize(ProbeTrigger trigger = ProbeTrigger::User);
+    // checkedOnly: the number is to be written somewhere, so a kept one will
+    // not do (the check under way is waited for, or the folder measured).
+    ProbeOutcome::Kind ShowFolderSize(ProbeTrigger trigger = ProbeTrigger::User, bool checkedOnly = false);
     void FillDriveSummary();
     void UpdateCommandState();
 
@@ -135,6 +139,14 @@ private:
     std::optional<DriveLineFailure> fillDriveLines();
     void selectCurrentDriveLine();
     void showMeasurementNote(const Measurement& measurement, const std::string& path);
+    // A kept number on the line: its check starts once the selection has
+    // rested a moment, so that clicking through folders starts no walk for
+    // each. Another folder's check is cancelled.
+    void scheduleCheck(const std::string& path);
+    void startCheck();
+    void checkEnded(const std::string& path, Result<TreeMeasurement> walked);
+    // The line's number is a kept one, not yet checked: it is shown greyed.
+    void markLineKept(bool kept);
     // Tells of a failure, during the load each only once: a folder (or
     // drive) that did not answer in plain words, with what the window shows
     // instead; any other failure in the error box.
@@ -163,6 +175,13 @@ private:
     std::optional<FolderSize> m_folderSize;
     std::string m_folderSizeLine;
     std::optional<Measurement> m_lineMeasurement;
+    // The folder whose kept number waits for its check to start, and the
+    // one whose check has started and not yet ended (another walk may
+    // have cancelled it: it starts again once the window is idle).
+    std::string m_checkWaiting;
+    std::string m_checkStarted;
+    QString m_lineToolTip; // the folder size line's own, without a kept number's note
+    QTimer* m_checkDelay = nullptr;
     // What the summary box and the drive summary list show of the document,
     // so that a change is shown once and the user's own typing is not set back.
     std::string m_shownText;
